@@ -1,0 +1,178 @@
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+Dialogs *current = nullptr;
+
+QWidget *dialogParent() { return QApplication::activeWindow(); }
+
+QString title() { return QCoreApplication::applicationName(); }
+
+} // namespace
+
+Dialogs::~Dialogs() = default;
+
+Dialogs &dialogs()
+{
+    Q_ASSERT(current);
+    return *current;
+}
+
+void setDialogs(Dialogs *dialogs) { current = dialogs; }
+
+QString qtFileFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        // "*.*" means every file, with or without a dot.
+        for (QString &pattern : patterns) {
+            if (pattern == QLatin1String("*.*"))
+                pattern = QStringLiteral("*");
+        }
+        entries.append(QStringLiteral("%1 (%2)").arg(parts[i], patterns.join(QLatin1Char(' '))));
+    }
+    return entries.join(QLatin1String(";;"));
+}
+
+std::optional<QString> QtDialogs::inputQuery(const QString &caption, const QString &prompt,
+                                             const QString &value)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+void QtDialogs::showMessage(const QString &text)
+{
+    QMessageBox::information(dialogParent(), title(), text);
+}
+
+void QtDialogs::showError(const QString &text)
+{
+    QMessageBox::critical(dialogParent(), title(), text);
+}
+
+Answer QtDialogs::ask(const QString &text, bool withCancel)
+{
+    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(dialogParent(), title(), text, buttons, QMessageBox::Yes)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return withCancel ? Answer::Cancel : Answer::No;
+    }
+}
+
+std::optional<QString> QtDialogs::openFile(const FileOpenOptions &options)
+{
+    QFileDialog dialog(dialogParent());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFileFilter(options.filter));
+    dialog.setDefaultSuffix(options.defaultExtension);
+    dialog.setDirectory(QDir::currentPath());
+    dialog.selectFile(options.initialName);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setSizeGripEnabled(options.resizable);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QString> QtDialogs::openPicture(const QString &filter)
+{
+    const QString file = QFileDialog::getOpenFileName(dialogParent(), QString(), QString(), qtFileFilter(filter));
+    if (file.isEmpty())
+        return std::nullopt;
+    return file;
+}
+
+ScriptedDialogs::ScriptedDialogs()
+    : m_previous(current)
+{
+    setDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs() { setDialogs(m_previous); }
+
+QStringList ScriptedDialogs::messages() const
+{
+    QStringList texts;
+    for (const Shown &s : shown) {
+        if (s.kind == Kind::Message || s.kind == Kind::Error)
+            texts.append(s.text);
+    }
+    return texts;
+}
+
+QStringList ScriptedDialogs::promptValues() const
+{
+    QStringList values;
+    for (const Shown &s : shown) {
+        if (s.kind == Kind::Input)
+            values.append(s.text);
+    }
+    return values;
+}
+
+void ScriptedDialogs::clear()
+{
+    shown.clear();
+    unanswered.clear();
+}
+
+namespace {
+
+template <typename T>
+std::optional<T> takeAnswer(QList<T> &queue, QStringList &unanswered, const QString &what)
+{
+    if (queue.isEmpty()) {
+        unanswered.append(what);
+        return std::nullopt;
+    }
+    return queue.takeFirst();
+}
+
+} // namespace
+
+std::optional<QString> ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt,
+                                                   const QString &value)
+{
+    shown.append({Kind::Input, value});
+    return takeAnswer(m_inputs, unanswered, caption + QLatin1String(": ") + prompt).value_or(std::nullopt);
+}
+
+void ScriptedDialogs::showMessage(const QString &text) { shown.append({Kind::Message, text}); }
+
+void ScriptedDialogs::showError(const QString &text) { shown.append({Kind::Error, text}); }
+
+Answer ScriptedDialogs::ask(const QString &text, bool withCancel)
+{
+    shown.append({Kind::Question, text});
+    return takeAnswer(m_answers, unanswered, text).value_or(withCancel ? Answer::Cancel : Answer::No);
+}
+
+std::optional<QString> ScriptedDialogs::openFile(const FileOpenOptions &options)
+{
+    shown.append({Kind::OpenFile, options.filter});
+    return takeAnswer(m_files, unanswered, QStringLiteral("open file")).value_or(std::nullopt);
+}
+
+std::optional<QString> ScriptedDialogs::openPicture(const QString &filter)
+{
+    shown.append({Kind::OpenPicture, filter});
+    return takeAnswer(m_pictures, unanswered, QStringLiteral("open picture")).value_or(std::nullopt);
+}

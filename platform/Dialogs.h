@@ -1,0 +1,107 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Options of the file-open dialog; the filter is written as "Name|patterns|Name|patterns".
+struct FileOpenOptions
+{
+    QString filter;
+    QString defaultExtension;
+    QString initialName;
+    bool hideReadOnly = false;
+    bool fileMustExist = false;
+    bool resizable = true;
+};
+
+enum class Answer { Yes, No, Cancel };
+
+// Every modal interaction of the program goes through here, so tests can
+// script the answers and read what was shown.
+class Dialogs
+{
+public:
+    virtual ~Dialogs();
+
+    // The single-line input prompt; nothing on Cancel.
+    virtual std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
+                                              const QString &value) = 0;
+    // A message box with one OK button.
+    virtual void showMessage(const QString &text) = 0;
+    // The application's error handler showing a failure.
+    virtual void showError(const QString &text) = 0;
+    // A question answered Yes or No, or also Cancel when withCancel is set.
+    virtual Answer ask(const QString &text, bool withCancel) = 0;
+    // The full path of the chosen file; nothing on Cancel.
+    virtual std::optional<QString> openFile(const FileOpenOptions &options) = 0;
+    virtual std::optional<QString> openPicture(const QString &filter) = 0;
+};
+
+// The dialogs the program uses: real ones in the program, scripted ones in tests.
+Dialogs &dialogs();
+void setDialogs(Dialogs *dialogs);
+
+// Turns a "Name|patterns|..." filter into Qt's "Name (patterns);;..." form.
+QString qtFileFilter(const QString &filter);
+
+// Real dialogs on Qt's widgets, parented to the active window.
+class QtDialogs : public Dialogs
+{
+public:
+    std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
+                                      const QString &value) override;
+    void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
+    Answer ask(const QString &text, bool withCancel) override;
+    std::optional<QString> openFile(const FileOpenOptions &options) override;
+    std::optional<QString> openPicture(const QString &filter) override;
+};
+
+// Answers from queues filled by a test, and records everything shown in order.
+// An interaction with no answer queued is recorded in unanswered and cancelled.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture };
+    struct Shown
+    {
+        Kind kind;
+        QString text;
+    };
+
+    // Installs itself as the program's dialogs for its lifetime.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answerInput(std::optional<QString> answer) { m_inputs.append(std::move(answer)); }
+    void answerQuestion(Answer answer) { m_answers.append(answer); }
+    void answerOpenFile(std::optional<QString> path) { m_files.append(std::move(path)); }
+    void answerOpenPicture(std::optional<QString> path) { m_pictures.append(std::move(path)); }
+
+    // The texts of messages and errors, in the order shown.
+    QStringList messages() const;
+    // The value each input prompt was shown with, in order.
+    QStringList promptValues() const;
+    void clear();
+
+    QList<Shown> shown;
+    QStringList unanswered;
+
+    std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
+                                      const QString &value) override;
+    void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
+    Answer ask(const QString &text, bool withCancel) override;
+    std::optional<QString> openFile(const FileOpenOptions &options) override;
+    std::optional<QString> openPicture(const QString &filter) override;
+
+private:
+    Dialogs *m_previous;
+    QList<std::optional<QString>> m_inputs;
+    QList<Answer> m_answers;
+    QList<std::optional<QString>> m_files;
+    QList<std::optional<QString>> m_pictures;
+};

@@ -1,0 +1,82 @@
+#include "Failure.h"
+
+#include <QFileDevice>
+
+#include <cerrno>
+
+Failure::Failure(QString message)
+    : m_message(std::move(message))
+    , m_utf8(m_message.toUtf8())
+{
+}
+
+Failure Failure::fileNotFound() { return Failure(QStringLiteral("File not found")); }
+
+Failure Failure::ioError(int code) { return Failure(QStringLiteral("I/O error %1").arg(code)); }
+
+Failure Failure::cannotOpen(const QString &fileName)
+{
+    return Failure(QStringLiteral("Cannot open file %1").arg(fileName));
+}
+
+Failure Failure::cannotCreate(const QString &fileName)
+{
+    return Failure(QStringLiteral("Cannot create file %1").arg(fileName));
+}
+
+Failure Failure::notAnInteger(const QString &text)
+{
+    return Failure(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+Failure Failure::invalidNumericInput() { return Failure(QStringLiteral("Invalid numeric input")); }
+
+Failure Failure::rangeCheck() { return Failure(QStringLiteral("Range check error")); }
+
+Failure Failure::unknownPictureExtension(const QString &extension)
+{
+    return Failure(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
+}
+
+Failure Failure::jpegError(int code) { return Failure(QStringLiteral("JPEG error #%1").arg(code)); }
+
+Failure Failure::accessDenied() { return Failure(QStringLiteral("File access denied")); }
+
+Failure Failure::diskFull() { return Failure(QStringLiteral("Disk full")); }
+
+Failure Failure::fromErrno(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return fileNotFound();
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+        return accessDenied();
+    case ENOSPC:
+    case EFBIG:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return diskFull();
+    default:
+        return ioError(error);
+    }
+}
+
+Failure Failure::fromFile(const QFileDevice &file)
+{
+    // Qt keeps errno from the failing call; its own error kinds are the fallback.
+    if (errno != 0)
+        return fromErrno(errno);
+    switch (file.error()) {
+    case QFileDevice::PermissionsError:
+        return accessDenied();
+    case QFileDevice::ResourceError:
+        return diskFull();
+    default:
+        return ioError(int(file.error()));
+    }
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+class QFileDevice;
+
+// A failed operation, carrying the message the user is shown. Every command
+// runs inside the command guard, which hands the message to the error handler.
+class Failure : public std::exception
+{
+public:
+    explicit Failure(QString message);
+
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+    static Failure fileNotFound();
+    static Failure ioError(int code);
+    static Failure cannotOpen(const QString &fileName);
+    static Failure cannotCreate(const QString &fileName);
+    static Failure notAnInteger(const QString &text);
+    static Failure invalidNumericInput();
+    static Failure rangeCheck();
+    static Failure unknownPictureExtension(const QString &extension);
+    static Failure jpegError(int code);
+    static Failure accessDenied();
+    static Failure diskFull();
+
+    // The failure of an operating-system call, from its errno value.
+    static Failure fromErrno(int error);
+    // The failure a file device reports after a failed open, read or write.
+    static Failure fromFile(const QFileDevice &file);
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};

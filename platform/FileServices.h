@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The operating system's file services, on Qt's portable API.
+namespace FileServices {
+
+// True for an existing file; a folder of that name does not count.
+bool fileExists(const QString &name);
+// False when the file could not be renamed; an existing target is never replaced.
+bool renameFile(const QString &from, const QString &to);
+// False when the file could not be deleted.
+bool deleteFile(const QString &name);
+// Fails with the platform's message when the folder cannot be entered.
+void setCurrentDir(const QString &folder);
+QString currentDir();
+
+// True for a bare file name: no folder separator and no drive colon, so the
+// name cannot reach outside the folder it is used in. An empty name is bare.
+bool isBareFileName(const QString &name);
+
+} // namespace FileServices

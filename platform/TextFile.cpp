@@ -1,0 +1,177 @@
+#include "TextFile.h"
+
+#include "Failure.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <cerrno>
+
+namespace {
+
+constexpr qsizetype chunkSize = 64 * 1024;
+
+// Bytes 0x80 to 0x9F; the rest of the code page is Latin-1.
+constexpr std::array<char16_t, 32> highControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+int encodeChar(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    for (std::size_t i = 0; i < highControls.size(); ++i) {
+        if (highControls[i] == c)
+            return int(0x80 + i);
+    }
+    return -1;
+}
+
+} // namespace
+
+QString Cp1252::decode(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    for (const char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        *out++ = (u >= 0x80 && u < 0xA0) ? highControls[u - 0x80] : char16_t(u);
+    }
+    return text;
+}
+
+QByteArray Cp1252::encode(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const int b = encodeChar(c.unicode());
+        if (b < 0) {
+            const QString code = QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            throw Failure(QStringLiteral("The character U+%1 cannot be stored in an 8-bit text file").arg(code));
+        }
+        *out++ = char(b);
+    }
+    return bytes;
+}
+
+TextFileReader::TextFileReader(const QString &fileName)
+    : m_file(fileName)
+{
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        throw Failure::fileNotFound();
+    if (info.isDir())
+        throw Failure::accessDenied();
+    errno = 0;
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        throw Failure::fromFile(m_file);
+}
+
+void TextFileReader::fill()
+{
+    m_buffer.remove(0, m_pos);
+    m_pos = 0;
+    const qsizetype old = m_buffer.size();
+    m_buffer.resize(old + chunkSize);
+    errno = 0;
+    const qint64 got = m_file.read(m_buffer.data() + old, chunkSize);
+    m_buffer.resize(old + qMax<qint64>(got, 0));
+    if (got < 0)
+        throw Failure::fromFile(m_file);
+    m_atEnd = got == 0;
+}
+
+bool TextFileReader::readLine(QByteArray &line)
+{
+    qsizetype scanFrom = m_pos;
+    for (;;) {
+        const char *data = m_buffer.constData();
+        const qsizetype size = m_buffer.size();
+        qsizetype i = scanFrom;
+        while (i < size && data[i] != '\n' && data[i] != '\r')
+            ++i;
+        // A CR at the end of the bytes read so far may be the first half of CR LF.
+        const bool complete = i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd);
+        if (complete || (m_atEnd && i == size && m_pos < size)) {
+            line = m_buffer.sliced(m_pos, i - m_pos);
+            m_pos = i < size ? i + 1 : size;
+            if (i < size && data[i] == '\r' && m_pos < size && data[m_pos] == '\n')
+                ++m_pos;
+            return true;
+        }
+        if (m_atEnd)
+            return false;
+        const qsizetype scanned = i - m_pos;
+        fill();
+        scanFrom = m_pos + scanned;
+    }
+}
+
+bool TextFileReader::readLine(QString &line)
+{
+    QByteArray bytes;
+    if (!readLine(bytes))
+        return false;
+    line = Cp1252::decode(bytes);
+    return true;
+}
+
+TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
+{
+    if (mode == Mode::Atomic)
+        m_file = std::make_unique<QSaveFile>(fileName);
+    else
+        m_file = std::make_unique<QFile>(fileName);
+    errno = 0;
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw Failure::fromFile(*m_file);
+}
+
+TextFileWriter::~TextFileWriter()
+{
+    if (m_committed)
+        return;
+    // An unfinished atomic write is thrown away; a direct one keeps what was written.
+    if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
+        save->cancelWriting();
+    else
+        m_file->write(m_buffer);
+}
+
+void TextFileWriter::writeLine(QByteArrayView line)
+{
+    m_buffer.append(line);
+    m_buffer.append("\r\n", 2);
+    if (m_buffer.size() >= chunkSize)
+        flush();
+}
+
+void TextFileWriter::writeLine(QStringView line) { writeLine(QByteArrayView(Cp1252::encode(line))); }
+
+void TextFileWriter::flush()
+{
+    errno = 0;
+    const qint64 written = m_file->write(m_buffer);
+    if (written != m_buffer.size())
+        throw Failure::fromFile(*m_file);
+    m_buffer.clear();
+}
+
+void TextFileWriter::commit()
+{
+    flush();
+    errno = 0;
+    if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
+        if (!save->commit())
+            throw Failure::fromFile(*save);
+    } else {
+        if (!m_file->flush())
+            throw Failure::fromFile(*m_file);
+        m_file->close();
+    }
+    m_committed = true;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
+#include <QString>
+#include <QStringView>
+
+#include <memory>
+
+// The program's text files hold Windows-1252 bytes. The five bytes that code
+// page leaves undefined decode to the C1 controls of the same value, so every
+// byte of a file read comes back unchanged when written again.
+namespace Cp1252 {
+QString decode(QByteArrayView bytes);
+// Fails with a clear message on a character the code page cannot hold.
+QByteArray encode(QStringView text);
+}
+
+// Reads a text file line by line; a line ends at CR, LF or CR LF, and a last
+// line without an end still counts.
+class TextFileReader
+{
+public:
+    // Fails with "File not found", "File access denied" or "I/O error %d".
+    explicit TextFileReader(const QString &fileName);
+
+    // False at the end of the file.
+    bool readLine(QString &line);
+    bool readLine(QByteArray &line);
+
+private:
+    void fill();
+
+    QFile m_file;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_atEnd = false;
+};
+
+// Writes a text file line by line with CR LF line ends.
+class TextFileWriter
+{
+public:
+    enum class Mode {
+        // Creates the file at once and writes straight into it.
+        Direct,
+        // Writes to a temporary file that replaces the named one only at commit(),
+        // so a failure leaves the old file as it was.
+        Atomic,
+    };
+
+    explicit TextFileWriter(const QString &fileName, Mode mode = Mode::Atomic);
+    ~TextFileWriter();
+
+    void writeLine(QStringView line);
+    void writeLine(QByteArrayView line);
+    // Flushes, closes and, in atomic mode, puts the file in place.
+    void commit();
+
+private:
+    void flush();
+
+    std::unique_ptr<QFileDevice> m_file;
+    QByteArray m_buffer;
+    bool m_committed = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The panel's picture control. It holds a picture (or none) and shows it at
+// its natural size from the top-left corner, or scaled to fill the control
+// when stretching is on. Drawing goes to canvas(): the held picture, or, when
+// the control holds none, a new bitmap of the control's own size.
+class ImageControl : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ImageControl(QWidget *parent = nullptr);
+
+    bool stretch() const { return m_stretch; }
+    void setStretch(bool stretch);
+
+    bool hasPicture() const { return !m_picture.isNull(); }
+    const QImage &picture() const { return m_picture; }
+    void setPicture(const QImage &picture);
+
+    // The drawing surface; call update() after drawing on it.
+    QImage &canvas();
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QImage m_picture;
+    bool m_stretch = false;
+};
