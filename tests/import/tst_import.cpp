@@ -1,0 +1,225 @@
+#include "Failure.h"
+#include "TestFolder.h"
+#include "TextImport.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+const QString inputName = QStringLiteral("input.txt");
+
+struct Outcome
+{
+    QStringList rows;
+    QStringList skipped;
+    QString failure;
+};
+
+Outcome runImport(const QString &name = inputName)
+{
+    Outcome outcome;
+    try {
+        outcome.skipped = ImportCombinedText(name, [&](const QString &row) { outcome.rows.append(row); });
+    } catch (const Failure &failure) {
+        outcome.failure = failure.message();
+    }
+    return outcome;
+}
+
+// Everything in a folder, hidden files included, so a stray file shows.
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// Every byte a line can hold.
+QByteArray allBytesButLineEnds()
+{
+    QByteArray bytes;
+    for (int c = 0; c < 256; ++c) {
+        if (c != '\r' && c != '\n')
+            bytes += char(c);
+    }
+    return bytes;
+}
+
+const QByteArray example = crlfLines({"$alpha", "#rup", "-fast", "%x", "$bravo", "!limbo"});
+
+} // namespace
+
+class TestImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void splitsTeams_data();
+    void splitsTeams();
+    void existingFileLeftAlone();
+    void missingInput();
+    void unsafeNamesSkipped_data();
+    void unsafeNamesSkipped();
+    void failedCreateStops_data();
+    void failedCreateStops();
+};
+
+void TestImport::splitsTeams_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArrayList>("contents");
+
+    const QStringList bothRows{"alpha", "bravo"};
+    const QStringList bothFiles{"alpha.rob", "bravo.rob"};
+    const QByteArrayList bothContents{"#rup\r\n-fast\r\n", "!limbo\r\n"};
+
+    QTest::newRow("example") << example << bothRows << bothFiles << bothContents;
+    QTest::newRow("LF only") << QByteArray("$alpha\n#rup\n-fast\n%x\n$bravo\n!limbo\n")
+                             << bothRows << bothFiles << bothContents;
+    QTest::newRow("CR only") << QByteArray("$alpha\r#rup\r-fast\r%x\r$bravo\r!limbo\r")
+                             << bothRows << bothFiles << bothContents;
+    QTest::newRow("mixed ends, last line unended") << QByteArray("$alpha\r\n#rup\r-fast\n%x\r\n$bravo\r!limbo")
+                                                   << bothRows << bothFiles << bothContents;
+    QTest::newRow("before first team, empty and other lines")
+        << QByteArray("#rdown\r\n-early\r\n\r\n$alpha\r\n\r\n@pic.jpg\r\n^a\r\n&b\r\n<**********>\r\nplain\r\n-x\r\n")
+        << QStringList{"alpha"} << QStringList{"alpha.rob"} << QByteArrayList{"-x\r\n"};
+    QTest::newRow("no team line") << crlfLines({"#rup", "-fast"}) << QStringList() << QStringList() << QByteArrayList();
+    QTest::newRow("empty input") << QByteArray() << QStringList() << QStringList() << QByteArrayList();
+    QTest::newRow("team without lines") << crlfLines({"$alpha", "$bravo", "-b"}) << bothRows << bothFiles
+                                        << QByteArrayList{"", "-b\r\n"};
+    QTest::newRow("same team twice keeps the first") << crlfLines({"$alpha", "-first", "$alpha", "-second"})
+                                                     << QStringList{"alpha", "alpha"} << QStringList{"alpha.rob"}
+                                                     << QByteArrayList{"-first\r\n"};
+    QTest::newRow("dotted name") << crlfLines({"$a.b", "#rup"}) << QStringList{"a"} << QStringList{"a.b.rob"}
+                                 << QByteArrayList{"#rup\r\n"};
+    QTest::newRow("empty name") << crlfLines({"$", "-x"}) << QStringList{""} << QStringList{".rob"}
+                                << QByteArrayList{"-x\r\n"};
+    QTest::newRow("every byte copied unchanged")
+        << crlfLines({"$alpha", "-" + allBytesButLineEnds(), "#\x80\xff"}) << QStringList{"alpha"}
+        << QStringList{"alpha.rob"} << QByteArrayList{crlfLines({"-" + allBytesButLineEnds(), "#\x80\xff"})};
+}
+
+void TestImport::splitsTeams()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, files);
+    QFETCH(QByteArrayList, contents);
+    TestFolder folder;
+    folder.write(inputName, input);
+
+    const Outcome outcome = runImport();
+
+    QCOMPARE(outcome.failure, QString());
+    QCOMPARE(outcome.rows, rows);
+    QCOMPARE(outcome.skipped, QStringList());
+    QCOMPARE(entries(folder.path()), sorted(files << inputName));
+    for (qsizetype i = 0; i < contents.size(); ++i)
+        QCOMPARE(folder.read(files.at(i)), contents.at(i));
+}
+
+void TestImport::existingFileLeftAlone()
+{
+    TestFolder folder;
+    const QByteArray old("@old.jpg\n#rdown");
+    folder.write(QStringLiteral("alpha.rob"), old);
+    folder.write(inputName, example);
+
+    const Outcome outcome = runImport();
+
+    QCOMPARE(outcome.failure, QString());
+    QCOMPARE(outcome.rows, (QStringList{"alpha", "bravo"}));
+    QCOMPARE(folder.read(QStringLiteral("alpha.rob")), old);
+    QCOMPARE(folder.read(QStringLiteral("bravo.rob")), QByteArray("!limbo\r\n"));
+}
+
+void TestImport::missingInput()
+{
+    TestFolder folder;
+
+    const Outcome outcome = runImport(QStringLiteral("absent.txt"));
+
+    QCOMPARE(outcome.failure, QStringLiteral("File not found"));
+    QCOMPARE(outcome.rows, QStringList());
+    QCOMPARE(entries(folder.path()), QStringList());
+}
+
+void TestImport::unsafeNamesSkipped_data()
+{
+    // "<outside>" stands for the folder around the program's folder.
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("parent folder") << QStringLiteral("../x");
+    QTest::newRow("absolute path") << QStringLiteral("<outside>/x");
+    QTest::newRow("drive and backslash") << QStringLiteral("C:\\x");
+    QTest::newRow("backslash") << QStringLiteral("sub\\x");
+    QTest::newRow("drive colon") << QStringLiteral("a:b");
+}
+
+void TestImport::unsafeNamesSkipped()
+{
+    QFETCH(QString, name);
+    TestFolder outside;
+    QVERIFY(QDir(outside.path()).mkdir(QStringLiteral("program")));
+    const QString program = outside.filePath(QStringLiteral("program"));
+    QVERIFY(QDir::setCurrent(program));
+    name.replace(QLatin1String("<outside>"), outside.path());
+    QFile input(inputName);
+    QVERIFY(input.open(QIODevice::WriteOnly));
+    input.write(crlfLines({"$alpha", "#rup", "$" + name.toUtf8(), "#rdown", "-evil", "$bravo", "-fast"}));
+    input.close();
+
+    const Outcome outcome = runImport();
+
+    QCOMPARE(outcome.failure, QString());
+    QCOMPARE(outcome.skipped, QStringList{name});
+    QCOMPARE(outcome.rows, (QStringList{"alpha", "bravo"}));
+    QCOMPARE(entries(outside.path()), QStringList{"program"});
+    QCOMPARE(entries(program), (QStringList{"alpha.rob", "bravo.rob", inputName}));
+    QCOMPARE(outside.read(QStringLiteral("program/alpha.rob")), QByteArray("#rup\r\n"));
+    QCOMPARE(outside.read(QStringLiteral("program/bravo.rob")), QByteArray("-fast\r\n"));
+}
+
+void TestImport::failedCreateStops_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("folderInTheWay");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("target is a folder") << QStringLiteral("x") << QStringLiteral("x.rob")
+                                        << QStringLiteral("File access denied");
+    QTest::newRow("name too long") << QString(256, QLatin1Char('n')) << QString()
+                                   << Failure::fromErrno(ENAMETOOLONG).message();
+}
+
+void TestImport::failedCreateStops()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, folderInTheWay);
+    QFETCH(QString, message);
+    TestFolder folder;
+    if (!folderInTheWay.isEmpty())
+        QVERIFY(QDir(folder.path()).mkdir(folderInTheWay));
+    folder.write(inputName, crlfLines({"$alpha", "-a", "#rup", "$" + name.toUtf8(), "-lost", "$bravo", "-b"}));
+
+    const Outcome outcome = runImport();
+
+    QCOMPARE(outcome.failure, message);
+    QCOMPARE(outcome.rows, QStringList{"alpha"});
+    QCOMPARE(folder.read(QStringLiteral("alpha.rob")), QByteArray("-a\r\n#rup\r\n"));
+    QVERIFY(!folder.exists(QStringLiteral("bravo.rob")));
+}
+
+QTEST_GUILESS_MAIN(TestImport)
+#include "tst_import.moc"
