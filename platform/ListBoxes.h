@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class QAbstractItemView;
+
+// The last selected row of a list view, or -1 when none is selected.
+int lastSelectedRow(const QAbstractItemView *view);
+
+// Gives every row of a list the same fixed height, so long lists lay out in
+// constant time per row.
+void setFixedRowHeight(QAbstractItemView *view, int height);
