@@ -21,17 +21,22 @@ public:
     const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &picture);
 
-    // The drawing surface; call update() after drawing on it.
+    // The drawing surface; call update() after drawing on it. A held picture
+    // in a format that cannot be painted on (indexed colours) is converted
+    // first. Null while the control has no size and holds no picture.
     QImage &canvas();
 
 signals:
+    // A left-button click: pressed and released inside the control.
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QImage m_picture;
     bool m_stretch = false;
+    bool m_leftPressed = false;
 };

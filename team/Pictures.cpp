@@ -1,0 +1,85 @@
+#include "Pictures.h"
+
+#include "Failure.h"
+#include "ImageControl.h"
+#include "JpegPicture.h"
+#include "PictureCache.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+namespace {
+
+// The text after the last "." of the file's own name, as written; empty without one.
+QString extensionOf(const QString &fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+struct ReaderFormat
+{
+    const char *extension;
+    const char *format;
+    const char *invalidMessage;
+};
+
+// Metafiles (wmf, emf) have no reader and count as unknown extensions.
+constexpr ReaderFormat readerFormats[] = {
+    {"bmp", "BMP", "Bitmap image is not valid"},
+    {"ico", "ICO", "Icon image is not valid"},
+    {"gif", "GIF", "GIF image is not valid"},
+    {"png", "PNG", "PNG image is not valid"},
+};
+
+QImage readPicture(const QString &fileName, const ReaderFormat &format)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure::fromFile(file);
+    QImageReader reader(&file, format.format);
+    QImage picture = reader.read();
+    if (picture.isNull())
+        throw Failure(QString::fromLatin1(format.invalidMessage));
+    return picture;
+}
+
+// Chooses the format by the extension, in any case.
+QImage loadPicture(const QString &fileName)
+{
+    const QString extension = extensionOf(fileName);
+    const QString lower = extension.toLower();
+    if (lower == u"jpg" || lower == u"jpeg")
+        return decodeJpeg(fileName);
+    for (const ReaderFormat &format : readerFormats) {
+        if (lower == QLatin1StringView(format.extension))
+            return readPicture(fileName, format);
+    }
+    throw Failure::unknownPictureExtension(extension);
+}
+
+void showFittedJpeg(ImageControl &image, const QString &fileName)
+{
+    const QImage picture = cachedJpegFitted(fileName, image.size());
+    image.setStretch(false);
+    QImage &canvas = image.canvas();
+    if (!canvas.isNull()) {
+        QPainter painter(&canvas);
+        painter.fillRect(image.rect(), QColor(128, 128, 128));
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+    image.update();
+}
+
+} // namespace
+
+void showPictureFile(ImageControl &image, const QString &fileName)
+{
+    if (fileName.toUpper().contains(u".JPG"))
+        showFittedJpeg(image, fileName);
+    else
+        image.setPicture(loadPicture(fileName));
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// Pictures larger than this are refused before decoding: a header alone can
+// claim 65,500 x 65,500 pixels, and even a DC-only decode of that takes long.
+inline constexpr qint64 maxJpegPixels = 300'000'000;
+
+// The rectangle a picture is drawn into when fitted into a client area with
+// its proportions: the client size times the smaller of the two ratios, with
+// the fractions cut off.
+QSize fittedSize(QSize picture, QSize client);
+
+// The numerator N of the smallest DCT scale N/8 at which libjpeg's output
+// (each side rounded up) still covers target; 8 when even the full size does not.
+int jpegScaleNumerator(QSize picture, QSize target);
+
+// Decodes a JPEG file fitted into client (see fittedSize), decoding at the
+// smallest DCT scale that covers the result and reducing rows as they come, so
+// memory stays near the size of the result. Null when the fitted rectangle is
+// empty. Fails with the file's error, "JPEG error #n" or "Picture too large".
+QImage decodeJpegFitted(const QString &fileName, QSize client);
+
+// Decodes a JPEG file at its natural size.
+QImage decodeJpeg(const QString &fileName);
+
+// How many JPEG files have been decoded since the program started.
+int jpegDecodeCount();
