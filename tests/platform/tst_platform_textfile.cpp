@@ -1,0 +1,489 @@
+#include "Failure.h"
+#include "TestFolder.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+using Lines = QList<QByteArray>;
+using Mode = TextFileWriter::Mode;
+
+namespace {
+
+// The reader's chunk size: line ends on either side of it are the risky ones.
+constexpr qsizetype chunk = 64 * 1024;
+
+bool runningAsRoot()
+{
+#ifdef Q_OS_UNIX
+    return geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+Lines readBytes(const QString &name)
+{
+    TextFileReader reader(name);
+    Lines lines;
+    QByteArray line;
+    while (reader.readLine(line))
+        lines.append(line);
+    // The end stays the end.
+    if (reader.readLine(line))
+        lines.append("<read past end>");
+    return lines;
+}
+
+QString failureOf(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    return QStringLiteral("<no failure>");
+}
+
+QByteArray allBytes()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+QStringList folderEntries(const TestFolder &folder)
+{
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Mode)
+
+class TestTextFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsLines_data();
+    void readsLines();
+    void readsTenMegabyteLine();
+    void readsTextAsCp1252();
+    void decodesCp1252_data();
+    void decodesCp1252();
+    void everyByteRoundTrips();
+    void writesCrLf_data();
+    void writesCrLf();
+    void writesManyLinesInOrder_data();
+    void writesManyLinesInOrder();
+    void rejectsCharacterOutsideCodePage_data();
+    void rejectsCharacterOutsideCodePage();
+    void atomicWriteWithoutCommitKeepsOldFile();
+    void atomicWriteReplacesOnlyAtCommit();
+    void directWriteWithoutCommitKeepsWhatWasWritten();
+    void readFailures_data();
+    void readFailures();
+    void writeFailures_data();
+    void writeFailures();
+    void writeFailsWhenDiskFull();
+};
+
+void TestTextFile::readsLines_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Lines>("lines");
+
+    const QByteArray full(chunk - 1, 'x');
+    const QByteArray afterShort(chunk - 4 - 1, 'y');
+
+    QTest::newRow("empty file") << QByteArray() << Lines{};
+    QTest::newRow("CR LF only") << QByteArray("\r\n") << Lines{""};
+    QTest::newRow("CR CR") << QByteArray("\r\r") << Lines{"", ""};
+    QTest::newRow("LF CR") << QByteArray("\n\r") << Lines{"", ""};
+    QTest::newRow("LF LF") << QByteArray("\n\n") << Lines{"", ""};
+    QTest::newRow("CR only") << QByteArray("\r") << Lines{""};
+    QTest::newRow("CR LF") << QByteArray("alpha\r\nbeta\r\n") << Lines{"alpha", "beta"};
+    QTest::newRow("CR") << QByteArray("alpha\rbeta\r") << Lines{"alpha", "beta"};
+    QTest::newRow("LF") << QByteArray("alpha\nbeta\n") << Lines{"alpha", "beta"};
+    QTest::newRow("mixed") << QByteArray("a\rb\nc\r\nd\n\re") << Lines{"a", "b", "c", "d", "", "e"};
+    QTest::newRow("last line without end") << QByteArray("alpha\r\nbeta") << Lines{"alpha", "beta"};
+    QTest::newRow("one line without end") << QByteArray("alpha") << Lines{"alpha"};
+    QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << Lines{"a", "", "b"};
+    QTest::newRow("empty lines between") << QByteArray("a\r\n\r\n\r\nb\r\n") << Lines{"a", "", "", "b"};
+    QTest::newRow("NUL and high bytes kept") << QByteArray("a\0b\x80\xff\r\n", 7) << Lines{QByteArray("a\0b\x80\xff", 5)};
+    QTest::newRow("CR LF split at chunk end") << full + "\r\nnext" << Lines{full, "next"};
+    QTest::newRow("CR at chunk end, then text") << full + "\rnext" << Lines{full, "next"};
+    QTest::newRow("CR at chunk end is the last byte") << full + "\r" << Lines{full};
+    QTest::newRow("CR at chunk end, then CR") << full + "\r\r" << Lines{full, ""};
+    QTest::newRow("LF at chunk end") << full + "\nnext" << Lines{full, "next"};
+    QTest::newRow("chunk-sized line without end") << full + "x" << Lines{full + "x"};
+    QTest::newRow("CR LF split after a short line") << "ab\r\n" + afterShort + "\r\nnext"
+                                                    << Lines{"ab", afterShort, "next"};
+    QTest::newRow("CR LF split at second chunk end")
+        << QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w') + "\r\n"
+        << Lines{QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w')};
+}
+
+void TestTextFile::readsLines()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Lines, lines);
+
+    TestFolder folder;
+    folder.write("input.txt", bytes);
+    QCOMPARE(readBytes("input.txt"), lines);
+}
+
+void TestTextFile::readsTenMegabyteLine()
+{
+    QByteArray line;
+    line.reserve(10 * 1000 * 1000);
+    for (int i = 0; line.size() < 10 * 1000 * 1000; ++i)
+        line.append(char('a' + i % 26));
+
+    TestFolder folder;
+    folder.write("big.txt", "first\r\n" + line + "\r\nlast");
+    const Lines lines = readBytes("big.txt");
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], QByteArray("first"));
+    QVERIFY(lines[1] == line);
+    QCOMPARE(lines[2], QByteArray("last"));
+
+    TextFileWriter writer("copy.txt");
+    for (const QByteArray &l : lines)
+        writer.writeLine(QByteArrayView(l));
+    writer.commit();
+    QVERIFY(folder.read("copy.txt") == "first\r\n" + line + "\r\nlast\r\n");
+}
+
+void TestTextFile::readsTextAsCp1252()
+{
+    TestFolder folder;
+    folder.write("input.txt", "caf\xe9 \x80\r\n\x81\x8d\x8f\x90\x9d\n\x9f\xa0\xff");
+
+    TextFileReader reader("input.txt");
+    QString line;
+    QStringList lines;
+    while (reader.readLine(line))
+        lines.append(line);
+    QCOMPARE(lines, (QStringList{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
+                                 QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"),
+                                 QString::fromUtf16(u"\u0178\u00a0\u00ff")}));
+}
+
+void TestTextFile::decodesCp1252_data()
+{
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<int>("codePoint");
+
+    QTest::newRow("NUL") << 0x00 << 0x0000;
+    QTest::newRow("A") << 0x41 << 0x0041;
+    QTest::newRow("DEL") << 0x7F << 0x007F;
+    QTest::newRow("euro") << 0x80 << 0x20AC;
+    QTest::newRow("undefined 81") << 0x81 << 0x0081;
+    QTest::newRow("low quote") << 0x82 << 0x201A;
+    QTest::newRow("S caron") << 0x8A << 0x0160;
+    QTest::newRow("undefined 8D") << 0x8D << 0x008D;
+    QTest::newRow("Z caron") << 0x8E << 0x017D;
+    QTest::newRow("undefined 8F") << 0x8F << 0x008F;
+    QTest::newRow("undefined 90") << 0x90 << 0x0090;
+    QTest::newRow("left quote") << 0x91 << 0x2018;
+    QTest::newRow("en dash") << 0x96 << 0x2013;
+    QTest::newRow("trade mark") << 0x99 << 0x2122;
+    QTest::newRow("undefined 9D") << 0x9D << 0x009D;
+    QTest::newRow("Y diaeresis") << 0x9F << 0x0178;
+    QTest::newRow("no-break space") << 0xA0 << 0x00A0;
+    QTest::newRow("e acute") << 0xE9 << 0x00E9;
+    QTest::newRow("y diaeresis") << 0xFF << 0x00FF;
+}
+
+void TestTextFile::decodesCp1252()
+{
+    QFETCH(int, byte);
+    QFETCH(int, codePoint);
+
+    const QByteArray bytes(1, char(byte));
+    const QString text = Cp1252::decode(bytes);
+    QCOMPARE(text.size(), 1);
+    QCOMPARE(int(text[0].unicode()), codePoint);
+    QCOMPARE(Cp1252::encode(text), bytes);
+}
+
+void TestTextFile::everyByteRoundTrips()
+{
+    // CR and LF end lines, so the line holds every other byte value.
+    QByteArray line = allBytes();
+    line.remove(0x0D, 1);
+    line.remove(0x0A, 1);
+    QCOMPARE(line.size(), 254);
+    QCOMPARE(Cp1252::encode(Cp1252::decode(allBytes())), allBytes());
+
+    TestFolder folder;
+    folder.write("input.txt", line + "\r\n" + line);
+    {
+        TextFileReader reader("input.txt");
+        TextFileWriter writer("output.txt");
+        QString text;
+        while (reader.readLine(text))
+            writer.writeLine(text);
+        writer.commit();
+    }
+    QCOMPARE(folder.read("output.txt"), line + "\r\n" + line + "\r\n");
+}
+
+void TestTextFile::writesCrLf_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QStringList lines{"alpha", "", QString::fromUtf8("b\xc3\xa9ta \xe2\x82\xac"), " x "};
+    const QByteArray bytes("alpha\r\n\r\nb\xe9ta \x80\r\n x \r\n");
+    QTest::newRow("atomic") << Mode::Atomic << lines << bytes;
+    QTest::newRow("direct") << Mode::Direct << lines << bytes;
+    QTest::newRow("atomic, no lines") << Mode::Atomic << QStringList() << QByteArray();
+    QTest::newRow("direct, no lines") << Mode::Direct << QStringList() << QByteArray();
+    QTest::newRow("one empty line") << Mode::Atomic << QStringList{""} << QByteArray("\r\n");
+}
+
+void TestTextFile::writesCrLf()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QStringList, lines);
+    QFETCH(QByteArray, bytes);
+
+    TestFolder folder;
+    // An earlier, longer file is replaced, not overwritten in part.
+    folder.write("text.txt", QByteArray(1000, 'o'));
+    {
+        TextFileWriter writer("text.txt", mode);
+        for (const QString &line : lines)
+            writer.writeLine(line);
+        writer.commit();
+    }
+    QCOMPARE(folder.read("text.txt"), bytes);
+    QCOMPARE(folderEntries(folder), QStringList{"text.txt"});
+}
+
+void TestTextFile::writesManyLinesInOrder_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("atomic") << Mode::Atomic;
+    QTest::newRow("direct") << Mode::Direct;
+}
+
+void TestTextFile::writesManyLinesInOrder()
+{
+    QFETCH(Mode, mode);
+
+    // Enough lines to fill the writer's buffer several times over.
+    Lines lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.append("line " + QByteArray::number(i));
+
+    TestFolder folder;
+    {
+        TextFileWriter writer("many.txt", mode);
+        for (const QByteArray &line : lines)
+            writer.writeLine(QByteArrayView(line));
+        writer.commit();
+    }
+    QCOMPARE(folder.read("many.txt"), crlfLines(lines));
+}
+
+void TestTextFile::rejectsCharacterOutsideCodePage_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("A macron") << QString::fromUtf16(u"ok \u0100") << "The character U+0100 cannot be stored in an 8-bit text file";
+    QTest::newRow("CJK") << QString::fromUtf16(u"\u4e2d") << "The character U+4E2D cannot be stored in an 8-bit text file";
+    QTest::newRow("C1 control 80") << QString::fromUtf16(u"\u0080") << "The character U+0080 cannot be stored in an 8-bit text file";
+    QTest::newRow("emoji") << QString::fromUtf8("smile \xf0\x9f\x98\x80") << "The character U+1F600 cannot be stored in an 8-bit text file";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << "The character U+D800 cannot be stored in an 8-bit text file";
+}
+
+void TestTextFile::rejectsCharacterOutsideCodePage()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, message);
+
+    QCOMPARE(failureOf([&] { Cp1252::encode(line); }), message);
+
+    TestFolder folder;
+    const QByteArray old("old\r\ncontent\r\n");
+    folder.write("text.txt", old);
+    QCOMPARE(failureOf([&] {
+                 TextFileWriter writer("text.txt", Mode::Atomic);
+                 writer.writeLine(QStringLiteral("first"));
+                 writer.writeLine(line);
+                 writer.commit();
+             }),
+             message);
+    QCOMPARE(folder.read("text.txt"), old);
+    QCOMPARE(folderEntries(folder), QStringList{"text.txt"});
+}
+
+void TestTextFile::atomicWriteWithoutCommitKeepsOldFile()
+{
+    TestFolder folder;
+    const QByteArray old("old\r\ncontent\r\n");
+    folder.write("text.txt", old);
+    {
+        TextFileWriter writer("text.txt", Mode::Atomic);
+        // More than one buffer, so part of it has reached the disk.
+        for (int i = 0; i < 20000; ++i)
+            writer.writeLine(QStringLiteral("new line"));
+    }
+    QCOMPARE(folder.read("text.txt"), old);
+    QCOMPARE(folderEntries(folder), QStringList{"text.txt"});
+}
+
+void TestTextFile::atomicWriteReplacesOnlyAtCommit()
+{
+    TestFolder folder;
+    {
+        TextFileWriter writer("new.txt", Mode::Atomic);
+        writer.writeLine(QStringLiteral("a"));
+        QVERIFY(!folder.exists("new.txt"));
+        writer.commit();
+        QCOMPARE(folder.read("new.txt"), QByteArray("a\r\n"));
+    }
+
+    folder.write("text.txt", "old\r\n");
+    TextFileWriter writer("text.txt", Mode::Atomic);
+    for (int i = 0; i < 20000; ++i)
+        writer.writeLine(QStringLiteral("new"));
+    QCOMPARE(folder.read("text.txt"), QByteArray("old\r\n"));
+    writer.commit();
+    QCOMPARE(folder.read("text.txt").size(), qsizetype(20000 * 5));
+}
+
+void TestTextFile::directWriteWithoutCommitKeepsWhatWasWritten()
+{
+    TestFolder folder;
+    folder.write("text.txt", "old content that is longer\r\n");
+    Lines lines;
+    {
+        TextFileWriter writer("text.txt", Mode::Direct);
+        QVERIFY(folder.read("text.txt").isEmpty());
+        for (int i = 0; i < 10000; ++i) {
+            lines.append("line " + QByteArray::number(i));
+            writer.writeLine(QByteArrayView(lines.constLast()));
+        }
+        // A line the code page cannot hold stops the writing, not what came before.
+        QCOMPARE(failureOf([&] { writer.writeLine(QString::fromUtf16(u"\u4e2d")); }),
+                 QStringLiteral("The character U+4E2D cannot be stored in an 8-bit text file"));
+    }
+    QCOMPARE(folder.read("text.txt"), crlfLines(lines));
+}
+
+void TestTextFile::readFailures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("missing file") << "missing.txt" << "File not found";
+    QTest::newRow("missing folder") << "nowhere/missing.txt" << "File not found";
+    QTest::newRow("empty name") << "" << "File not found";
+    QTest::newRow("folder") << "folder" << "File access denied";
+    QTest::newRow("unreadable file") << "unreadable.txt" << "File access denied";
+}
+
+void TestTextFile::readFailures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+
+    TestFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    folder.write("unreadable.txt", "secret\r\n");
+    QVERIFY(QFile::setPermissions(folder.filePath("unreadable.txt"), {}));
+    if (name == "unreadable.txt" && runningAsRoot())
+        QSKIP("permissions do not stop root from reading");
+
+    QCOMPARE(failureOf([&] { TextFileReader reader(name); }), message);
+}
+
+void TestTextFile::writeFailures_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("blockedByPermissions");
+
+    for (const Mode mode : {Mode::Atomic, Mode::Direct}) {
+        const char *m = mode == Mode::Atomic ? "atomic" : "direct";
+        QTest::addRow("%s, folder", m) << mode << "folder" << "File access denied" << false;
+        QTest::addRow("%s, missing folder", m) << mode << "nowhere/text.txt" << "File not found" << false;
+        QTest::addRow("%s, read-only folder", m) << mode << "locked/text.txt" << "File access denied" << true;
+        QTest::addRow("%s, read-only file", m) << mode << "readonly.txt" << "File access denied" << true;
+    }
+}
+
+void TestTextFile::writeFailures()
+{
+    QFETCH(Mode, mode);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(bool, blockedByPermissions);
+
+    TestFolder folder;
+    QDir dir(folder.path());
+    QVERIFY(dir.mkdir("folder"));
+    QVERIFY(dir.mkdir("locked"));
+    folder.write("readonly.txt", "kept\r\n");
+    QVERIFY(QFile::setPermissions(folder.filePath("readonly.txt"), QFileDevice::ReadOwner));
+    QVERIFY(QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto unlock = qScopeGuard([&] {
+        QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    if (blockedByPermissions && runningAsRoot())
+        QSKIP("permissions do not stop root from writing");
+
+    QCOMPARE(failureOf([&] {
+                 TextFileWriter writer(name, mode);
+                 writer.writeLine(QStringLiteral("x"));
+                 writer.commit();
+             }),
+             message);
+    QCOMPARE(folder.read("readonly.txt"), QByteArray("kept\r\n"));
+    QVERIFY(QFileInfo(folder.filePath("folder")).isDir());
+    QVERIFY(QDir(folder.filePath("locked")).isEmpty());
+}
+
+void TestTextFile::writeFailsWhenDiskFull()
+{
+    // Only a device can be written to directly here; an atomic write would replace it.
+    const QString full = QStringLiteral("/dev/full");
+    if (!QFileInfo(full).exists() || QFileInfo(full).isFile())
+        QSKIP("no /dev/full on this system");
+
+    QCOMPARE(failureOf([&] {
+                 TextFileWriter writer(full, Mode::Direct);
+                 writer.writeLine(QStringLiteral("x"));
+                 writer.commit();
+             }),
+             QStringLiteral("Disk full"));
+    QCOMPARE(failureOf([&] {
+                 TextFileWriter writer(full, Mode::Direct);
+                 for (int i = 0; i < 20000; ++i)
+                     writer.writeLine(QStringLiteral("a longer line of text"));
+                 writer.commit();
+             }),
+             QStringLiteral("Disk full"));
+}
+
+QTEST_GUILESS_MAIN(TestTextFile)
+#include "tst_platform_textfile.moc"
