@@ -47,10 +47,15 @@ QByteArray Cp1252::encode(QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char *out = bytes.data();
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         const int b = encodeChar(c.unicode());
         if (b < 0) {
-            const QString code = QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            // Name the whole character, not half of a surrogate pair.
+            char32_t codePoint = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                codePoint = QChar::surrogateToUcs4(c, text[i + 1]);
+            const QString code = QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'));
             throw Failure(QStringLiteral("The character U+%1 cannot be stored in an 8-bit text file").arg(code));
         }
         *out++ = char(b);
@@ -122,6 +127,9 @@ bool TextFileReader::readLine(QString &line)
 
 TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
 {
+    // QSaveFile refuses a folder without an errno, which would read as a bare Qt error code.
+    if (QFileInfo(fileName).isDir())
+        throw Failure::accessDenied();
     if (mode == Mode::Atomic)
         m_file = std::make_unique<QSaveFile>(fileName);
     else
