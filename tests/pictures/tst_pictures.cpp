@@ -1,0 +1,475 @@
+#include "Failure.h"
+#include "ImageControl.h"
+#include "JpegFixtures.h"
+#include "JpegPicture.h"
+#include "PictureCache.h"
+#include "Pictures.h"
+#include "TestFolder.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cstdio>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+const QColor grey(128, 128, 128);
+const QColor photoColour(200, 40, 60);
+
+// The only colour in a 1 x 1 GIF: index 0 of a two-entry palette, red.
+const QByteArray redGif = QByteArray::fromHex("474946383961010001008000"
+                                              "00ff00000000ff"
+                                              "2c00000000010001000000"
+                                              "020244010000"
+                                              "3b");
+
+QString failureOf(const std::function<void()> &call)
+{
+    try {
+        call();
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    return QString();
+}
+
+bool near(QColor actual, QColor expected, int tolerance)
+{
+    return qAbs(actual.red() - expected.red()) <= tolerance && qAbs(actual.green() - expected.green()) <= tolerance
+        && qAbs(actual.blue() - expected.blue()) <= tolerance;
+}
+
+QByteArray encoded(const QImage &picture, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, format))
+        qFatal("cannot write %s", format);
+    return bytes;
+}
+
+QString jpegError(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
+
+} // namespace
+
+class TestPictures : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearPictureCache(); }
+
+    void canvasOfAnEmptyControlIsHeld();
+    void canvasOfAnIndexedPictureCanBePaintedOn();
+    void paintsByStretch_data();
+    void paintsByStretch();
+    void clicksWithTheLeftButtonOnly_data();
+    void clicksWithTheLeftButtonOnly();
+
+    void scaleNumerator_data();
+    void scaleNumerator();
+    void fitsJpegOnGrey_data();
+    void fitsJpegOnGrey();
+    void fitsOntoTheHeldPicture();
+    void decodesEveryColourSpace_data();
+    void decodesEveryColourSpace();
+    void reducesALargePhoto();
+    void choosesTheWayByName_data();
+    void choosesTheWayByName();
+    void loadsByExtension_data();
+    void loadsByExtension();
+    void failsAndKeepsThePicture_data();
+    void failsAndKeepsThePicture();
+    void showsWhatADamagedJpegHolds_data();
+    void showsWhatADamagedJpegHolds();
+    void decodesAnUnchangedFileOnce();
+};
+
+void TestPictures::canvasOfAnEmptyControlIsHeld()
+{
+    ImageControl image;
+    image.resize(30, 20);
+    QVERIFY(!image.hasPicture());
+    QImage &canvas = image.canvas();
+    QCOMPARE(canvas.size(), QSize(30, 20));
+    QVERIFY(image.hasPicture());
+    QCOMPARE(&image.canvas(), &canvas);
+}
+
+void TestPictures::canvasOfAnIndexedPictureCanBePaintedOn()
+{
+    ImageControl image;
+    image.resize(30, 20);
+    QImage indexed(4, 4, QImage::Format_Indexed8);
+    indexed.setColorTable({qRgb(0, 0, 255)});
+    indexed.fill(0);
+    image.setPicture(indexed);
+    QImage &canvas = image.canvas();
+    QVERIFY(canvas.format() != QImage::Format_Indexed8);
+    QCOMPARE(canvas.size(), QSize(4, 4));
+    QCOMPARE(canvas.pixelColor(3, 3), QColor(0, 0, 255));
+}
+
+void TestPictures::paintsByStretch_data()
+{
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<bool>("farCornerIsPicture");
+    QTest::newRow("stretched to the whole control") << true << true;
+    QTest::newRow("natural size at the top-left") << false << false;
+}
+
+void TestPictures::paintsByStretch()
+{
+    QFETCH(bool, stretch);
+    QFETCH(bool, farCornerIsPicture);
+    ImageControl image;
+    image.resize(20, 20);
+    image.setPicture(solidPicture(QSize(4, 4), Qt::red));
+    image.setStretch(stretch);
+    const QImage shown = image.grab().toImage();
+    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(shown.pixelColor(19, 19) == QColor(Qt::red), farCornerIsPicture);
+}
+
+void TestPictures::clicksWithTheLeftButtonOnly_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QPoint>("releaseAt");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("left inside") << Qt::LeftButton << QPoint(5, 5) << 1;
+    QTest::newRow("right inside") << Qt::RightButton << QPoint(5, 5) << 0;
+    QTest::newRow("left released outside") << Qt::LeftButton << QPoint(50, 5) << 0;
+}
+
+void TestPictures::clicksWithTheLeftButtonOnly()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QPoint, releaseAt);
+    QFETCH(int, clicks);
+    ImageControl image;
+    image.resize(20, 20);
+    QSignalSpy clicked(&image, &ImageControl::clicked);
+    QTest::mousePress(&image, button, {}, QPoint(5, 5));
+    QTest::mouseRelease(&image, button, {}, releaseAt);
+    QCOMPARE(clicked.count(), clicks);
+}
+
+void TestPictures::scaleNumerator_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<int>("numerator");
+    QTest::newRow("12 MP into 200 x 150") << QSize(4000, 3000) << QSize(200, 150) << 1;
+    QTest::newRow("exactly an eighth") << QSize(1600, 800) << QSize(200, 100) << 1;
+    QTest::newRow("one pixel above an eighth") << QSize(1600, 800) << QSize(201, 100) << 2;
+    QTest::newRow("rounded up side covers") << QSize(9, 9) << QSize(2, 2) << 1;
+    QTest::newRow("half") << QSize(400, 100) << QSize(200, 50) << 4;
+    QTest::newRow("the wider need decides") << QSize(800, 100) << QSize(400, 13) << 4;
+    QTest::newRow("the taller need decides") << QSize(100, 800) << QSize(13, 700) << 7;
+    QTest::newRow("seven eighths fall short") << QSize(1000, 1000) << QSize(876, 876) << 8;
+    QTest::newRow("natural size") << QSize(640, 480) << QSize(640, 480) << 8;
+    QTest::newRow("enlarged") << QSize(20, 10) << QSize(200, 100) << 8;
+}
+
+void TestPictures::scaleNumerator()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, target);
+    QFETCH(int, numerator);
+    QCOMPARE(jpegScaleNumerator(picture, target), numerator);
+}
+
+void TestPictures::fitsJpegOnGrey_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QSize>("drawn");
+    QTest::newRow("wide: grey below") << QSize(400, 100) << QSize(200, 200) << QSize(200, 50);
+    QTest::newRow("tall: grey to the right") << QSize(100, 400) << QSize(200, 200) << QSize(50, 200);
+    // 2 x 10/3 = 6.67: cut to 6, where rounding would give 7.
+    QTest::newRow("fractions cut off") << QSize(2, 3) << QSize(10, 10) << QSize(6, 10);
+    QTest::newRow("enlarged") << QSize(20, 10) << QSize(200, 200) << QSize(200, 100);
+    QTest::newRow("same proportions") << QSize(4000, 3000) << QSize(200, 150) << QSize(200, 150);
+}
+
+void TestPictures::fitsJpegOnGrey()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, client);
+    QFETCH(QSize, drawn);
+    TestFolder folder;
+    folder.write("photo.jpg", encodeJpeg(solidPicture(picture, photoColour)));
+    ImageControl image;
+    image.resize(client);
+    image.setStretch(true);
+
+    showPictureFile(image, "photo.jpg");
+
+    QVERIFY(!image.stretch());
+    const QImage &shown = image.picture();
+    QCOMPARE(shown.size(), client);
+    const QRect drawnRect(QPoint(0, 0), drawn);
+    for (int y = 0; y < client.height(); ++y) {
+        for (int x = 0; x < client.width(); ++x) {
+            const QColor colour = shown.pixelColor(x, y);
+            if (drawnRect.contains(x, y)) {
+                if (!near(colour, photoColour, 6))
+                    QFAIL(qPrintable(QStringLiteral("picture at %1,%2 is %3").arg(x).arg(y).arg(colour.name())));
+            } else if (colour != grey) {
+                QFAIL(qPrintable(QStringLiteral("grey at %1,%2 is %3").arg(x).arg(y).arg(colour.name())));
+            }
+        }
+    }
+}
+
+void TestPictures::fitsOntoTheHeldPicture()
+{
+    TestFolder folder;
+    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(100, 100), photoColour)));
+    ImageControl image;
+    image.resize(50, 50);
+    image.setPicture(solidPicture(QSize(80, 30), Qt::white));
+
+    showPictureFile(image, "photo.jpg");
+
+    // The held picture is the drawing surface: the fitted picture is clipped
+    // to it, and what lies outside the control is left as it was.
+    QCOMPARE(image.picture().size(), QSize(80, 30));
+    QVERIFY(near(image.picture().pixelColor(49, 29), photoColour, 6));
+    QCOMPARE(image.picture().pixelColor(50, 29), QColor(Qt::white));
+}
+
+void TestPictures::decodesEveryColourSpace_data()
+{
+    QTest::addColumn<int>("colours");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<QColor>("colour");
+    const QColor orange(220, 120, 30);
+    QTest::newRow("YCbCr") << int(JpegColours::Rgb) << false << orange;
+    QTest::newRow("progressive") << int(JpegColours::Rgb) << true << orange;
+    QTest::newRow("grey") << int(JpegColours::Gray) << false << QColor(90, 90, 90);
+    QTest::newRow("inverted CMYK") << int(JpegColours::Cmyk) << false << orange;
+    QTest::newRow("YCCK") << int(JpegColours::Ycck) << false << orange;
+    QTest::newRow("progressive CMYK") << int(JpegColours::Cmyk) << true << orange;
+}
+
+void TestPictures::decodesEveryColourSpace()
+{
+    QFETCH(int, colours);
+    QFETCH(bool, progressive);
+    QFETCH(QColor, colour);
+    TestFolder folder;
+    const JpegOptions options {JpegColours(colours), progressive};
+    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(64, 32), colour), options));
+    ImageControl image;
+    image.resize(64, 64);
+
+    showPictureFile(image, "photo.jpg");
+
+    QVERIFY2(near(image.picture().pixelColor(10, 10), colour, 4), qPrintable(image.picture().pixelColor(10, 10).name()));
+    QCOMPARE(image.picture().pixelColor(10, 40), grey);
+}
+
+void TestPictures::reducesALargePhoto()
+{
+    // Quadrants tell whether rows and columns keep their places through the reduction.
+    QImage photo(4000, 3000, QImage::Format_RGB32);
+    const QColor quadrants[2][2] = {{Qt::red, Qt::green}, {Qt::blue, Qt::yellow}};
+    for (int y = 0; y < photo.height(); ++y) {
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixelColor(x, y, quadrants[y / 1500][x / 2000]);
+    }
+    TestFolder folder;
+    folder.write("photo.jpg", encodeJpeg(photo));
+    ImageControl image;
+    image.resize(200, 150);
+
+    showPictureFile(image, "photo.jpg");
+
+    QCOMPARE(image.picture().size(), QSize(200, 150));
+    QVERIFY(near(image.picture().pixelColor(50, 37), Qt::red, 8));
+    QVERIFY(near(image.picture().pixelColor(150, 37), Qt::green, 8));
+    QVERIFY(near(image.picture().pixelColor(50, 112), Qt::blue, 8));
+    QVERIFY(near(image.picture().pixelColor(150, 112), Qt::yellow, 8));
+    QVERIFY(near(image.picture().pixelColor(199, 149), Qt::yellow, 8));
+}
+
+void TestPictures::choosesTheWayByName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("fitted");
+    QTest::newRow(".jpg inside the name") << "team.jpg.bmp" << true;
+    QTest::newRow("upper case") << "TEAM.JPG" << true;
+    QTest::newRow("mixed case") << "team.Jpg" << true;
+    QTest::newRow(".jpeg is loaded") << "team.jpeg" << false;
+}
+
+void TestPictures::choosesTheWayByName()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, fitted);
+    TestFolder folder;
+    folder.write(name, encodeJpeg(solidPicture(QSize(40, 10), photoColour)));
+    ImageControl image;
+    image.resize(20, 20);
+    image.setStretch(true);
+
+    showPictureFile(image, name);
+
+    // Fitted: drawn 20 x 5 on grey, stretching off. Loaded: held at 40 x 10.
+    QCOMPARE(image.stretch(), !fitted);
+    QCOMPARE(image.picture().size(), fitted ? QSize(20, 20) : QSize(40, 10));
+    QVERIFY(near(image.picture().pixelColor(0, 0), photoColour, 6));
+}
+
+void TestPictures::loadsByExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QColor>("colour");
+    const QImage blue = solidPicture(QSize(3, 2), Qt::blue);
+    QTest::newRow("bmp") << "robot.bmp" << encoded(blue, "BMP") << QSize(3, 2) << QColor(Qt::blue);
+    QTest::newRow("BMP in upper case") << "ROBOT.BMP" << encoded(blue, "BMP") << QSize(3, 2) << QColor(Qt::blue);
+    QTest::newRow("png") << "robot.png" << encoded(blue, "PNG") << QSize(3, 2) << QColor(Qt::blue);
+    QTest::newRow("gif") << "robot.gif" << redGif << QSize(1, 1) << QColor(Qt::red);
+    QTest::newRow("jpeg") << "robot.jpeg" << encodeJpeg(solidPicture(QSize(3, 2), photoColour)) << QSize(3, 2)
+                          << photoColour;
+}
+
+void TestPictures::loadsByExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    QFETCH(QColor, colour);
+    TestFolder folder;
+    folder.write(name, bytes);
+    ImageControl image;
+    image.resize(20, 20);
+    image.setStretch(true);
+
+    showPictureFile(image, name);
+
+    QVERIFY(image.stretch());
+    QCOMPARE(image.picture().size(), size);
+    QVERIFY(near(image.picture().pixelColor(0, 0), colour, 6));
+    QVERIFY(near(image.grab().toImage().pixelColor(19, 19), colour, 6));
+}
+
+void TestPictures::failsAndKeepsThePicture_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+    const QByteArray photo = encodeJpeg(solidPicture(QSize(16, 16), photoColour));
+    const QByteArray noFile;
+    QTest::newRow("unknown extension") << "notes.txt" << QByteArray("text") << "Unknown picture file extension (.txt)";
+    QTest::newRow("gif dialog filter is not .GIF") << "robot.gifs" << redGif
+                                                   << "Unknown picture file extension (.gifs)";
+    QTest::newRow("metafile, as written") << "drawing.WMF" << QByteArray("x") << "Unknown picture file extension (.WMF)";
+    QTest::newRow("enhanced metafile") << "drawing.emf" << QByteArray("x") << "Unknown picture file extension (.emf)";
+    QTest::newRow("no extension") << "robot" << QByteArray("x") << "Unknown picture file extension (.)";
+    QTest::newRow("unknown and missing") << "missing.txt" << noFile << "Unknown picture file extension (.txt)";
+    QTest::newRow("missing bitmap") << "missing.bmp" << noFile << "File not found";
+    QTest::newRow("missing jpeg") << "missing.jpg" << noFile << "File not found";
+    QTest::newRow("broken bitmap") << "broken.bmp" << QByteArray("BM not really") << "Bitmap image is not valid";
+    QTest::newRow("empty png") << "empty.png" << QByteArray("") << "PNG image is not valid";
+    QTest::newRow("garbage jpeg") << "garbage.jpg" << QByteArray("not a picture at all") << jpegError(JERR_NO_SOI);
+    QTest::newRow("garbage loaded as jpeg") << "garbage.jpeg" << QByteArray("GIF89a") << jpegError(JERR_NO_SOI);
+    QTest::newRow("empty jpeg") << "empty.jpg" << QByteArray("") << jpegError(JERR_INPUT_EMPTY);
+    QTest::newRow("cut before the scan") << "cut.jpg" << photo.left(photo.indexOf("\xff\xda")) << jpegError(JERR_SOF_NO_SOS);
+    QTest::newRow("header claims 65000 x 65000") << "huge.jpg" << withClaimedSize(photo, QSize(65000, 65000))
+                                                 << "Picture too large (65000 x 65000 pixels)";
+}
+
+void TestPictures::failsAndKeepsThePicture()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    TestFolder folder;
+    if (!bytes.isNull())
+        folder.write(name, bytes);
+    ImageControl image;
+    image.resize(20, 20);
+    image.setStretch(true);
+    const QImage before = solidPicture(QSize(5, 5), Qt::blue);
+    image.setPicture(before);
+
+    QCOMPARE(failureOf([&] { showPictureFile(image, name); }), message);
+
+    QCOMPARE(image.picture(), before);
+    QVERIFY(image.stretch());
+}
+
+void TestPictures::showsWhatADamagedJpegHolds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const QImage picture = solidPicture(QSize(256, 256), photoColour);
+    const QByteArray baseline = encodeJpeg(picture);
+    const QByteArray progressive = encodeJpeg(picture, {JpegColours::Rgb, true});
+    QByteArray scrambled = baseline;
+    for (qsizetype i = scrambled.size() / 2; i < scrambled.size() - 2; i += 7)
+        scrambled[i] = char(i);
+    QTest::newRow("cut in the middle") << baseline.left(baseline.size() / 2);
+    QTest::newRow("progressive cut in the middle") << progressive.left(progressive.size() / 2);
+    QTest::newRow("scrambled scan") << scrambled;
+    // Almost no data for its size: libjpeg fills in the rest.
+    QTest::newRow("header claims 15000 x 15000") << withClaimedSize(baseline, QSize(15000, 15000));
+}
+
+void TestPictures::showsWhatADamagedJpegHolds()
+{
+    QFETCH(QByteArray, bytes);
+    TestFolder folder;
+    folder.write("damaged.jpg", bytes);
+    ImageControl image;
+    image.resize(100, 50);
+
+    showPictureFile(image, "damaged.jpg");
+
+    QVERIFY(!image.stretch());
+    QCOMPARE(image.picture().size(), QSize(100, 50));
+    QCOMPARE(image.picture().pixelColor(99, 49), grey);
+}
+
+void TestPictures::decodesAnUnchangedFileOnce()
+{
+    TestFolder folder;
+    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour)));
+    const auto decodesFor = [](QSize client) {
+        const int before = jpegDecodeCount();
+        ImageControl image;
+        image.resize(client);
+        showPictureFile(image, "bksub.jpg");
+        return jpegDecodeCount() - before;
+    };
+
+    QCOMPARE(decodesFor(QSize(60, 60)), 1);
+    QCOMPARE(decodesFor(QSize(60, 60)), 0);
+    QCOMPARE(decodesFor(QSize(60, 60)), 0);
+    QCOMPARE(decodesFor(QSize(80, 60)), 1);
+
+    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, false, 50}));
+    QCOMPARE(decodesFor(QSize(60, 60)), 1);
+
+    QFile file(folder.filePath("bksub.jpg"));
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(decodesFor(QSize(60, 60)), 1);
+
+    clearPictureCache();
+    QCOMPARE(decodesFor(QSize(60, 60)), 1);
+}
+
+QTEST_MAIN(TestPictures)
+#include "tst_pictures.moc"
