@@ -1,0 +1,82 @@
+#include "Layout.h"
+
+#include "Checked.h"
+#include "Failure.h"
+
+#include <QStringList>
+
+namespace {
+
+QSize parsePanelSize(const QString &line)
+{
+    const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    bool widthOk = false;
+    bool heightOk = false;
+    const QSize size(words.value(0).toInt(&widthOk), words.value(1).toInt(&heightOk));
+    if (!widthOk || !heightOk)
+        throw Failure::invalidNumericInput();
+    return size;
+}
+
+LayoutRecord::Kind kindOf(const QString &line)
+{
+    if (line == QLatin1String("checkbox"))
+        return LayoutRecord::Kind::CheckBox;
+    if (line == QLatin1String("image"))
+        return LayoutRecord::Kind::Image;
+    if (line == QLatin1String("memo"))
+        return LayoutRecord::Kind::Memo;
+    if (line == QLatin1String("edit"))
+        return LayoutRecord::Kind::Edit;
+    return LayoutRecord::Kind::None;
+}
+
+} // namespace
+
+LayoutReader::LayoutReader(const QString &fileName)
+    : m_file(fileName)
+    , m_panelSize(parsePanelSize(readLine()))
+{
+}
+
+QString LayoutReader::readLine()
+{
+    QString line;
+    if (!m_file.readLine(line))
+        line.clear();
+    return line;
+}
+
+int LayoutReader::readNumber() { return StrToInt(readLine()); }
+
+std::optional<LayoutRecord> LayoutReader::next()
+{
+    QString kindLine;
+    if (!m_file.readLine(kindLine))
+        return std::nullopt;
+
+    LayoutRecord record;
+    record.kind = kindOf(kindLine);
+    if (record.kind == LayoutRecord::Kind::None)
+        return record;
+
+    // One statement each: the arguments of one call have no fixed order.
+    const int left = readNumber();
+    const int top = readNumber();
+    const int width = readNumber();
+    const int height = readNumber();
+    record.bounds = QRect(left, top, width, height);
+    switch (record.kind) {
+    case LayoutRecord::Kind::CheckBox:
+    case LayoutRecord::Kind::Edit:
+        record.text = readLine();
+        break;
+    case LayoutRecord::Kind::Image:
+        // The image's last line is read and not used.
+        readLine();
+        break;
+    default:
+        break;
+    }
+    return record;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "TextFile.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+// One record of the layout file: the kind of control and its values.
+struct LayoutRecord
+{
+    // Any kind line other than the four control words gives None.
+    enum class Kind { None, CheckBox, Image, Memo, Edit };
+
+    Kind kind = Kind::None;
+    QRect bounds;
+    // The caption of a check box, the initial text of an edit.
+    QString text;
+};
+
+// Reads the layout file one record at a time, so the panel is built as the
+// file is read and a failure stops it at the record that holds it.
+class LayoutReader
+{
+public:
+    // Opens the file and reads the panel's size from its first line: two
+    // whole numbers separated by blanks, the rest of the line ignored.
+    explicit LayoutReader(const QString &fileName);
+
+    QSize panelSize() const { return m_panelSize; }
+
+    // The next record; nothing at the end of the file. A value line that is
+    // not a whole number fails with "'%s' is not a valid integer value".
+    std::optional<LayoutRecord> next();
+
+private:
+    // The next line, or an empty one past the end, as at a cut-off file.
+    QString readLine();
+    int readNumber();
+
+    TextFileReader m_file;
+    QSize m_panelSize;
+};
