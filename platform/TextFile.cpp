@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <utility>
 
 namespace {
 
@@ -147,7 +148,7 @@ TextFileWriter::~TextFileWriter()
     if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
         save->cancelWriting();
     else
-        m_file->write(m_buffer);
+        m_file->write(m_buffer); // best effort: a failure is already on its way
 }
 
 void TextFileWriter::writeLine(QByteArrayView line)
@@ -162,11 +163,11 @@ void TextFileWriter::writeLine(QStringView line) { writeLine(QByteArrayView(Cp12
 
 void TextFileWriter::flush()
 {
+    // Taken out first, so a failed write is never written a second time.
+    const QByteArray pending = std::exchange(m_buffer, QByteArray());
     errno = 0;
-    const qint64 written = m_file->write(m_buffer);
-    if (written != m_buffer.size())
+    if (m_file->write(pending) != pending.size())
         throw Failure::fromFile(*m_file);
-    m_buffer.clear();
 }
 
 void TextFileWriter::commit()
