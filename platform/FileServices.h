@@ -16,7 +16,8 @@ void setCurrentDir(const QString &folder);
 QString currentDir();
 
 // True for a bare file name: no folder separator and no drive colon, so the
-// name cannot reach outside the folder it is used in. An empty name is bare.
+// name cannot reach outside the folder it is used in once an extension is
+// added ("." and ".." are bare: callers always add one). An empty name is bare.
 bool isBareFileName(const QString &name);
 
 } // namespace FileServices
