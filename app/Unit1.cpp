@@ -18,6 +18,7 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -27,6 +28,13 @@ const QString teamFileExtension = QStringLiteral(".rob");
 const QString noFolderMessage = QStringLiteral("Reenter with no folder or drive");
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+// The window's sizes are outer sizes, so the frame counts; it is known once the platform window exists.
+QMargins frameOf(QWidget *window)
+{
+    window->winId();
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
 
 } // namespace
 
@@ -123,9 +131,10 @@ void TForm1::LoadTeamList()
 void TForm1::FormCreate()
 {
     LoadTeamList();
-    resize(width(), screenSize().height() - 50);
+    const QMargins frame = frameOf(this);
+    resize(width(), screenSize().height() - 50 - frame.top() - frame.bottom());
     move(0, 0);
-    NextLeft = frameGeometry().width() + 10;
+    NextLeft = width() + frame.left() + frame.right() + 10;
     NextTop = 10;
     Window1->addSeparator();
 }
