@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 QString failureOf(const std::function<void()> &action)
 {
@@ -56,4 +57,23 @@ QStringList describe(const tTeam &team)
         }
     }
     return lines;
+}
+
+QCheckBox *checkBoxOf(const tTeam &team, int n) { return qobject_cast<QCheckBox *>(team.Controls[team.CheckBoxes[n]]); }
+
+QLineEdit *editOf(const tTeam &team, int n) { return qobject_cast<QLineEdit *>(team.Controls[team.Edits[n]]); }
+
+QPlainTextEdit *memoOf(const tTeam &team) { return qobject_cast<QPlainTextEdit *>(team.Controls[team.MemoSlot]); }
+
+ImageControl *imageOf(const tTeam &team) { return qobject_cast<ImageControl *>(team.Controls[team.ImageSlot]); }
+
+void click(QWidget *control, Qt::MouseButton button)
+{
+    QWidget *window = control->window();
+    if (!window->isVisible()) {
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window))
+            qFatal("the panel was not shown");
+    }
+    QTest::mouseClick(control, button, {}, QPoint(4, control->height() / 2));
 }

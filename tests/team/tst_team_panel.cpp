@@ -1,0 +1,310 @@
+#include "Dialogs.h"
+#include "ImageControl.h"
+#include "TeamTesting.h"
+#include "TeamUnit.h"
+#include "TestFolder.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+QList<int> listOf(const GrowList<std::uint8_t> &slots_)
+{
+    QList<int> values;
+    for (const std::uint8_t slot : slots_)
+        values.append(slot);
+    return values;
+}
+
+// A layout whose first records are `count` blank lines, then the given records.
+QByteArray afterBlankLines(int count, const QList<QByteArray> &records)
+{
+    return crlfLines(QList<QByteArray>{"300 200"} + QList<QByteArray>(count, QByteArray()) + records);
+}
+
+} // namespace
+
+class TestTeamPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void build_data();
+    void build();
+    void controlsInThePanel();
+    void buildFailures_data();
+    void buildFailures();
+    void defaultPicture_data();
+    void defaultPicture();
+    void marking_data();
+    void marking();
+    void pictureClick_data();
+    void pictureClick();
+
+private:
+    std::optional<TestFolder> m_folder;
+    std::optional<ScriptedDialogs> m_dialogs;
+};
+
+void TestTeamPanel::init()
+{
+    m_folder.emplace();
+    m_dialogs.emplace();
+}
+
+void TestTeamPanel::cleanup()
+{
+    m_dialogs.reset();
+    m_folder.reset();
+}
+
+void TestTeamPanel::build_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QStringList>("slots_");
+    QTest::addColumn<QList<int>>("checkBoxes");
+    QTest::addColumn<QList<int>>("edits");
+    QTest::addColumn<int>("memoSlot");
+    QTest::addColumn<int>("imageSlot");
+
+    QTest::newRow("one check box") << layoutOf({"checkbox:Drives"}) << QStringList{"checkbox Drives [ ]"}
+                                   << QList<int>{0} << QList<int>() << 0 << 0;
+    QTest::newRow("other kinds and blank lines take slots")
+        << layoutOf({"checkbox:A", "label", "", "edit:x", "checkbox:B", "image", "memo"})
+        << QStringList{"checkbox A [ ]", "-", "-", "edit x", "checkbox B [ ]", "image ", "memo "} << QList<int>{0, 4}
+        << QList<int>{3} << 6 << 5;
+    QTest::newRow("kinds matched exactly") << layoutOf({"Memo", "memo ", "EDIT", "edit:e"})
+                                           << QStringList{"-", "-", "-", "edit e"} << QList<int>() << QList<int>{3}
+                                           << 0 << 0;
+    QTest::newRow("captions memo and edit") << layoutOf({"checkbox:memo", "checkbox:edit"})
+                                            << QStringList{"checkbox memo [ ]", "checkbox edit [ ]"}
+                                            << QList<int>{0, 1} << QList<int>() << 0 << 0;
+    QTest::newRow("the last memo and image count")
+        << layoutOf({"memo", "image", "memo", "image"}) << QStringList{"memo ", "image ", "memo ", "image "}
+        << QList<int>() << QList<int>() << 2 << 3;
+    QTest::newRow("no records") << layoutOf({}) << QStringList() << QList<int>() << QList<int>() << 0 << 0;
+    QTest::newRow("check box in slot 255") << afterBlankLines(255, {"checkbox", "1", "2", "3", "4", "Last"})
+                                           << (QStringList(255, "-") << "checkbox Last [ ]") << QList<int>{255}
+                                           << QList<int>() << 0 << 0;
+}
+
+void TestTeamPanel::build()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QStringList, slots_);
+    QFETCH(QList<int>, checkBoxes);
+    QFETCH(QList<int>, edits);
+    QFETCH(int, memoSlot);
+    QFETCH(int, imageSlot);
+    m_folder->write("edit.dat", layout);
+
+    QGroupBox panel;
+    tTeam team(QStringLiteral("alpha.rob"));
+    QVERIFY(team.LayoutPending);
+    team.BuildPanel(&panel);
+
+    QVERIFY(!team.LayoutPending);
+    QCOMPARE(panel.size(), QSize(300, 200));
+    QCOMPARE(panel.title(), QStringLiteral("alpha"));
+    QCOMPARE(describe(team), slots_);
+    QCOMPARE(listOf(team.CheckBoxes), checkBoxes);
+    QCOMPARE(listOf(team.Edits), edits);
+    QCOMPARE(int(team.MemoSlot), memoSlot);
+    QCOMPARE(int(team.ImageSlot), imageSlot);
+    QCOMPARE(team.PictureFile, QString());
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestTeamPanel::controlsInThePanel()
+{
+    m_folder->write("edit.dat", crlfLines({"330 420", "checkbox", "8", "18", "158", "17", "Ramp", "image", "170",
+                                           "18", "150", "113", "picture", "memo", "8", "292", "312", "118", "edit",
+                                           "170", "140", "150", "21", "Team number"}));
+    QGroupBox panel;
+    panel.show();
+    tTeam team(QStringLiteral("alpha.rob"));
+    team.BuildPanel(&panel);
+
+    const QList<QRect> bounds = {{8, 18, 158, 17}, {170, 18, 150, 113}, {8, 292, 312, 118}, {170, 140, 150, 21}};
+    for (qsizetype slot = 0; slot < team.Controls.size(); ++slot) {
+        QWidget *control = team.Controls[slot];
+        QCOMPARE(control->parentWidget(), &panel);
+        QCOMPARE(control->geometry(), bounds[slot]);
+        // Controls added to a panel already on screen show too.
+        QVERIFY(control->isVisible());
+    }
+    QVERIFY(imageOf(team)->stretch());
+    const QPlainTextEdit *memo = memoOf(team);
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(memo->toPlainText().isEmpty());
+    QCOMPARE(editOf(team, 0)->text(), QStringLiteral("Team number"));
+}
+
+void TestTeamPanel::buildFailures_data()
+{
+    QTest::addColumn<QByteArray>("layout");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("built");
+
+    // A null layout leaves "edit.dat" out.
+    QTest::newRow("no layout file") << QByteArray() << "File not found" << QStringList();
+    QTest::newRow("bad size line") << crlfLines({"300x200", "checkbox", "1", "2", "3", "4", "A"})
+                                   << "Invalid numeric input" << QStringList();
+    QTest::newRow("bad value line") << crlfLines({"300 200", "checkbox", "1", "2", "3", "4", "A", "edit", "1",
+                                                  "x18", "3", "4", "e"})
+                                    << "'x18' is not a valid integer value" << QStringList{"checkbox A [ ]"};
+    QTest::newRow("cut-off end") << crlfLines({"300 200", "memo", "1", "2", "3", "4", "image", "1", "2"})
+                                 << "'' is not a valid integer value" << QStringList{"memo "};
+    const QStringList blanks(256, "-");
+    QTest::newRow("check box in slot 256") << afterBlankLines(256, {"checkbox", "1", "2", "3", "4", "A"})
+                                           << "Range check error" << (blanks + QStringList{"-"});
+    QTest::newRow("image in slot 256") << afterBlankLines(256, {"image", "1", "2", "3", "4", "p"})
+                                       << "Range check error" << (blanks + QStringList{"-"});
+    QTest::newRow("memo in slot 256") << afterBlankLines(256, {"memo", "1", "2", "3", "4"}) << "Range check error"
+                                      << (blanks + QStringList{"-"});
+    QTest::newRow("edit in slot 300") << afterBlankLines(300, {"edit", "1", "2", "3", "4", "e"})
+                                      << "Range check error" << QStringList(301, "-");
+}
+
+void TestTeamPanel::buildFailures()
+{
+    QFETCH(QByteArray, layout);
+    QFETCH(QString, message);
+    QFETCH(QStringList, built);
+    if (!layout.isNull())
+        m_folder->write("edit.dat", layout);
+    m_folder->write("alpha.rob", crlfLines({"#rup"}));
+
+    QGroupBox panel;
+    tTeam team(QStringLiteral("alpha.rob"));
+    QCOMPARE(failureOf([&] { team.BuildPanel(&panel); }), message);
+    QCOMPARE(describe(team), built);
+    QVERIFY(!team.LayoutPending);
+    QVERIFY(!team.isModified());
+
+    // A failed panel is not tried again, even once the layout is mended.
+    m_folder->write("edit.dat", layoutOf({"checkbox:A"}));
+    QCOMPARE(failureOf([&] { team.BuildPanel(&panel); }), QStringLiteral("<no failure>"));
+    QCOMPARE(describe(team), built);
+}
+
+void TestTeamPanel::defaultPicture_data()
+{
+    QTest::addColumn<bool>("shipped");
+    QTest::addColumn<QString>("pictureFile");
+
+    QTest::newRow("bksub.jpg present") << true << "bksub.jpg";
+    QTest::newRow("bksub.jpg absent") << false << "";
+}
+
+void TestTeamPanel::defaultPicture()
+{
+    QFETCH(bool, shipped);
+    QFETCH(QString, pictureFile);
+    if (shipped)
+        m_folder->addShipped("bksub.jpg");
+    m_folder->write("edit.dat", layoutOf({"image"}));
+
+    QGroupBox panel;
+    tTeam team(QStringLiteral("alpha.rob"));
+    team.BuildPanel(&panel);
+
+    QCOMPARE(team.PictureFile, pictureFile);
+    QCOMPARE(imageOf(team)->hasPicture(), shipped);
+    QVERIFY(!team.isModified());
+}
+
+void TestTeamPanel::marking_data()
+{
+    QTest::addColumn<QString>("clicks");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("right") << "R" << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("right twice") << "RR" << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("left") << "L" << "checkbox A [x]" << crlfLines({"#rup", "<**********>"});
+    QTest::newRow("left twice") << "LL" << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("left on a bold box") << "RL" << "checkbox A [ ] bold" << crlfLines({"<**********>"});
+    QTest::newRow("left twice on a bold box") << "RLL" << "checkbox A [x] bold"
+                                              << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("right on a bold unchecked box") << "RLR" << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("right on a checked box") << "LR" << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("middle") << "M" << "checkbox A [ ]" << crlfLines({"<**********>"});
+}
+
+void TestTeamPanel::marking()
+{
+    QFETCH(QString, clicks);
+    QFETCH(QString, state);
+    QFETCH(QByteArray, saved);
+    m_folder->write("edit.dat", layoutOf({"checkbox:A"}));
+    QGroupBox panel;
+    tTeam team(QStringLiteral("alpha.rob"));
+    team.BuildPanel(&panel);
+
+    for (const QChar c : clicks) {
+        const Qt::MouseButton button = c == u'R' ? Qt::RightButton : c == u'L' ? Qt::LeftButton : Qt::MiddleButton;
+        click(checkBoxOf(team, 0), button);
+    }
+    QCOMPARE(describe(team), QStringList{state});
+
+    team.Save();
+    QCOMPARE(m_folder->read("alpha.rob"), saved);
+}
+
+void TestTeamPanel::pictureClick_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QStringList>("messages");
+
+    // An empty name stands for Cancel.
+    QTest::newRow("bitmap chosen") << "robot.bmp" << true << QStringList();
+    QTest::newRow("cancelled") << "" << false << QStringList();
+    QTest::newRow("unknown extension") << "robot.doc" << false
+                                       << QStringList{"Unknown picture file extension (.doc)"};
+}
+
+void TestTeamPanel::pictureClick()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, shown);
+    QFETCH(QStringList, messages);
+    m_folder->write("edit.dat", layoutOf({"image"}));
+    QImage bitmap(4, 3, QImage::Format_RGB32);
+    bitmap.fill(Qt::red);
+    QVERIFY(bitmap.save(m_folder->filePath("robot.bmp"), "BMP"));
+    m_folder->write("robot.doc", "notes");
+
+    QGroupBox panel;
+    tTeam team(QStringLiteral("alpha.rob"));
+    team.BuildPanel(&panel);
+    const QString path = chosen.isEmpty() ? QString() : m_folder->filePath(chosen);
+    m_dialogs->answerOpenPicture(chosen.isEmpty() ? std::nullopt : std::optional<QString>(path));
+
+    click(imageOf(team), Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->shown.size(), 1 + messages.size());
+    QCOMPARE(m_dialogs->shown[0].kind, ScriptedDialogs::Kind::OpenPicture);
+    QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG"));
+    QCOMPARE(m_dialogs->messages(), messages);
+    // The name is taken before the picture is loaded, so a failed one is still named.
+    QCOMPARE(team.PictureFile, path);
+    QCOMPARE(imageOf(team)->hasPicture(), shown);
+    QCOMPARE(team.isModified(), !chosen.isEmpty());
+}
+
+QTEST_MAIN(TestTeamPanel)
+#include "tst_team_panel.moc"
