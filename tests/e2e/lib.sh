@@ -1,0 +1,459 @@
+# Shared harness of the end-to-end scenarios: one Xvfb, one fresh program
+# folder and one running Dudozive per scenario, driven with xdotool.
+#
+# A scenario script sources this file, then calls
+#   begin NAME OUTPUT_DIR
+#   copy_program EXECUTABLE DATA_DIR
+# and drives the program with the helpers below. Any failed expectation stops
+# the scenario with a message naming the scenario, the step, what was expected
+# and what was found, and leaves a screenshot in OUTPUT_DIR/screenshots.
+
+set -euo pipefail
+export LC_ALL=C
+
+# Long enough for a slow machine, short enough that a hang fails quickly.
+readonly wait_limit_tenths=150
+readonly screen_width=1280 screen_height=1024
+
+scenario=""
+current_step="start"
+# The harness's own files; the program's folder is another one, so that what
+# the program leaves there can be listed exactly.
+work=""
+folder=""
+screenshots=""
+xvfb_pid=""
+program_pid=""
+main=""
+
+begin() {
+  scenario=$1
+  screenshots="$2/screenshots"
+  mkdir -p "$screenshots"
+  rm -f "$screenshots/$scenario.png"
+  work=$(mktemp -d "${TMPDIR:-/tmp}/dudozive-e2e-$scenario.XXXXXX")
+  folder="$work/program"
+  mkdir "$folder"
+  trap end_scenario EXIT
+  start_display
+}
+
+# copy_program EXECUTABLE DATA_DIR: a fresh program folder, as shipped.
+copy_program() {
+  cp "$1" "$folder/Dudozive"
+  cp "$2/edit.dat" "$2/bksub.jpg" "$folder/"
+}
+
+start_display() {
+  local number_file="$work/display"
+  # -displayfd picks a free display number and writes it once the server is ready.
+  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+    3>"$number_file" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  local tries=0
+  until [ -s "$number_file" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$wait_limit_tenths" ] && kill -0 "$xvfb_pid" 2>/dev/null \
+      || fail "a running Xvfb" "none ($(tail -n 3 "$work/xvfb.log"))"
+    sleep 0.1
+  done
+  export DISPLAY=":$(head -n 1 "$number_file")"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+end_scenario() {
+  local status=$?
+  trap - EXIT
+  if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  # A failed scenario keeps its folder, so what the program left can be looked at.
+  if [ "$status" -eq 0 ]; then
+    rm -rf "$work"
+    echo "PASS $scenario"
+  else
+    echo "  files kept in: $work" >&2
+  fi
+  exit "$status"
+}
+
+step() {
+  current_step=$1
+}
+
+screenshot() {
+  import -window root "$screenshots/$scenario.png" 2>/dev/null || true
+}
+
+# fail EXPECTED FOUND
+fail() {
+  screenshot
+  {
+    echo "FAIL $scenario, step \"$current_step\""
+    echo "  expected: $1"
+    echo "  found:    $2"
+    if [ -s "$work/program.log" ]; then
+      echo "  program output:"
+      sed 's/^/    /' "$work/program.log" | tail -n 20
+    fi
+    echo "  screenshot: $screenshots/$scenario.png"
+  } >&2
+  exit 1
+}
+
+# --- Files of the program folder -------------------------------------------
+
+# put NAME LINE...: writes the lines, each ended with CR LF.
+put() {
+  local name=$1
+  shift
+  crlf_lines "$@" >"$folder/$name"
+}
+
+# put_bytes NAME FORMAT: writes printf's FORMAT as it is, for odd line ends.
+put_bytes() {
+  # shellcheck disable=SC2059
+  printf "$2" >"$folder/$1"
+}
+
+crlf_lines() {
+  [ "$#" -eq 0 ] || printf '%s\r\n' "$@"
+}
+
+# The bytes of a file on one line, escaped (\r shown, $ at each line end).
+show_bytes() {
+  if [ ! -e "$1" ]; then
+    echo "(no file)"
+  elif [ ! -s "$1" ]; then
+    echo "(empty file)"
+  else
+    sed -n l "$1" | tr '\n' ' '
+  fi
+}
+
+# expect_file NAME LINE...: the file holds exactly these lines, each ended with CR LF.
+expect_file() {
+  local name=$1
+  shift
+  crlf_lines "$@" >"$work/expected"
+  expect_bytes_of "$name" "$work/expected"
+}
+
+expect_bytes_of() {
+  cmp -s "$2" "$folder/$1" || fail "$1 holding $(show_bytes "$2")" "$(show_bytes "$folder/$1")"
+}
+
+# keep_copy NAME: remembers the file's bytes for expect_unchanged.
+keep_copy() {
+  cp "$folder/$1" "$work/kept-$1"
+}
+
+expect_unchanged() {
+  expect_bytes_of "$1" "$work/kept-$1"
+}
+
+expect_absent() {
+  local name
+  for name in "$@"; do
+    [ ! -e "$folder/$name" ] || fail "no file $name" "$name holding $(show_bytes "$folder/$name")"
+  done
+}
+
+expect_present() {
+  local name
+  for name in "$@"; do
+    [ -e "$folder/$name" ] || fail "a file $name" "none (folder holds: $(folder_files))"
+  done
+}
+
+folder_files() {
+  (cd "$folder" && find . -mindepth 1 | sed 's|^\./||' | sort | tr '\n' ' ')
+}
+
+# expect_folder NAME...: the program's folder holds these files and no others
+# (a half-written or temporary file left behind shows here).
+expect_folder() {
+  local expected found
+  expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
+  found=$(folder_files)
+  [ "$expected" = "$found" ] || fail "program folder holding $expected" "$found"
+}
+
+# --- The program and its windows -------------------------------------------
+
+# start_program [COMMAND]: starts the program (by default the one in the
+# folder) from another working directory and waits for its main window.
+start_program() {
+  local command=${1:-$folder/Dudozive}
+  (cd / && exec "$command") >"$work/program.log" 2>&1 &
+  program_pid=$!
+  main=$(window "Dudozive")
+  find_list_top
+}
+
+expect_running() {
+  kill -0 "$program_pid" 2>/dev/null || fail "the program still running" "it has ended"
+}
+
+expect_ended() {
+  local tries=0
+  while kill -0 "$program_pid" 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$wait_limit_tenths" ] || fail "the program ended" "it is still running"
+    sleep 0.1
+  done
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
+visible_windows() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
+}
+
+# window TITLE: waits for one shown window of that exact title and prints its id.
+window() {
+  local title=$1 ids tries=0
+  while :; do
+    ids=$(visible_windows "$title")
+    [ -n "$ids" ] && break
+    tries=$((tries + 1))
+    [ "$tries" -le "$wait_limit_tenths" ] || fail "a window \"$title\"" "none (shown: $(shown_titles))"
+    kill -0 "$program_pid" 2>/dev/null || fail "a window \"$title\"" "the program has ended"
+    sleep 0.1
+  done
+  # Let the window finish its first paint before it is clicked or pictured.
+  sleep 0.3
+  echo "$ids" | tail -n 1
+}
+
+expect_no_window() {
+  local title=$1 tries=0
+  while [ -n "$(visible_windows "$title")" ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$wait_limit_tenths" ] || fail "no window \"$title\"" "it is still shown"
+    sleep 0.1
+  done
+}
+
+# For an absent window a short wait is enough: it would have appeared by then.
+expect_still_no_window() {
+  sleep 1
+  [ -z "$(visible_windows "$1")" ] || fail "no window \"$1\"" "one is shown"
+}
+
+shown_titles() {
+  local id titles=""
+  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+    titles+="\"$(xdotool getwindowname "$id")\" "
+  done
+  echo "${titles:-none}"
+}
+
+# geometry ID: sets left, top, width and height of the window.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  left=$X top=$Y width=$WIDTH height=$HEIGHT
+}
+
+# expect_geometry ID LEFT TOP WIDTH HEIGHT ("-" for a value not checked).
+# Waits a little, since a window is placed and sized just after it shows.
+expect_geometry() {
+  local id=$1 expected="$2 $3 $4 $5" tries=0
+  until geometry_is "$id" "$2" "$3" "$4" "$5"; do
+    tries=$((tries + 1))
+    [ "$tries" -le 20 ] || fail "window at left top width height $expected" "$left $top $width $height"
+    sleep 0.1
+  done
+}
+
+geometry_is() {
+  geometry "$1"
+  local -a want=("$2" "$3" "$4" "$5") got=("$left" "$top" "$width" "$height")
+  local i
+  for i in 0 1 2 3; do
+    [ "${want[$i]}" = "-" ] || [ "${want[$i]}" = "${got[$i]}" ] || return 1
+  done
+}
+
+# Without a window manager nothing gives focus, so each key goes through an explicit one.
+focus() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  sleep 0.2
+}
+
+# press ID KEY...: xdotool key names, such as F2, Return, ctrl+a.
+press() {
+  local id=$1
+  shift
+  focus "$id"
+  xdotool key --delay 60 "$@"
+  sleep 0.3
+}
+
+# type_text ID TEXT: newlines in TEXT are typed as Return (xdotool would send
+# Linefeed, which Qt ignores).
+type_text() {
+  local -a pieces
+  local i
+  mapfile -t pieces <<<"$2"
+  focus "$1"
+  for i in "${!pieces[@]}"; do
+    [ "$i" -eq 0 ] || xdotool key Return
+    [ -z "${pieces[$i]}" ] || xdotool type --delay 30 "${pieces[$i]}"
+  done
+  sleep 0.3
+}
+
+# click ID X Y [BUTTON [COUNT]]: a click at X, Y inside the window.
+click() {
+  local id=$1 x=$2 y=$3 button=${4:-1} count=${5:-1}
+  geometry "$id"
+  xdotool mousemove --sync $((left + x)) $((top + y)) click --repeat "$count" --delay 120 "$button"
+  sleep 0.3
+}
+
+# drag FROM_ID X Y TO_ID X Y: press, move in steps with pauses, release, as a hand would.
+drag() {
+  geometry "$1"
+  local from_x=$((left + $2)) from_y=$((top + $3))
+  geometry "$4"
+  local to_x=$((left + $5)) to_y=$((top + $6))
+  xdotool mousemove --sync "$from_x" "$from_y" mousedown 1
+  sleep 0.2
+  xdotool mousemove --sync $((from_x + 15)) $((from_y + 15))
+  sleep 0.2
+  xdotool mousemove --sync $((from_x + 30)) $((from_y + 30))
+  sleep 0.2
+  xdotool mousemove --sync "$to_x" "$to_y"
+  sleep 0.2
+  xdotool mousemove --sync $((to_x + 2)) $((to_y + 2))
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 0.5
+}
+
+# answer_message KEY: a message box of the program is shown; KEY answers it.
+answer_message() {
+  local box
+  box=$(window "Videreda Zezuzud")
+  press "$box" "$1"
+  expect_no_window "Videreda Zezuzud"
+}
+
+# --- The main window's list -------------------------------------------------
+
+readonly row_height=13
+list_top=""
+
+# Where the list's first row starts, found from what giving the list the focus
+# repaints (its first row becomes the current one), so row clicks need no
+# guess at the menu bar's height. Empty when the list has no rows.
+find_list_top() {
+  local box
+  import -window "$main" "$work/unfocused.png"
+  focus "$main"
+  import -window "$main" "$work/focused.png"
+  box=$(changed_box "$work/unfocused.png" "$work/focused.png")
+  list_top=""
+  [ "${box%%x*}" -eq 0 ] || list_top=${box##*+}
+}
+
+# changed_box BEFORE AFTER: the rectangle (WxH+X+Y) where two pictures differ.
+changed_box() {
+  convert "$1" "$2" -compose difference -composite -format '%@' info: 2>/dev/null
+}
+
+# row_click ROW [COUNT]: clicks the middle of a row of the main list.
+row_click() {
+  [ -n "$list_top" ] || fail "rows in the main list" "none shown"
+  click "$main" 60 $((list_top + row_height * $1 + row_height / 2)) 1 "${2:-1}"
+}
+
+select_row() { row_click "$1"; }
+open_row() { row_click "$1" 2; }
+
+# expect_rows N: the main list shows N rows (two or more), found from how far
+# apart the highlights of the first and of the last row are.
+expect_rows() {
+  local box span
+  press "$main" End
+  import -window "$main" "$work/last.png"
+  press "$main" Home
+  import -window "$main" "$work/first.png"
+  box=$(changed_box "$work/last.png" "$work/first.png")
+  span=${box#*x}
+  span=${span%%+*}
+  [ "$span" -eq $((row_height * $1)) ] || fail "$1 rows in the main list" "$((span / row_height)) rows"
+}
+
+# --- Team windows -----------------------------------------------------------
+
+# The shipped layout, as positions inside a team window's panel.
+readonly panel_width=330 panel_height=420 list_height=57 gap_above_list=10
+checkbox_y() { echo $((18 + 19 * $1 + 8)); }
+edit_y() { echo $((140 + 26 * $1 + 10)); }
+readonly checkbox_x=16 edit_x=200 memo_x=60 memo_y=320
+
+# The menu bar's height of a team window, from its size and the panel's.
+menu_height() {
+  geometry "$1"
+  echo $((height - panel_height - gap_above_list - list_height))
+}
+
+# panel_click ID PANEL X Y [BUTTON]: a click at a layout position of panel PANEL
+# (0 for the first team, 1 for the next one side by side, ...).
+panel_click() {
+  click "$1" $((panel_width * $2 + $3)) $(($(menu_height "$1") + $4)) "${5:-1}"
+}
+
+# toggle_checkbox ID N [PANEL] and mark_checkbox ID N [PANEL]: a left and a
+# right click on check box N.
+toggle_checkbox() { panel_click "$1" "${3:-0}" "$checkbox_x" "$(checkbox_y "$2")"; }
+mark_checkbox() { panel_click "$1" "${3:-0}" "$checkbox_x" "$(checkbox_y "$2")" 3; }
+
+# set_edit ID N TEXT [PANEL]: replaces the text of edit N.
+set_edit() {
+  panel_click "$1" "${4:-0}" "$edit_x" "$(edit_y "$2")"
+  press "$1" ctrl+a BackSpace
+  type_text "$1" "$3"
+}
+
+# type_notes ID TEXT [PANEL]: adds TEXT at the end of the memo.
+type_notes() {
+  panel_click "$1" "${3:-0}" "$memo_x" "$memo_y"
+  press "$1" ctrl+End
+  type_text "$1" "$2"
+}
+
+# save_team ID FILE: F2, then the confirmation dismissed with Return.
+save_team() {
+  press "$1" F2
+  answer_message Return
+  expect_present "$2"
+}
+
+# team_row_y ID K: the middle of row K of a team window's list of names.
+team_row_y() {
+  geometry "$1"
+  echo $((height - list_height + row_height * $2 + row_height / 2))
+}
+
+# exit_program: F4 in the main window; the program ends.
+exit_program() {
+  press "$main" F4
+  expect_ended
+}
+
+# picture NAME WIDTH HEIGHT: the screen's top-left corner saved as NAME.png.
+picture() {
+  import -window root -crop "$2x$3+0+0" +repage "$screenshots/$1.png"
+}
+
+finish() {
+  screenshot
+}
