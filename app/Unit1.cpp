@@ -93,6 +93,9 @@ TForm1::TForm1(const QString &programFolder, QWidget *parent)
 
 TForm1::~TForm1() = default;
 
+// Out of line: the About window's class is complete only here.
+void TForm1::setAboutBox(TAboutBox *aboutBox) { m_aboutBox = aboutBox; }
+
 QAction *TForm1::addCommand(QMenu *menu, const QString &caption, QKeySequence shortcut, void (TForm1::*command)())
 {
     QAction *action = menu->addAction(caption);
@@ -149,8 +152,9 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     bool mayClose = false;
     guarded([&] {
-        for (TTeamForm *window : teamWindows()) {
-            if (window->isVisible() && !window->maybeSave())
+        // In the order the Window menu lists them, so the questions come in an order the user knows.
+        for (TTeamForm *window : windowsInMenuOrder()) {
+            if (!window->maybeSave())
                 return;
         }
         mayClose = true;
@@ -325,14 +329,22 @@ void TForm1::Delete1Click()
         TeamRows->removeRowAt(i);
 }
 
-void TForm1::ShowAll1Click()
+QList<TTeamForm *> TForm1::windowsInMenuOrder() const
 {
+    QList<TTeamForm *> windows;
     for (QAction *entry : Window1->actions()) {
         if (entry->data().toInt() != TeamWindowGroup)
             continue;
         if (auto *window = qobject_cast<TTeamForm *>(entry->parent()))
-            window->FormShow();
+            windows.append(window);
     }
+    return windows;
+}
+
+void TForm1::ShowAll1Click()
+{
+    for (TTeamForm *window : windowsInMenuOrder())
+        window->FormShow();
 }
 
 void TForm1::LoadText1Click()

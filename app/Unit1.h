@@ -22,7 +22,7 @@ public:
     explicit TForm1(const QString &programFolder, QWidget *parent = nullptr);
     ~TForm1() override;
 
-    void setAboutBox(TAboutBox *aboutBox) { m_aboutBox = aboutBox; }
+    void setAboutBox(TAboutBox *aboutBox);
 
     QListView *Teams;
     TeamListModel *TeamRows;
@@ -78,6 +78,8 @@ protected:
 private:
     QAction *addCommand(QMenu *menu, const QString &caption, QKeySequence shortcut, void (TForm1::*command)());
     void openTeamWindow(const QString &fileName);
+    // The team windows of the Window menu's entries, in menu order.
+    QList<TTeamForm *> windowsInMenuOrder() const;
     // Asks a name at the prompt until it is acceptable; nothing on Cancel.
     std::optional<QString> askTeamName(const QString &caption, const QString &prompt, QString value,
                                        bool explainRefusal);
