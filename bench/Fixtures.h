@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+void writeFile(const QString &fileName, const QByteArray &bytes);
+QByteArray readFile(const QString &fileName);
+
+// The bytes of a text file holding these lines, each ended with CR LF.
+QByteArray crlfLines(const QList<QByteArray> &lines);
+
+enum class JpegKind {
+    // Gradients only: little to decode per pixel.
+    Smooth,
+    // Gradients with grain and texture, coded like a camera's photo.
+    Noisy,
+    // The noisy picture stored progressively.
+    Progressive,
+};
+
+// Writes a JPEG file with libjpeg.
+void writeJpeg(const QString &fileName, QSize size, JpegKind kind);
+
+// A layout like the shipped one: 14 check boxes, a 150 x 113 image, four
+// edits and a memo on a 330 x 420 panel.
+QByteArray layoutFile();
+
+// A memo line of a team data file, different for every n.
+QByteArray memoLine(int n);

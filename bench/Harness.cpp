@@ -1,0 +1,114 @@
+#include "Harness.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+constexpr int minSamples = 7;
+constexpr int maxSamples = 400;
+constexpr double minSeconds = 1.5;
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+QString formatRatio(double ratio) { return QString::number(ratio, 'f', 2); }
+
+void printCells(const QStringList &cells)
+{
+    std::printf("%s\n", cells.join(QLatin1Char('\t')).toUtf8().constData());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+double timeOf(const std::function<void()> &op)
+{
+    const auto start = std::chrono::steady_clock::now();
+    op();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Timing compare(const Sample &subject, const Sample &reference)
+{
+    // A first run each keeps lazy loading and first-use set-up out of the figures.
+    subject();
+    reference();
+    std::vector<double> subjectTimes;
+    std::vector<double> referenceTimes;
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (int(subjectTimes.size()) < maxSamples
+           && (int(subjectTimes.size()) < minSamples || elapsed() < minSeconds)) {
+        // Turns alternate who goes first, so neither always finds the caches warmed by the other.
+        if (subjectTimes.size() % 2) {
+            referenceTimes.push_back(reference());
+            subjectTimes.push_back(subject());
+        } else {
+            subjectTimes.push_back(subject());
+            referenceTimes.push_back(reference());
+        }
+    }
+    return {median(subjectTimes), median(referenceTimes), int(subjectTimes.size())};
+}
+
+void printRow(const Row &row)
+{
+    const double ratio = row.timing.subject / row.timing.reference;
+    const bool timeHolds = row.maxRatio <= 0 || ratio <= row.maxRatio;
+    QString target = row.maxRatio > 0 ? QStringLiteral("<= ") + formatRatio(row.maxRatio) : QStringLiteral("-");
+    if (!row.otherTarget.isEmpty())
+        target += QStringLiteral("; ") + row.otherTarget;
+    QString result = QStringLiteral("-");
+    if (row.maxRatio > 0 || !row.otherTarget.isEmpty())
+        result = timeHolds && row.otherHolds ? QStringLiteral("holds") : QStringLiteral("MISSES");
+    printCells({row.name, formatSeconds(row.timing.subject), row.referenceName, formatSeconds(row.timing.reference),
+                formatRatio(ratio), target, row.memory.isEmpty() ? QStringLiteral("-") : row.memory, result});
+}
+
+void printFigure(const QString &name, const QString &value, const QString &target, bool holds)
+{
+    printCells({name, value, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), target, QStringLiteral("-"),
+                holds ? QStringLiteral("holds") : QStringLiteral("MISSES")});
+}
+
+QString formatSeconds(double seconds)
+{
+    const auto scaled = [](double value, const char *unit) {
+        const int decimals = value < 10 ? 2 : value < 100 ? 1 : 0;
+        return QString::number(value, 'f', decimals) + QLatin1Char(' ') + QLatin1String(unit);
+    };
+    if (seconds >= 1)
+        return scaled(seconds, "s");
+    if (seconds >= 1e-3)
+        return scaled(seconds * 1e3, "ms");
+    return scaled(seconds * 1e6, "us");
+}
+
+QString formatMiB(double bytes) { return QString::number(bytes / (1024 * 1024), 'f', 2) + QStringLiteral(" MiB"); }
+
+void require(bool condition, const QString &what)
+{
+    if (condition)
+        return;
+    std::fprintf(stderr, "benchmark failed: %s\n", what.toUtf8().constData());
+    std::exit(1);
+}
+
+void progress(const QString &text) { std::fprintf(stderr, "%s\n", text.toUtf8().constData()); }
+
+void useOffscreenPlatform()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}

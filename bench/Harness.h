@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// One run of what is measured: the seconds it took, its set-up left out.
+using Sample = std::function<double()>;
+
+// The seconds op takes.
+double timeOf(const std::function<void()> &op);
+
+struct Timing
+{
+    double subject;
+    double reference;
+    int samples;
+};
+
+// Median seconds of subject and reference, sampled by turns, so a change in
+// the load of a shared machine falls on both alike and the ratio stays fair.
+Timing compare(const Sample &subject, const Sample &reference);
+
+// One line of the table: the subject's time against its reference's.
+struct Row
+{
+    QString name;
+    QString referenceName;
+    Timing timing;
+    // The ratio subject / reference may not exceed this; 0 for no target.
+    double maxRatio = 0;
+    // Peak memory, or another figure that belongs with the line.
+    QString memory;
+    // A target besides the ratio (memory, a count) and whether it holds.
+    QString otherTarget;
+    bool otherHolds = true;
+};
+
+// Prints the row tab-separated on stdout, for bench/run to lay out.
+void printRow(const Row &row);
+
+// A line for a figure that is not a time, such as a count.
+void printFigure(const QString &name, const QString &value, const QString &target, bool holds);
+
+QString formatSeconds(double seconds);
+QString formatMiB(double bytes);
+
+// Stops the benchmark when what it measured did not do its job.
+void require(bool condition, const QString &what);
+
+// Progress on stderr, so stdout holds only the table.
+void progress(const QString &text);
+
+// Qt parts run without a display.
+void useOffscreenPlatform();
