@@ -12,7 +12,7 @@ namespace TeamFile {
 
 // Check box n of a layout is written and read under keyword n.
 inline constexpr std::array<QStringView, 14> CheckboxKeywords = {
-    u"rup",       u"rdown",   u"bigball",   u"smallball",  u"pushs",      u"onegoal", u"twogoal",
+    u"rup",       u"rdown",  u"bigball", u"smallball", u"pushs",   u"onegoal", u"twogoal",
     u"balanceon", u"balanceoff", u"balancetwo", u"squish", u"rampbot", u"rblock", u"limbo",
 };
 
@@ -54,7 +54,7 @@ struct Contents
     QStringList unheld;
 };
 
-// The file for a panel's slots, given in slot order.
+// The file for the values of a panel's filled slots, given in slot order.
 Contents format(const QList<SlotValue> &slotValues);
 
 // The confirmation of a save; it names what the file could not hold.

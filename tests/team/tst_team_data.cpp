@@ -67,6 +67,7 @@ private slots:
     void saveExample();
     void read_data();
     void read();
+    void readFailure();
     void roundTrip_data();
     void roundTrip();
     void memoLines_data();
@@ -163,6 +164,8 @@ void TestTeamData::read_data()
     QTest::newRow("edit beyond the layout") << QStringList{"edit:0"} << crlfLines({"%b"}) << QStringList{"edit 0"};
     QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"})
                                      << QStringList{"image "};
+    QTest::newRow("picture without an image") << QStringList{"checkbox:A"} << crlfLines({"@edit.dat", "#rup"})
+                                              << QStringList{"checkbox A [x]"};
 }
 
 void TestTeamData::read()
@@ -177,6 +180,17 @@ void TestTeamData::read()
     QCOMPARE(describe(team), state);
     QVERIFY(!team.isModified());
     QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void TestTeamData::readFailure()
+{
+    m_folder->write("alpha.rob", crlfLines({"-before", "#rup", "@edit.dat", "#rdown", "-after"}));
+
+    QCOMPARE(failureOf([&] { build({"image", "checkbox:A", "checkbox:B", "memo"}); }),
+             QStringLiteral("Unknown picture file extension (.dat)"));
+    // Reading stops at the failing line; what it had done stays done.
+    QCOMPARE(describe(*m_team), (QStringList{"image edit.dat", "checkbox A [x]", "checkbox B [ ]", "memo -before"}));
+    QVERIFY(!m_team->isModified());
 }
 
 void TestTeamData::roundTrip_data()
