@@ -3,6 +3,7 @@
 #include "Failure.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +17,11 @@
 namespace {
 
 int decodeCount = 0;
+
+Failure tooLarge(QSize size)
+{
+    return Failure(QStringLiteral("Picture too large (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
+}
 
 struct ErrorManager
 {
@@ -173,7 +179,7 @@ private:
     int m_rowsInBlock = 0;
 };
 
-// An open JPEG file whose header has been read.
+// A JPEG file read by libjpeg through a source and an error manager of our own.
 class JpegFile
 {
 public:
@@ -201,14 +207,14 @@ public:
     JpegFile(const JpegFile &) = delete;
     JpegFile &operator=(const JpegFile &) = delete;
 
-    // Reads the header and refuses pictures too large to decode in good time.
+    // Reads the header and refuses pictures too large to decode in good time
+    // or, when progressive, to hold libjpeg's coefficients for.
     QSize readHeader()
     {
         run([this] { jpeg_read_header(&m_info, TRUE); });
-        if (qint64(m_info.image_width) * m_info.image_height > maxJpegPixels)
-            throw Failure(QStringLiteral("Picture too large (%1 x %2 pixels)")
-                              .arg(m_info.image_width)
-                              .arg(m_info.image_height));
+        if (qint64(m_info.image_width) * m_info.image_height > maxJpegPixels
+            || (m_info.progressive_mode && coefficientBytes() > maxJpegCoefficientBytes))
+            throw tooLarge(size());
         return size();
     }
 
@@ -223,7 +229,14 @@ public:
         m_info.scale_denom = 8;
         const bool cmyk = m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK;
         m_info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+        // An eighth is drawn from the first few coefficients of each block, which
+        // a progressive file sends before the rest: reading stops once they are in.
+        m_info.buffered_image = m_info.progressive_mode && m_info.scale_num == 1;
         run([this] { jpeg_start_decompress(&m_info); });
+        if (m_info.buffered_image) {
+            readScaledCoefficients();
+            run([this] { jpeg_start_output(&m_info, m_info.input_scan_number); });
+        }
 
         const int width = int(m_info.output_width);
         RowReducer reducer(QSize(width, int(m_info.output_height)), target);
@@ -243,6 +256,40 @@ public:
     }
 
 private:
+    qint64 coefficientBytes() const
+    {
+        qint64 blocks = 0;
+        for (int c = 0; c < m_info.num_components; ++c)
+            blocks += qint64(m_info.comp_info[c].width_in_blocks) * m_info.comp_info[c].height_in_blocks;
+        return blocks * DCTSIZE2 * qint64(sizeof(JCOEF));
+    }
+
+    void readScaledCoefficients()
+    {
+        int status = JPEG_SUSPENDED;
+        do {
+            run([&] { status = jpeg_consume_input(&m_info); });
+        } while (status != JPEG_REACHED_EOI && !(status == JPEG_SCAN_COMPLETED && scaledCoefficientsComplete()));
+    }
+
+    // Every coefficient the scaled inverse DCT reads is final (its last
+    // successive-approximation bit is in). A component read at s x s per block
+    // needs the top-left s x s coefficients; in zigzag order they all come no
+    // later than the one at (s-1, s-1).
+    bool scaledCoefficientsComplete() const
+    {
+        for (int c = 0; c < m_info.num_components; ++c) {
+            const int s = m_info.comp_info[c].DCT_scaled_size;
+            const int diagonal = 2 * (s - 1);
+            const int last = diagonal < DCTSIZE ? diagonal * (diagonal + 1) / 2 + s - 1 : DCTSIZE2 - 1;
+            for (int k = 0; k <= last; ++k) {
+                if (m_info.coef_bits[c][k] != 0)
+                    return false;
+            }
+        }
+        return true;
+    }
+
     // Runs one call into libjpeg and throws its failure once back in C++.
     template <typename Call>
     void run(Call call)
@@ -298,7 +345,12 @@ QImage decodeJpegFitted(const QString &fileName, QSize client)
 QImage decodeJpeg(const QString &fileName)
 {
     JpegFile jpeg(fileName);
-    return jpeg.decode(jpeg.readHeader());
+    const QSize size = jpeg.readHeader();
+    // Held whole, the picture keeps to the limit Qt's own image readers apply.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+        throw tooLarge(size);
+    return jpeg.decode(size);
 }
 
 int jpegDecodeCount() { return decodeCount; }

@@ -5,8 +5,12 @@
 #include <QString>
 
 // Pictures larger than this are refused before decoding: a header alone can
-// claim 65,500 x 65,500 pixels, and even a DC-only decode of that takes long.
+// claim 65,500 x 65,500 pixels, and even an eighth-scale decode of that takes
+// long; a real picture this large still decodes in about a second.
 inline constexpr qint64 maxJpegPixels = 300'000'000;
+// libjpeg holds every coefficient of a progressive picture (two bytes each,
+// one per pixel and component) while decoding it; this bounds that memory.
+inline constexpr qint64 maxJpegCoefficientBytes = 768LL * 1024 * 1024;
 
 // The rectangle a picture is drawn into when fitted into a client area with
 // its proportions: the client size times the smaller of the two ratios, with
@@ -19,11 +23,12 @@ int jpegScaleNumerator(QSize picture, QSize target);
 
 // Decodes a JPEG file fitted into client (see fittedSize), decoding at the
 // smallest DCT scale that covers the result and reducing rows as they come, so
-// memory stays near the size of the result. Null when the fitted rectangle is
+// memory stays near the size of the result (a progressive file adds libjpeg's
+// coefficients). Null when the fitted rectangle is
 // empty. Fails with the file's error, "JPEG error #n" or "Picture too large".
 QImage decodeJpegFitted(const QString &fileName, QSize client);
 
-// Decodes a JPEG file at its natural size.
+// Decodes a JPEG file at its natural size, within QImageReader's allocation limit.
 QImage decodeJpeg(const QString &fileName);
 
 // How many JPEG files have been decoded since the program started.

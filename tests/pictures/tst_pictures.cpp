@@ -80,6 +80,7 @@ private slots:
     void fitsOntoTheHeldPicture();
     void decodesEveryColourSpace_data();
     void decodesEveryColourSpace();
+    void reducesALargePhoto_data();
     void reducesALargePhoto();
     void choosesTheWayByName_data();
     void choosesTheWayByName();
@@ -277,8 +278,17 @@ void TestPictures::decodesEveryColourSpace()
     QCOMPARE(image.picture().pixelColor(10, 40), grey);
 }
 
+void TestPictures::reducesALargePhoto_data()
+{
+    QTest::addColumn<bool>("progressive");
+    QTest::newRow("baseline") << false;
+    // Read only as far as an eighth needs.
+    QTest::newRow("progressive") << true;
+}
+
 void TestPictures::reducesALargePhoto()
 {
+    QFETCH(bool, progressive);
     // Quadrants tell whether rows and columns keep their places through the reduction.
     QImage photo(4000, 3000, QImage::Format_RGB32);
     const QColor quadrants[2][2] = {{Qt::red, Qt::green}, {Qt::blue, Qt::yellow}};
@@ -287,7 +297,7 @@ void TestPictures::reducesALargePhoto()
             photo.setPixelColor(x, y, quadrants[y / 1500][x / 2000]);
     }
     TestFolder folder;
-    folder.write("photo.jpg", encodeJpeg(photo));
+    folder.write("photo.jpg", encodeJpeg(photo, {JpegColours::Rgb, progressive}));
     ImageControl image;
     image.resize(200, 150);
 
@@ -388,6 +398,13 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("cut before the scan") << "cut.jpg" << photo.left(photo.indexOf("\xff\xda")) << jpegError(JERR_SOF_NO_SOS);
     QTest::newRow("header claims 65000 x 65000") << "huge.jpg" << withClaimedSize(photo, QSize(65000, 65000))
                                                  << "Picture too large (65000 x 65000 pixels)";
+    const QByteArray progressive = encodeJpeg(solidPicture(QSize(16, 16), photoColour), {JpegColours::Rgb, true});
+    // Within the pixel limit, but libjpeg would hold some 870 MB of its coefficients.
+    QTest::newRow("progressive header claims 17000 x 17000")
+        << "huge.jpg" << withClaimedSize(progressive, QSize(17000, 17000)) << "Picture too large (17000 x 17000 pixels)";
+    // Held at its natural size, beyond Qt's image allocation limit.
+    QTest::newRow("loaded jpeg beyond the allocation limit")
+        << "large.jpeg" << withClaimedSize(photo, QSize(8000, 6000)) << "Picture too large (8000 x 6000 pixels)";
 }
 
 void TestPictures::failsAndKeepsThePicture()
@@ -413,32 +430,39 @@ void TestPictures::failsAndKeepsThePicture()
 void TestPictures::showsWhatADamagedJpegHolds_data()
 {
     QTest::addColumn<QByteArray>("bytes");
-    const QImage picture = solidPicture(QSize(256, 256), photoColour);
+    QTest::addColumn<QSize>("client");
+    const QImage picture = solidPicture(QSize(512, 512), photoColour);
     const QByteArray baseline = encodeJpeg(picture);
     const QByteArray progressive = encodeJpeg(picture, {JpegColours::Rgb, true});
     QByteArray scrambled = baseline;
     for (qsizetype i = scrambled.size() / 2; i < scrambled.size() - 2; i += 7)
         scrambled[i] = char(i);
-    QTest::newRow("cut in the middle") << baseline.left(baseline.size() / 2);
-    QTest::newRow("progressive cut in the middle") << progressive.left(progressive.size() / 2);
-    QTest::newRow("scrambled scan") << scrambled;
+    const QSize eighth(100, 50);
+    const QSize whole(1024, 512);
+    QTest::newRow("cut in the middle") << baseline.left(baseline.size() / 2) << eighth;
+    QTest::newRow("progressive cut, read at an eighth") << progressive.left(progressive.size() / 2) << eighth;
+    QTest::newRow("progressive cut, read whole") << progressive.left(progressive.size() / 2) << whole;
+    QTest::newRow("scrambled scan") << scrambled << eighth;
     // Almost no data for its size: libjpeg fills in the rest.
-    QTest::newRow("header claims 15000 x 15000") << withClaimedSize(baseline, QSize(15000, 15000));
+    QTest::newRow("header claims 15000 x 15000") << withClaimedSize(baseline, QSize(15000, 15000)) << eighth;
+    QTest::newRow("progressive header claims 8000 x 8000") << withClaimedSize(progressive, QSize(8000, 8000))
+                                                           << eighth;
 }
 
 void TestPictures::showsWhatADamagedJpegHolds()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QSize, client);
     TestFolder folder;
     folder.write("damaged.jpg", bytes);
     ImageControl image;
-    image.resize(100, 50);
+    image.resize(client);
 
     showPictureFile(image, "damaged.jpg");
 
     QVERIFY(!image.stretch());
-    QCOMPARE(image.picture().size(), QSize(100, 50));
-    QCOMPARE(image.picture().pixelColor(99, 49), grey);
+    QCOMPARE(image.picture().size(), client);
+    QCOMPARE(image.picture().pixelColor(client.width() - 1, client.height() - 1), grey);
 }
 
 void TestPictures::decodesAnUnchangedFileOnce()
