@@ -1,0 +1,57 @@
+#include "FuzzSupport.h"
+
+#include "Failure.h"
+#include "TextImport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// A team file made by the import holds only check box and memo lines, each ended with CR LF.
+bool onlyEntryLines(const QByteArray &bytes)
+{
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype end = bytes.indexOf("\r\n", start);
+        if (end < 0)
+            return false;
+        const QByteArrayView line(bytes.constData() + start, end - start);
+        if (line.isEmpty() || !QByteArrayView("!#-").contains(line.front()) || line.contains('\r')
+            || line.contains('\n'))
+            return false;
+        start = end + 2;
+    }
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::start();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString input = QStringLiteral("combined.txt");
+    Fuzz::write(input, data, size);
+    try {
+        ImportCombinedText(input, [](const QString &) {});
+    } catch (const Failure &) {
+    }
+    Fuzz::checkNothingEscaped();
+    for (const QString &name : QDir().entryList({QStringLiteral("*.rob")}, QDir::Files | QDir::Hidden)) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly) || !onlyEntryLines(file.readAll())) {
+            std::fprintf(stderr, "the import wrote something else than entry lines into %s\n", qPrintable(name));
+            std::abort();
+        }
+    }
+    Fuzz::clearFolderExcept({});
+    return 0;
+}

@@ -1,0 +1,21 @@
+#include "FuzzSupport.h"
+#include "PanelRoundTrip.h"
+
+#include <QFile>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    Fuzz::start();
+    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"), QStringLiteral("edit.dat"));
+    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"), QStringLiteral("bksub.jpg"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    Fuzz::write(QStringLiteral("team.rob"), data, size);
+    Fuzz::buildAndRoundTrip(QStringLiteral("team.rob"));
+    Fuzz::checkNothingEscaped();
+    Fuzz::clearFolderExcept({QStringLiteral("bksub.jpg"), QStringLiteral("edit.dat")});
+    return 0;
+}
