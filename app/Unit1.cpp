@@ -244,17 +244,19 @@ std::optional<QString> TForm1::askTeamName(const QString &caption, const QString
         if (!answer)
             return std::nullopt;
         value = *answer;
+        // A folder or drive in the name would put the team file outside the program's folder;
+        // the dots of "../x" are no extension, so that message alone is shown.
+        if (!FileServices::isBareFileName(value)) {
+            dialogs().showMessage(noFolderMessage);
+            continue;
+        }
         const bool hasDot = value.contains(QLatin1Char('.'));
         if (hasDot && explainRefusal)
             dialogs().showMessage(QStringLiteral("Reenter with no extension"));
-        // A folder or drive in the name would put the team file outside the program's folder.
-        const bool bare = FileServices::isBareFileName(value);
-        if (!bare)
-            dialogs().showMessage(noFolderMessage);
-        const bool exists = bare && FileServices::fileExists(value + teamFileExtension);
+        const bool exists = FileServices::fileExists(value + teamFileExtension);
         if (exists && explainRefusal)
             dialogs().showMessage(QStringLiteral("File already exists"));
-        if (!hasDot && bare && !exists)
+        if (!hasDot && !exists)
             return value;
     }
 }

@@ -82,6 +82,8 @@ private slots:
     void placedTopLeft();
     void menus_data();
     void menus();
+    void shortcutsRunCommands_data();
+    void shortcutsRunCommands();
     void teamListBehaviour();
     void aboutNotModal();
     void aboutTexts();
@@ -252,6 +254,43 @@ void TestMainWindow::menus()
                                                       form.Rename1, form.Delete1, form.Exit1}));
     QCOMPARE(form.Window1->actions().constFirst(), form.ShowAll1);
     QCOMPARE(form.Help1->actions(), (QList<QAction *>{form.Index1, form.About1}));
+}
+
+void TestMainWindow::shortcutsRunCommands_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("F10") << int(Qt::Key_F10) << "&Add File";
+    QTest::newRow("F9") << int(Qt::Key_F9) << "&New Team";
+    QTest::newRow("F3") << int(Qt::Key_F3) << "&Open";
+    QTest::newRow("F8") << int(Qt::Key_F8) << "&Load Text";
+    QTest::newRow("F6") << int(Qt::Key_F6) << "&Rename";
+    QTest::newRow("F7") << int(Qt::Key_F7) << "&Delete";
+    QTest::newRow("F4") << int(Qt::Key_F4) << "E&xit";
+    QTest::newRow("F12") << int(Qt::Key_F12) << "&Show All";
+}
+
+void TestMainWindow::shortcutsRunCommands()
+{
+    QFETCH(int, key);
+    QFETCH(QString, command);
+    TestFolder folder;
+    ScriptedDialogs dialogs;
+    TForm1 form(folder.path());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QStringList triggered;
+    for (QMenu *menu : {form.File1, form.Window1, form.Help1}) {
+        for (QAction *action : menu->actions())
+            connect(action, &QAction::triggered, this, [&triggered, action] { triggered.append(action->text()); });
+    }
+
+    QTest::keyClick(&form, Qt::Key(key));
+
+    QCOMPARE(triggered, QStringList{command});
+    // Every prompt is cancelled, so nothing but the dialog itself happens.
+    QCOMPARE(dialogs.messages(), QStringList());
 }
 
 void TestMainWindow::teamListBehaviour()

@@ -123,6 +123,8 @@ private slots:
     void dropAddsPanel();
     void dropWithoutSelection();
     void failedDropKeepsSize();
+    void menu_data();
+    void menu();
     void dragOver_data();
     void dragOver();
     void save_data();
@@ -196,6 +198,8 @@ void TestTeamWindow::dropAddsPanel()
     TTeamForm *window = program.open(QStringLiteral("alpha.rob"));
     program.folder.write(QStringLiteral("bravo.rob"), checked);
     selectTeam(*program.form, QStringLiteral("bravo"));
+    // Showing makes the program's folder the working directory again.
+    QDir::setCurrent(QDir::tempPath());
 
     window->FormDragDrop(program.form->Teams);
 
@@ -251,6 +255,40 @@ void TestTeamWindow::failedDropKeepsSize()
     QCOMPARE(window->TeamRecords.size(), 2);
     QVERIFY(!window->TeamRecords[1]->LayoutPending);
     QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: Alliance"));
+}
+
+void TestTeamWindow::menu_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("F2") << int(Qt::Key_F2) << "&Save";
+    QTest::newRow("F5") << int(Qt::Key_F5) << "E&xit";
+}
+
+void TestTeamWindow::menu()
+{
+    QFETCH(int, key);
+    QFETCH(QString, command);
+    Program program;
+    QPointer<TTeamForm> window = program.open(QStringLiteral("alpha.rob"));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(window->file1->title(), QStringLiteral("&File"));
+    QCOMPARE(window->file1->actions(), (QList<QAction *>{window->Save1, window->Exit1}));
+    QCOMPARE(window->Save1->text(), QStringLiteral("&Save"));
+    QCOMPARE(window->Save1->shortcut(), QKeySequence(Qt::Key_F2));
+    QCOMPARE(window->Exit1->text(), QStringLiteral("E&xit"));
+    QCOMPARE(window->Exit1->shortcut(), QKeySequence(Qt::Key_F5));
+    QStringList triggered;
+    for (QAction *action : window->file1->actions())
+        connect(action, &QAction::triggered, this, [&triggered, action] { triggered.append(action->text()); });
+
+    QTest::keyClick(window, Qt::Key(key));
+
+    QCOMPARE(triggered, QStringList{command});
+    const bool saved = command == QLatin1String("&Save");
+    QCOMPARE(program.dialogs.messages(), saved ? QStringList{"alpha.rob successfully saved"} : QStringList());
+    QCOMPARE(window && window->isVisible(), saved);
 }
 
 void TestTeamWindow::dragOver_data()

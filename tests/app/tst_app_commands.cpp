@@ -1,0 +1,495 @@
+#include "Dialogs.h"
+#include "TeamListModel.h"
+#include "TeamUnit.h"
+#include "TestFolder.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QListView>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+Q_DECLARE_METATYPE(Answer)
+
+namespace {
+
+const QByteArray layout = crlfLines({"100 80", "checkbox", "4", "20", "90", "17", "Fast"});
+const QByteArray checked = "#rup\r\n";
+const QByteArray absent = "<no file>";
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return absent;
+    return file.readAll();
+}
+
+QList<QAction *> entriesOf(const QMenu *menu)
+{
+    QList<QAction *> entries;
+    for (QAction *action : menu->actions()) {
+        if (action->data().toInt() == TeamWindowGroup)
+            entries.append(action);
+    }
+    return entries;
+}
+
+QStringList kindsShown(const ScriptedDialogs &dialogs, ScriptedDialogs::Kind kind)
+{
+    QStringList texts;
+    for (const ScriptedDialogs::Shown &shown : dialogs.shown) {
+        if (shown.kind == kind)
+            texts.append(shown.text);
+    }
+    return texts;
+}
+
+// Every file in the folder, sorted, so a file left behind or created shows.
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+struct Program
+{
+    explicit Program(const QByteArray &teams = "alpha\r\nbravo\r\n")
+    {
+        folder.write(QStringLiteral("edit.dat"), layout);
+        folder.write(QStringLiteral("teams.lst"), teams);
+        form.emplace(folder.path());
+        form->show();
+    }
+
+    void select(int row)
+    {
+        form->Teams->selectionModel()->select(form->TeamRows->index(row), QItemSelectionModel::ClearAndSelect);
+    }
+
+    QStringList rows() const { return form->TeamRows->rows(); }
+
+    TestFolder folder;
+    ScriptedDialogs dialogs;
+    std::optional<TForm1> form;
+};
+
+void answerInputs(ScriptedDialogs &dialogs, const QStringList &answers)
+{
+    for (const QString &answer : answers)
+        dialogs.answerInput(answer);
+}
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void newTeam_data();
+    void newTeam();
+    void newTeamCancelled_data();
+    void newTeamCancelled();
+    void addFileOptions();
+    void addFileCancelled();
+    void addFile_data();
+    void addFile();
+    void addFileReplaceQuestion_data();
+    void addFileReplaceQuestion();
+    void rename_data();
+    void rename();
+    void renameRefused_data();
+    void renameRefused();
+    void renameFailure();
+    void deleteRow_data();
+    void deleteRow();
+    void showAll();
+    void showAllReachesOnlyOpenWindows();
+};
+
+void TestCommands::cleanup()
+{
+    for (TTeamForm *window : TForm1::teamWindows())
+        delete window;
+}
+
+void TestCommands::newTeam_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QStringList>("prompts");
+
+    const QString noExtension = QStringLiteral("Reenter with no extension");
+    const QString exists = QStringLiteral("File already exists");
+    const QString noFolder = QStringLiteral("Reenter with no folder or drive");
+    QTest::newRow("accepted at once") << QStringList() << QStringList{"charlie"} << QStringList()
+                                      << QStringList{""};
+    QTest::newRow("extension") << QStringList() << QStringList{"abc.rob", "charlie"} << QStringList{noExtension}
+                               << QStringList{"", "abc.rob"};
+    QTest::newRow("extension and its file exists")
+        << QStringList{"abc.rob.rob"} << QStringList{"abc.rob", "charlie"} << QStringList{noExtension, exists}
+        << QStringList{"", "abc.rob"};
+    QTest::newRow("file exists") << QStringList{"charlie.rob"} << QStringList{"charlie", "charlie2"}
+                                 << QStringList{exists} << QStringList{"", "charlie"};
+    QTest::newRow("parent folder") << QStringList() << QStringList{"../x", "charlie"} << QStringList{noFolder}
+                                   << QStringList{"", "../x"};
+    QTest::newRow("backslash") << QStringList() << QStringList{"a\\b", "charlie"} << QStringList{noFolder}
+                               << QStringList{"", "a\\b"};
+    QTest::newRow("slash") << QStringList() << QStringList{"a/b", "charlie"} << QStringList{noFolder}
+                           << QStringList{"", "a/b"};
+    QTest::newRow("drive") << QStringList() << QStringList{"C:x", "charlie"} << QStringList{noFolder}
+                           << QStringList{"", "C:x"};
+    QTest::newRow("empty name") << QStringList() << QStringList{""} << QStringList() << QStringList{""};
+}
+
+void TestCommands::newTeam()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, messages);
+    QFETCH(QStringList, prompts);
+    Program program;
+    for (const QString &name : existing)
+        program.folder.write(name, checked);
+    answerInputs(program.dialogs, answers);
+    const QString name = answers.constLast();
+    const QStringList before = filesIn(program.folder.path());
+
+    program.form->NewTeam1->trigger();
+
+    QCOMPARE(program.dialogs.messages(), messages);
+    QCOMPARE(program.dialogs.promptValues(), prompts);
+    QCOMPARE(program.dialogs.unanswered, QStringList());
+    QVERIFY(program.rows().contains(name));
+    QCOMPARE(program.rows().size(), 3);
+    const QList<TTeamForm *> windows = TForm1::teamWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: ") + name);
+    QCOMPARE(windows[0]->TeamRecords[0]->FileName, name + QStringLiteral(".rob"));
+    QCOMPARE(windows[0]->WindowEntry->text(), name);
+    QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.form->NextLeft, program.form->NextTop));
+    // The team file is written only when the window saves.
+    QCOMPARE(filesIn(program.folder.path()), before);
+}
+
+void TestCommands::newTeamCancelled_data()
+{
+    QTest::addColumn<QStringList>("answers");
+
+    QTest::newRow("at once") << QStringList();
+    QTest::newRow("after a refusal") << QStringList{"abc.rob"};
+}
+
+void TestCommands::newTeamCancelled()
+{
+    QFETCH(QStringList, answers);
+    Program program;
+    answerInputs(program.dialogs, answers);
+
+    program.form->NewTeam1->trigger();
+
+    QCOMPARE(program.dialogs.unanswered, QStringList{"FileName: Type file name"});
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(TForm1::teamWindows().size(), 0);
+}
+
+void TestCommands::addFileOptions()
+{
+    Program program;
+    const FileOpenOptions &options = program.form->OpenDialog1;
+
+    QCOMPARE(options.filter,
+             QStringLiteral("Robot Files|*.rob|Text Files|*.txt|All Files|*.*|Brennic Sucks Files|TOE*.sux"));
+    QCOMPARE(options.defaultExtension, QStringLiteral("rob"));
+    QCOMPARE(options.initialName, QStringLiteral("6810"));
+    QVERIFY(options.hideReadOnly);
+    QVERIFY(options.fileMustExist);
+    QVERIFY(options.resizable);
+}
+
+void TestCommands::addFileCancelled()
+{
+    Program program;
+    program.dialogs.answerOpenFile(std::nullopt);
+
+    program.form->AddFile1->trigger();
+
+    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::OpenFile), QStringList{program.form->OpenDialog1.filter});
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(TForm1::teamWindows().size(), 0);
+    QCOMPARE(entriesOf(program.form->Window1).size(), 0);
+}
+
+void TestCommands::addFile_data()
+{
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("row");
+
+    QTest::newRow("text file in the program's folder") << false << "charlie.txt" << "charlie";
+    QTest::newRow("no dot") << false << "plain" << "";
+    QTest::newRow("cut at the first dot") << false << "a.b.rob" << "a";
+    QTest::newRow("team file from another folder") << true << "charlie.rob" << "charlie";
+    QTest::newRow("no dot, from another folder") << true << "plain" << "";
+}
+
+void TestCommands::addFile()
+{
+    QFETCH(bool, elsewhere);
+    QFETCH(QString, name);
+    QFETCH(QString, row);
+    Program program;
+    QTemporaryDir other;
+    const QString chosen = elsewhere ? other.filePath(name) : program.folder.filePath(name);
+    {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(checked) == checked.size());
+    }
+    program.dialogs.answerOpenFile(chosen);
+    // Add File makes the program's folder the working directory itself.
+    QDir::setCurrent(other.path());
+
+    program.form->AddFile1->trigger();
+
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QVERIFY(program.rows().contains(row));
+    QCOMPARE(program.rows().size(), 3);
+    QCOMPARE(contents(program.folder.filePath(name)), checked);
+    QCOMPARE(contents(chosen), checked);
+    const QList<TTeamForm *> windows = TForm1::teamWindows();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows[0]->TeamRecords[0]->FileName, name);
+    QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: ") + row);
+    // The panel shows the file's content.
+    QVERIFY(windows[0]->Panels[0]->findChild<QCheckBox *>()->isChecked());
+    QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.form->NextLeft, program.form->NextTop));
+}
+
+void TestCommands::addFileReplaceQuestion_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<QByteArray>("kept");
+
+    QTest::newRow("Yes replaces") << Answer::Yes << QByteArray("!limbo\r\n-chosen\r\n");
+    QTest::newRow("No opens the one there") << Answer::No << checked;
+}
+
+void TestCommands::addFileReplaceQuestion()
+{
+    QFETCH(Answer, answer);
+    QFETCH(QByteArray, kept);
+    Program program;
+    program.folder.write(QStringLiteral("charlie.rob"), checked);
+    QTemporaryDir other;
+    const QString chosen = other.filePath(QStringLiteral("charlie.rob"));
+    {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("!limbo\r\n-chosen\r\n") > 0);
+    }
+    program.dialogs.answerOpenFile(chosen);
+    program.dialogs.answerQuestion(answer);
+
+    program.form->AddFile1->trigger();
+
+    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::Question),
+             QStringList{"A different charlie.rob is already in the program's folder. Replace it with the chosen file?"});
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(contents(program.folder.filePath(QStringLiteral("charlie.rob"))), kept);
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo", "charlie"}));
+    QCOMPARE(TForm1::teamWindows().size(), 1);
+    const QCheckBox *box = TForm1::teamWindows()[0]->Panels[0]->findChild<QCheckBox *>();
+    // "#rup" checks the box; the chosen file's "!limbo" names a box the layout lacks.
+    QCOMPARE(box->isChecked(), answer == Answer::No);
+}
+
+void TestCommands::rename_data()
+{
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("prompts");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("at once") << true << QStringList{"zulu"} << QStringList{"alpha"}
+                             << QStringList{"bravo", "charlie", "zulu"};
+    QTest::newRow("loops while the file exists") << true << QStringList{"bravo", "alpha", "Able"}
+                                                 << QStringList{"alpha", "bravo", "alpha"}
+                                                 << QStringList{"Able", "bravo", "charlie"};
+    QTest::newRow("loops on a dot") << true << QStringList{"zulu.rob", "zulu"} << QStringList{"alpha", "zulu.rob"}
+                                    << QStringList{"bravo", "charlie", "zulu"};
+    QTest::newRow("never saved: only the row") << false << QStringList{"zulu"} << QStringList{"alpha"}
+                                               << QStringList{"bravo", "charlie", "zulu"};
+    QTest::newRow("never saved: same name again") << false << QStringList{"alpha"} << QStringList{"alpha"}
+                                                  << QStringList{"alpha", "bravo", "charlie"};
+}
+
+void TestCommands::rename()
+{
+    QFETCH(bool, saved);
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, prompts);
+    QFETCH(QStringList, rows);
+    Program program("charlie\r\nalpha\r\nbravo\r\n");
+    if (saved)
+        program.folder.write(QStringLiteral("alpha.rob"), "#rup\r\n-alpha\r\n");
+    program.folder.write(QStringLiteral("bravo.rob"), checked);
+    program.select(0);
+    answerInputs(program.dialogs, answers);
+    const QString name = answers.constLast();
+
+    program.form->Rename1->trigger();
+
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(program.dialogs.promptValues(), prompts);
+    QCOMPARE(program.dialogs.unanswered, QStringList());
+    QCOMPARE(program.rows(), rows);
+    QCOMPARE(contents(program.folder.filePath(name + QStringLiteral(".rob"))),
+             saved ? QByteArray("#rup\r\n-alpha\r\n") : absent);
+    if (name != QLatin1String("alpha"))
+        QCOMPARE(contents(program.folder.filePath(QStringLiteral("alpha.rob"))), absent);
+    QCOMPARE(contents(program.folder.filePath(QStringLiteral("bravo.rob"))), checked);
+}
+
+void TestCommands::renameRefused_data()
+{
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QStringList>("messages");
+
+    QTest::newRow("nothing selected") << QStringList() << QStringList();
+    QTest::newRow("cancelled") << QStringList() << QStringList();
+    QTest::newRow("cancelled after a loop") << QStringList{"bravo"} << QStringList();
+    QTest::newRow("folder refused") << QStringList{"../x"} << QStringList{"Reenter with no folder or drive"};
+}
+
+void TestCommands::renameRefused()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(QStringList, messages);
+    Program program;
+    program.folder.write(QStringLiteral("alpha.rob"), checked);
+    program.folder.write(QStringLiteral("bravo.rob"), checked);
+    const bool select = QTest::currentDataTag() != QLatin1String("nothing selected");
+    if (select)
+        program.select(0);
+    answerInputs(program.dialogs, answers);
+
+    program.form->Rename1->trigger();
+
+    QCOMPARE(program.dialogs.promptValues().size(), select ? answers.size() + 1 : 0);
+    QCOMPARE(program.dialogs.messages(), messages);
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(filesIn(program.folder.path()), (QStringList{"alpha.rob", "bravo.rob", "edit.dat", "teams.bak"}));
+    QVERIFY(!QFileInfo::exists(program.folder.filePath(QStringLiteral("../x.rob"))));
+}
+
+void TestCommands::renameFailure()
+{
+    Program program;
+    program.folder.write(QStringLiteral("alpha.rob"), checked);
+    // A folder is no team file, so the name is accepted, but the file cannot take it.
+    QVERIFY(QDir(program.folder.path()).mkdir(QStringLiteral("charlie.rob")));
+    program.select(0);
+    program.dialogs.answerInput(QStringLiteral("charlie"));
+
+    program.form->Rename1->trigger();
+
+    QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(contents(program.folder.filePath(QStringLiteral("alpha.rob"))), checked);
+    QVERIFY(QFileInfo(program.folder.filePath(QStringLiteral("charlie.rob"))).isDir());
+}
+
+void TestCommands::deleteRow_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("nothing selected") << -1 << QStringList{"alpha", "bravo", "charlie"};
+    QTest::newRow("first") << 0 << QStringList{"bravo", "charlie"};
+    QTest::newRow("last") << 2 << QStringList{"alpha", "bravo"};
+}
+
+void TestCommands::deleteRow()
+{
+    QFETCH(int, selected);
+    QFETCH(QStringList, rows);
+    Program program("alpha\r\nbravo\r\ncharlie\r\n");
+    for (const QString &name : {QStringLiteral("alpha.rob"), QStringLiteral("bravo.rob"), QStringLiteral("charlie.rob")})
+        program.folder.write(name, checked);
+    TTeamForm *window = TTeamForm::create(program.folder.path(), QStringLiteral("alpha.rob"), program.form->Window1);
+    if (selected >= 0)
+        program.select(selected);
+
+    program.form->Delete1->trigger();
+
+    QCOMPARE(program.rows(), rows);
+    QCOMPARE(program.dialogs.shown.size(), 0);
+    // Files and open windows stay.
+    QCOMPARE(filesIn(program.folder.path()),
+             (QStringList{"alpha.rob", "bravo.rob", "charlie.rob", "edit.dat", "teams.bak"}));
+    QVERIFY(window->isVisible());
+    QCOMPARE(entriesOf(program.form->Window1).size(), 1);
+}
+
+void TestCommands::showAll()
+{
+    Program program;
+    QList<TTeamForm *> windows;
+    for (const QString &name : {QStringLiteral("alpha.rob"), QStringLiteral("bravo.rob"), QStringLiteral("charlie.rob")})
+        windows.append(TTeamForm::create(program.folder.path(), name, program.form->Window1));
+    // Restoring changes each window's state at once, so the order shows.
+    QList<TTeamForm *> restored;
+    struct StateSpy : QObject
+    {
+        QList<TTeamForm *> *order;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::WindowStateChange && !static_cast<QWidget *>(watched)->isMinimized())
+                order->append(static_cast<TTeamForm *>(watched));
+            return false;
+        }
+    } spy;
+    spy.order = &restored;
+    for (TTeamForm *window : windows) {
+        window->showMinimized();
+        window->installEventFilter(&spy);
+    }
+
+    program.form->ShowAll1->trigger();
+
+    QCOMPARE(restored, windows);
+    for (TTeamForm *window : windows) {
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+    // The last one opened ends on top.
+    QVERIFY(QTest::qWaitForWindowActive(windows.constLast()));
+    QCOMPARE(program.dialogs.shown.size(), 0);
+}
+
+void TestCommands::showAllReachesOnlyOpenWindows()
+{
+    Program program;
+    QPointer<TTeamForm> first = TTeamForm::create(program.folder.path(), QStringLiteral("alpha.rob"), program.form->Window1);
+    QPointer<TTeamForm> second = TTeamForm::create(program.folder.path(), QStringLiteral("bravo.rob"), program.form->Window1);
+    QVERIFY(second->close());
+
+    program.form->ShowAll1->trigger();
+
+    QVERIFY(first->isVisible());
+    QVERIFY(!second || !second->isVisible());
+    QCOMPARE(entriesOf(program.form->Window1), QList<QAction *>{first->WindowEntry});
+    QVERIFY(QTest::qWaitForWindowActive(first));
+}
+
+QTEST_MAIN(TestCommands)
+#include "tst_app_commands.moc"
