@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Failure.h"
 #include "FileServices.h"
 #include "FileTransfer.h"
 #include "Guard.h"
@@ -7,6 +8,7 @@
 #include "Names.h"
 #include "TeamListFile.h"
 #include "TeamListModel.h"
+#include "TextFile.h"
 #include "TextImport.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -26,6 +28,18 @@ const QString teamListName = QStringLiteral("teams.lst");
 const QString teamListBackup = QStringLiteral("teams.bak");
 const QString teamFileExtension = QStringLiteral(".rob");
 const QString noFolderMessage = QStringLiteral("Reenter with no folder or drive");
+
+// Why the team list file cannot hold the name, if it cannot: one such row would
+// make the whole list fail to save at the end.
+std::optional<QString> unstorableInTeamList(const QString &name)
+{
+    try {
+        Cp1252::encode(name);
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    return std::nullopt;
+}
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
@@ -250,6 +264,10 @@ std::optional<QString> TForm1::askTeamName(const QString &caption, const QString
             dialogs().showMessage(noFolderMessage);
             continue;
         }
+        if (const std::optional<QString> refusal = unstorableInTeamList(value)) {
+            dialogs().showMessage(*refusal);
+            continue;
+        }
         const bool hasDot = value.contains(QLatin1Char('.'));
         if (hasDot && explainRefusal)
             dialogs().showMessage(QStringLiteral("Reenter with no extension"));
@@ -283,8 +301,11 @@ void TForm1::AddFile1Click()
         dialogs().showMessage(QStringLiteral("A file whose name holds a folder or drive cannot be added: ") + name);
         return;
     }
+    const QString row = TeamNameOf(name);
+    if (const std::optional<QString> refusal = unstorableInTeamList(row))
+        throw Failure(*refusal);
     bringIntoProgramFolder(*chosen, name);
-    TeamRows->addRow(TeamNameOf(name));
+    TeamRows->addRow(row);
     ComputeNextWindowPosition();
     openTeamWindow(name);
 }

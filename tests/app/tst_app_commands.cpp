@@ -103,6 +103,7 @@ private slots:
     void addFileCancelled();
     void addFile_data();
     void addFile();
+    void addFileNameListCannotHold();
     void addFileReplaceQuestion_data();
     void addFileReplaceQuestion();
     void rename_data();
@@ -150,6 +151,12 @@ void TestCommands::newTeam_data()
     QTest::newRow("drive") << QStringList() << QStringList{"C:x", "charlie"} << QStringList{noFolder}
                            << QStringList{"", "C:x"};
     QTest::newRow("empty name") << QStringList() << QStringList{""} << QStringList() << QStringList{""};
+    // The team list file could not be written at the end, losing every row.
+    QTest::newRow("character the list cannot hold")
+        << QStringList() << QStringList{"\u03A9mega", "charlie"}
+        << QStringList{"The character U+03A9 cannot be stored in an 8-bit text file"} << QStringList{"", "\u03A9mega"};
+    QTest::newRow("8-bit characters are fine") << QStringList() << QStringList{"caf\u00E9\u20AC"} << QStringList()
+                                               << QStringList{""};
 }
 
 void TestCommands::newTeam()
@@ -275,6 +282,20 @@ void TestCommands::addFile()
     QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.form->NextLeft, program.form->NextTop));
 }
 
+void TestCommands::addFileNameListCannotHold()
+{
+    Program program;
+    const QString chosen = program.folder.filePath(QStringLiteral("\u03A9mega.rob"));
+    program.folder.write(QStringLiteral("\u03A9mega.rob"), checked);
+    program.dialogs.answerOpenFile(chosen);
+
+    program.form->AddFile1->trigger();
+
+    QCOMPARE(program.dialogs.messages(), QStringList{"The character U+03A9 cannot be stored in an 8-bit text file"});
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(TForm1::teamWindows().size(), 0);
+}
+
 void TestCommands::addFileReplaceQuestion_data()
 {
     QTest::addColumn<Answer>("answer");
@@ -368,6 +389,8 @@ void TestCommands::renameRefused_data()
     QTest::newRow("cancelled") << QStringList() << QStringList();
     QTest::newRow("cancelled after a loop") << QStringList{"bravo"} << QStringList();
     QTest::newRow("folder refused") << QStringList{"../x"} << QStringList{"Reenter with no folder or drive"};
+    QTest::newRow("character the list cannot hold")
+        << QStringList{"\u03A9"} << QStringList{"The character U+03A9 cannot be stored in an 8-bit text file"};
 }
 
 void TestCommands::renameRefused()

@@ -78,6 +78,7 @@ private slots:
     void startStates_data();
     void startStates();
     void failedWriteKeepsBackup();
+    void unreadableListReported_data();
     void unreadableListReported();
     void placedTopLeft();
     void menus_data();
@@ -177,17 +178,28 @@ void TestMainWindow::failedWriteKeepsBackup()
     QCOMPARE(closed.count(), 1);
 }
 
+void TestMainWindow::unreadableListReported_data()
+{
+    QTest::addColumn<QString>("programFolder");
+    QTest::addColumn<QString>("message");
+
+    // The backup cannot be renamed onto a folder, and a folder cannot be read.
+    QTest::newRow("list is a folder") << "." << "Cannot open file teams.lst";
+    QTest::newRow("program folder gone") << "gone" << "File not found";
+}
+
 void TestMainWindow::unreadableListReported()
 {
+    QFETCH(QString, programFolder);
+    QFETCH(QString, message);
     TestFolder folder;
     folder.write(backupName, "alpha\r\n");
-    // The backup cannot be renamed onto a folder, and a folder cannot be read.
     QVERIFY(QDir(folder.path()).mkdir(listName));
     ScriptedDialogs dialogs;
 
-    TForm1 form(folder.path());
+    TForm1 form(QDir(folder.path()).filePath(programFolder));
 
-    QCOMPARE(dialogs.messages(), QStringList{"Cannot open file teams.lst"});
+    QCOMPARE(dialogs.messages(), QStringList{message});
     QCOMPARE(viewRows(form), QStringList());
     QCOMPARE(contents(folder, backupName), QByteArray("alpha\r\n"));
     form.show();
