@@ -319,6 +319,9 @@ void TestMainWindow::teamListBehaviour()
     QVERIFY(!form.Teams->acceptDrops());
     QVERIFY(!form.Teams->viewport()->acceptDrops());
     QCOMPARE(form.Teams->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const QRect second = form.Teams->visualRect(form.TeamRows->index(1));
+    QCOMPARE(second.top(), 13);
+    QCOMPARE(second.height(), 13);
 
     selectRow(form, 0);
     selectRow(form, 1);

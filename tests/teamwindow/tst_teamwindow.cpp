@@ -186,6 +186,7 @@ void TestTeamWindow::newWindow()
     QCOMPARE(window->TeamRecords[0]->FileName, fileName);
     QCOMPARE(window->centralWidget()->size(), QSize(100, 80 + belowPanels));
     QCOMPARE(window->ListBox1->geometry(), QRect(0, 80 + 10, 100, 57));
+    QCOMPARE(window->ListBox1->visualItemRect(window->ListBox1->item(0)).height(), 13);
     QVERIFY(window->isVisible());
     // Filled from its file.
     QVERIFY(boxOf(window, 0)->isChecked());
