@@ -103,6 +103,7 @@ private slots:
     void addFileCancelled();
     void addFile_data();
     void addFile();
+    void addedTextFileReopensAsTeamFile();
     void addFileNameListCannotHold();
     void addFileReplaceQuestion_data();
     void addFileReplaceQuestion();
@@ -280,6 +281,23 @@ void TestCommands::addFile()
     // The panel shows the file's content.
     QVERIFY(windows[0]->Panels[0]->findChild<QCheckBox *>()->isChecked());
     QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.form->NextLeft, program.form->NextTop));
+}
+
+void TestCommands::addedTextFileReopensAsTeamFile()
+{
+    Program program("");
+    program.folder.write(QStringLiteral("alpha.txt"), checked);
+    program.dialogs.answerOpenFile(program.folder.filePath(QStringLiteral("alpha.txt")));
+    program.form->AddFile1->trigger();
+    QCOMPARE(program.rows(), QStringList{"alpha"});
+    program.select(0);
+
+    program.form->Open1->trigger();
+
+    // Open looks for alpha.rob, which is not there.
+    QCOMPARE(program.rows(), QStringList());
+    QCOMPARE(TForm1::teamWindows().size(), 1);
+    QCOMPARE(program.dialogs.messages(), QStringList());
 }
 
 void TestCommands::addFileNameListCannotHold()
