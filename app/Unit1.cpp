@@ -114,6 +114,8 @@ QAction *TForm1::addCommand(QMenu *menu, const QString &caption, QKeySequence sh
 {
     QAction *action = menu->addAction(caption);
     action->setShortcut(shortcut);
+    // The main window's keys work from every window of the program, team windows included.
+    action->setShortcutContext(Qt::ApplicationShortcut);
     connect(action, &QAction::triggered, this, guardedSlot(this, command));
     return action;
 }
