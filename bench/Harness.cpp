@@ -1,6 +1,7 @@
 #include "Harness.h"
 
 #include <QByteArray>
+#include <QtGlobal>
 #include <QStringList>
 
 #include <algorithm>
@@ -111,4 +112,9 @@ void useOffscreenPlatform()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform warns of every window call it lacks (raise, size hints).
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    });
 }

@@ -51,5 +51,5 @@ void require(bool condition, const QString &what);
 // Progress on stderr, so stdout holds only the table.
 void progress(const QString &text);
 
-// Qt parts run without a display.
+// Qt parts run without a display; Qt's warnings stay out of the output.
 void useOffscreenPlatform();

@@ -1,0 +1,146 @@
+// An alliance of twenty panels that all show the default picture.
+
+#include "Fixtures.h"
+#include "Harness.h"
+#include "ImageControl.h"
+#include "JpegPicture.h"
+#include "PictureCache.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QListView>
+#include <QMenu>
+#include <QStringListModel>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace {
+
+constexpr int allianceSize = 20;
+
+QString teamName(int n) { return QStringLiteral("team%1").arg(n + 1, 2, 10, QLatin1Char('0')); }
+
+// Delivers the layout and paint events that earlier steps posted.
+void settle() { QCoreApplication::processEvents(); }
+
+int widgetCount(const QWidget &window) { return int(window.findChildren<QWidget *>().size()); }
+
+// A program folder with a layout, "bksub.jpg" and the team files, and the
+// main list that teams are dragged from.
+class Alliance
+{
+public:
+    Alliance()
+    {
+        require(m_folder.isValid(), QStringLiteral("cannot create a temporary folder"));
+        writeFile(m_folder.filePath(QStringLiteral("edit.dat")), layoutFile());
+        writeJpeg(m_folder.filePath(QStringLiteral("bksub.jpg")), QSize(4000, 3000), JpegKind::Noisy);
+        QStringList names;
+        for (int n = 0; n < allianceSize; ++n) {
+            names.append(teamName(n));
+            writeFile(m_folder.filePath(teamName(n) + QStringLiteral(".rob")),
+                      crlfLines({"#rup", "!limbo", memoLine(n), "@", "<**********>"}));
+        }
+        m_names.setStringList(names);
+        m_source.setModel(&m_names);
+    }
+
+    // A team window showing the first teams, all but the first dropped on it.
+    std::unique_ptr<TTeamForm> open(int teams)
+    {
+        std::unique_ptr<TTeamForm> form(
+            TTeamForm::create(m_folder.path(), teamName(0) + QStringLiteral(".rob"), &m_windowMenu));
+        settle();
+        for (int n = 1; n < teams; ++n) {
+            drop(*form, n);
+            settle();
+        }
+        return form;
+    }
+
+    // Drops team n of the main list on the window.
+    void drop(TTeamForm &form, int n)
+    {
+        m_source.selectionModel()->select(m_names.index(n), QItemSelectionModel::ClearAndSelect);
+        form.FormDragDrop(&m_source);
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QStringListModel m_names;
+    QListView m_source;
+    QMenu m_windowMenu;
+};
+
+enum class Repaint { Left, Included };
+
+// Dropping team n onto a window that shows the n - 1 before it, with or
+// without the window's repaint that follows; checks that only the new panel
+// was built and no picture decoded again.
+Sample dropSample(Alliance &alliance, int n, Repaint repaint)
+{
+    return [&alliance, n, repaint] {
+        const std::unique_ptr<TTeamForm> form = alliance.open(n - 1);
+        const int widgetsBefore = widgetCount(*form);
+        const int decodesBefore = jpegDecodeCount();
+        const double seconds = timeOf([&] {
+            alliance.drop(*form, n - 1);
+            if (repaint == Repaint::Included)
+                settle();
+        });
+        settle();
+        require(form->Panels.size() == n, QStringLiteral("the drop added no panel"));
+        const int built = widgetCount(*form) - widgetsBefore;
+        require(built == 1 + int(form->Panels[n - 1]->findChildren<QWidget *>().size()),
+                QStringLiteral("the drop built more than the new panel"));
+        require(jpegDecodeCount() == decodesBefore, QStringLiteral("the drop decoded the picture again"));
+        return seconds;
+    };
+}
+
+void benchDecodes(Alliance &alliance)
+{
+    clearPictureCache();
+    const int before = jpegDecodeCount();
+    const std::unique_ptr<TTeamForm> form = alliance.open(allianceSize);
+    const int decodes = jpegDecodeCount() - before;
+    for (const QGroupBox *panel : form->Panels) {
+        const auto *image = panel->findChild<ImageControl *>();
+        require(image && image->hasPicture(), QStringLiteral("a panel shows no picture"));
+    }
+    printFigure(QStringLiteral("alliance of %1 panels showing bksub.jpg (4000x3000): decodes").arg(allianceSize),
+                QString::number(decodes), QStringLiteral("1 decode"), decodes == 1);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    progress(QStringLiteral("alliance: writing the program folder"));
+    Alliance alliance;
+
+    progress(QStringLiteral("alliance: decodes"));
+    benchDecodes(alliance);
+
+    progress(QStringLiteral("alliance: drops"));
+    Row drop;
+    drop.name = QStringLiteral("drop the %1th team on an alliance (FormDragDrop)").arg(allianceSize);
+    drop.referenceName = QStringLiteral("drop the 2nd team");
+    drop.timing = compare(dropSample(alliance, allianceSize, Repaint::Left), dropSample(alliance, 2, Repaint::Left));
+    drop.maxRatio = 1.5;
+    drop.memory = QStringLiteral("1 panel built, 0 decodes per drop");
+    printRow(drop);
+
+    // Qt repaints a window whole when it is resized, so this part grows with the panels shown.
+    Row repainted;
+    repainted.name = drop.name + QStringLiteral(", then the repaint");
+    repainted.referenceName = drop.referenceName + QStringLiteral(", then the repaint");
+    repainted.timing =
+        compare(dropSample(alliance, allianceSize, Repaint::Included), dropSample(alliance, 2, Repaint::Included));
+    printRow(repainted);
+    return 0;
+}
