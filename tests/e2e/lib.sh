@@ -304,16 +304,17 @@ type_text() {
   focus "$1"
   for i in "${!pieces[@]}"; do
     [ "$i" -eq 0 ] || xdotool key Return
-    [ -z "${pieces[$i]}" ] || xdotool type --delay 30 "${pieces[$i]}"
+    [ -z "${pieces[$i]}" ] || xdotool type --delay 30 -- "${pieces[$i]}"
   done
   sleep 0.3
 }
 
 # click ID X Y [BUTTON [COUNT]]: a click at X, Y inside the window.
+# (No mousemove --sync: this xdotool waits 15 s when the pointer is already there.)
 click() {
   local id=$1 x=$2 y=$3 button=${4:-1} count=${5:-1}
   geometry "$id"
-  xdotool mousemove --sync $((left + x)) $((top + y)) click --repeat "$count" --delay 120 "$button"
+  xdotool mousemove $((left + x)) $((top + y)) click --repeat "$count" --delay 120 "$button"
   sleep 0.3
 }
 
@@ -323,26 +324,31 @@ drag() {
   local from_x=$((left + $2)) from_y=$((top + $3))
   geometry "$4"
   local to_x=$((left + $5)) to_y=$((top + $6))
-  xdotool mousemove --sync "$from_x" "$from_y" mousedown 1
+  xdotool mousemove "$from_x" "$from_y" mousedown 1
   sleep 0.2
-  xdotool mousemove --sync $((from_x + 15)) $((from_y + 15))
+  xdotool mousemove $((from_x + 15)) $((from_y + 15))
   sleep 0.2
-  xdotool mousemove --sync $((from_x + 30)) $((from_y + 30))
+  xdotool mousemove $((from_x + 30)) $((from_y + 30))
   sleep 0.2
-  xdotool mousemove --sync "$to_x" "$to_y"
+  xdotool mousemove "$to_x" "$to_y"
   sleep 0.2
-  xdotool mousemove --sync $((to_x + 2)) $((to_y + 2))
+  xdotool mousemove $((to_x + 2)) $((to_y + 2))
   sleep 0.3
   xdotool mouseup 1
   sleep 0.5
 }
 
 # answer_message KEY: a message box of the program is shown; KEY answers it.
+# Another box may follow at once, so this waits for this one to go.
 answer_message() {
-  local box
+  local box tries=0
   box=$(window "Videreda Zezuzud")
   press "$box" "$1"
-  expect_no_window "Videreda Zezuzud"
+  while visible_windows "Videreda Zezuzud" | grep -qx "$box"; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$wait_limit_tenths" ] || fail "the message box answered with $1" "it is still shown"
+    sleep 0.1
+  done
 }
 
 # --- The main window's list -------------------------------------------------

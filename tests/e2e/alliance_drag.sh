@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# A team dragged from the main list onto a team window's list joins it as an
+# alliance; Save then writes the teams selected in that list, and only those.
+source "$(dirname "$0")/lib.sh"
+begin alliance_drag "$3"
+copy_program "$1" "$2"
+put teams.bak alpha bravo
+put alpha.rob "#rup" "<**********>"
+put bravo.rob "-pushes hard" "<**********>"
+keep_copy alpha.rob
+start_program
+
+step "open alpha"
+select_row 0
+open_row 0
+team=$(window "Viewing: alpha")
+expect_geometry "$team" 218 10 "$panel_width" -
+geometry "$team"
+single_height=$height
+
+step "drag bravo from the main list onto the team window's list"
+drag "$main" 60 $((list_top + row_height + row_height / 2)) "$team" 100 "$(team_row_y "$team" 3)"
+alliance=$(window "Viewing: Alliance")
+[ "$alliance" = "$team" ] || fail "the same window renamed" "another window $alliance"
+expect_no_window "Viewing: alpha"
+expect_geometry "$team" 218 10 $((2 * panel_width)) "$single_height"
+
+step "mark a box of bravo, the second panel"
+mark_checkbox "$team" 4 1
+# The picture for the README: the main window and an alliance beside it.
+picture main-and-alliance $((218 + 2 * panel_width + 10)) $((single_height + 20))
+
+step "Save with no team selected in the window's list saves nothing"
+press "$team" F2
+expect_still_no_window "Videreda Zezuzud"
+expect_unchanged alpha.rob
+
+step "select bravo in the window's list, Save writes bravo only"
+click "$team" 100 "$(team_row_y "$team" 1)"
+save_team "$team" bravo.rob
+expect_file bravo.rob "!pushs" "@bksub.jpg" "\$Team number" "%Drive train" "^Driver" "&Best score" \
+  "-pushes hard" "<**********>"
+expect_unchanged alpha.rob
+finish
