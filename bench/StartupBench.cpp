@@ -57,7 +57,7 @@ Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
             while (!exposed(*form))
                 QCoreApplication::processEvents();
         });
-        require(dialogs.shown.isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
+        require(dialogs.messages().isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
         require(form->TeamRows->rowCount() == teams, QStringLiteral("start-up listed the wrong number of teams"));
         return seconds;
     };

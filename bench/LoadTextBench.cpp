@@ -1,0 +1,171 @@
+// Load Text of a combined file of 10,000 teams, 30 lines each, against a
+// plain program writing the same files.
+
+#include "Dialogs.h"
+#include "Fixtures.h"
+#include "Harness.h"
+#include "TeamListModel.h"
+#include "TextImport.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int teamCount = 10'000;
+
+struct TeamFile
+{
+    QByteArray name;
+    QByteArray bytes;
+};
+
+struct Combined
+{
+    QByteArray input;
+    // What the import is to write.
+    std::vector<TeamFile> outputs;
+};
+
+// Each team has 30 lines: its "$" line, 23 lines its file receives and 6 the import drops.
+Combined combinedText()
+{
+    Combined combined;
+    QList<QByteArray> lines;
+    for (int team = 0; team < teamCount; ++team) {
+        const QByteArray name = "team" + QByteArray::number(team);
+        QList<QByteArray> copied {"#rup", "!limbo", "#bigball"};
+        for (int n = 0; n < 20; ++n)
+            copied.append(memoLine(team * 20 + n));
+        lines.append('$' + name);
+        lines.append(copied);
+        lines.append({"%Drive train", "^Driver", "&Best score", "@robot.jpg", "", "<**********>"});
+        combined.outputs.push_back({name + ".rob", crlfLines(copied)});
+    }
+    combined.input = crlfLines(lines);
+    return combined;
+}
+
+class TempFolder
+{
+public:
+    TempFolder() { require(m_dir.isValid(), QStringLiteral("cannot create a temporary folder")); }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void checkWritten(const Combined &combined)
+{
+    const QStringList written = QDir::current().entryList(QDir::Files);
+    require(written.size() == qsizetype(combined.outputs.size()), QStringLiteral("wrong number of team files"));
+    for (const TeamFile &file : {combined.outputs.front(), combined.outputs.back()})
+        require(readFile(QString::fromLatin1(file.name)) == file.bytes, QStringLiteral("wrong team file content"));
+}
+
+// The team files are written into the working directory, a fresh folder each time.
+Sample importSample(const Combined &combined, const QString &inputName)
+{
+    return [&combined, inputName] {
+        TempFolder out;
+        QDir::setCurrent(out.path());
+        QStringList rows;
+        const double seconds = timeOf([&] {
+            ImportCombinedText(inputName, [&rows](const QString &row) { rows.append(row); });
+        });
+        require(rows.size() == teamCount, QStringLiteral("wrong number of rows"));
+        checkWritten(combined);
+        return seconds;
+    };
+}
+
+// The menu command on a shown main window, its list's layout included.
+Sample loadTextSample(const Combined &combined, const QString &inputName, ScriptedDialogs &dialogs)
+{
+    return [&combined, inputName, &dialogs] {
+        TempFolder programFolder;
+        auto form = std::make_unique<TForm1>(programFolder.path());
+        form->show();
+        QCoreApplication::processEvents();
+        dialogs.answerInput(inputName);
+        const double seconds = timeOf([&] {
+            form->LoadText1Click();
+            QCoreApplication::processEvents();
+        });
+        require(dialogs.messages().isEmpty(), QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
+        dialogs.clear();
+        require(form->TeamRows->rowCount() == teamCount, QStringLiteral("wrong number of rows"));
+        checkWritten(combined);
+        return seconds;
+    };
+}
+
+// A plain program: reads the input whole, then writes each file with stdio.
+Sample plainSample(const Combined &combined, const QString &inputName)
+{
+    return [&combined, inputName] {
+        TempFolder out;
+        QDir::setCurrent(out.path());
+        const QByteArray input = QFile::encodeName(inputName);
+        const double seconds = timeOf([&] {
+            std::vector<char> bytes(size_t(combined.input.size()));
+            FILE *in = std::fopen(input.constData(), "rb");
+            require(in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size(), QStringLiteral("cannot read"));
+            std::fclose(in);
+            for (const TeamFile &file : combined.outputs) {
+                FILE *out = std::fopen(file.name.constData(), "wb");
+                require(out && std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), out)
+                                   == size_t(file.bytes.size()),
+                        QStringLiteral("cannot write"));
+                std::fclose(out);
+            }
+        });
+        checkWritten(combined);
+        return seconds;
+    };
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    ScriptedDialogs dialogs;
+    progress(QStringLiteral("load text: writing the combined file"));
+    const Combined combined = combinedText();
+    TempFolder inputFolder;
+    const QString inputName = QDir(inputFolder.path()).filePath(QStringLiteral("combined.txt"));
+    writeFile(inputName, combined.input);
+
+    const QString name = QStringLiteral("Load Text, %L1 teams x 30 lines").arg(teamCount);
+    const QString plain = QStringLiteral("fopen/fwrite of the same files");
+    const QString sizes = QStringLiteral("input %1").arg(formatMiB(double(combined.input.size())));
+
+    progress(QStringLiteral("load text: import"));
+    Row import;
+    import.name = name + QStringLiteral(" (ImportCombinedText)");
+    import.referenceName = plain;
+    import.timing = compare(importSample(combined, inputName), plainSample(combined, inputName));
+    import.maxRatio = 2;
+    import.memory = sizes;
+    printRow(import);
+
+    progress(QStringLiteral("load text: menu command"));
+    Row command;
+    command.name = name + QStringLiteral(" (LoadText1Click, rows into the shown list)");
+    command.referenceName = plain;
+    command.timing = compare(loadTextSample(combined, inputName, dialogs), plainSample(combined, inputName));
+    command.maxRatio = 2;
+    command.memory = sizes;
+    printRow(command);
+    return 0;
+}
