@@ -35,6 +35,9 @@ begin() {
   folder="$work/program"
   mkdir "$folder"
   trap end_scenario EXIT
+  # A harness command that fails (xdotool, import, ...) is reported like a failed expectation.
+  set -E
+  trap 'harness_error "$BASH_COMMAND" $?' ERR
   start_display
 }
 
@@ -59,6 +62,8 @@ start_display() {
   done
   export DISPLAY=":$(head -n 1 "$number_file")"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  export XDG_RUNTIME_DIR="$work/runtime"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
 
 end_scenario() {
@@ -90,13 +95,21 @@ screenshot() {
   import -window root "$screenshots/$scenario.png" 2>/dev/null || true
 }
 
-# fail EXPECTED FOUND
+harness_error() {
+  # A failure inside $(...) has already been reported there.
+  [ -e "$work/failed" ] || fail "\"$1\" to succeed" "exit status $2"
+  exit 1
+}
+
+# fail EXPECTED FOUND [DETAIL]
 fail() {
+  touch "$work/failed"
   screenshot
   {
     echo "FAIL $scenario, step \"$current_step\""
     echo "  expected: $1"
     echo "  found:    $2"
+    [ -z "${3:-}" ] || echo "  $3"
     if [ -s "$work/program.log" ]; then
       echo "  program output:"
       sed 's/^/    /' "$work/program.log" | tail -n 20
@@ -145,7 +158,23 @@ expect_file() {
 }
 
 expect_bytes_of() {
-  cmp -s "$2" "$folder/$1" || fail "$1 holding $(show_bytes "$2")" "$(show_bytes "$folder/$1")"
+  cmp -s "$2" "$folder/$1" \
+    || fail "$1 holding $(show_bytes "$2")" "$(show_bytes "$folder/$1")" "$(first_difference "$2" "$folder/$1")"
+}
+
+# The first line where two files differ, escaped as in show_bytes.
+first_difference() {
+  [ -e "$2" ] || return 0
+  awk 'NR == FNR { want[FNR] = $0; n = FNR; next }
+       { got[FNR] = $0; m = FNR }
+       END {
+         for (i = 1; i <= n || i <= m; i++)
+           if (want[i] != got[i]) {
+             printf "first difference, line %d: expected %s, found %s\n", i,
+               (i <= n ? want[i] : "(end of file)"), (i <= m ? got[i] : "(end of file)")
+             exit
+           }
+       }' <(sed -n l "$1") <(sed -n l "$2")
 }
 
 # keep_copy NAME: remembers the file's bytes for expect_unchanged.
