@@ -17,6 +17,8 @@
 #include <QScopeGuard>
 #include <QTextDocument>
 
+#include <limits>
+
 // Sees the mouse presses on the panel's check boxes and is the receiver of
 // every connection to its controls, so none outlives the record.
 class PanelEvents : public QObject
@@ -160,7 +162,10 @@ void tTeam::BuildPanel(QGroupBox *panel)
         }
         case LayoutRecord::Kind::Edit: {
             Edits.append(toSlotNumber(slot));
-            auto *edit = new QLineEdit(record->text, panel);
+            auto *edit = new QLineEdit(panel);
+            // Qt cuts an edit's text at 32767 characters; a longer line of the file must come back whole.
+            edit->setMaxLength(std::numeric_limits<int>::max());
+            edit->setText(record->text);
             place(edit, record->bounds, slot);
             QObject::connect(edit, &QLineEdit::textChanged, m_events.get(), modified);
             break;
