@@ -12,7 +12,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QStringListModel>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -34,7 +33,6 @@ class Alliance
 public:
     Alliance()
     {
-        require(m_folder.isValid(), QStringLiteral("cannot create a temporary folder"));
         writeFile(m_folder.filePath(QStringLiteral("edit.dat")), layoutFile());
         writeJpeg(m_folder.filePath(QStringLiteral("bksub.jpg")), QSize(4000, 3000), JpegKind::Noisy);
         QStringList names;
@@ -68,7 +66,7 @@ public:
     }
 
 private:
-    QTemporaryDir m_folder;
+    TempFolder m_folder;
     QStringListModel m_names;
     QListView m_source;
     QMenu m_windowMenu;

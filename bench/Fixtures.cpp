@@ -10,6 +10,8 @@
 
 #include <jpeglib.h>
 
+TempFolder::TempFolder() { require(m_dir.isValid(), QStringLiteral("cannot create a temporary folder")); }
+
 void writeFile(const QString &fileName, const QByteArray &bytes)
 {
     QFile file(fileName);

@@ -1,8 +1,9 @@
 #include "Harness.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QtGlobal>
-#include <QStringList>
 
 #include <algorithm>
 #include <chrono>
@@ -97,6 +98,19 @@ QString formatSeconds(double seconds)
 }
 
 QString formatMiB(double bytes) { return QString::number(bytes / (1024 * 1024), 'f', 2) + QStringLiteral(" MiB"); }
+
+double runSelfForNumber(const QStringList &args)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), args);
+    require(child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+            QStringLiteral("the measurement %1 failed").arg(args.join(QLatin1Char(' '))));
+    bool ok = false;
+    const double number = child.readAllStandardOutput().trimmed().toDouble(&ok);
+    require(ok, QStringLiteral("the measurement %1 printed no number").arg(args.join(QLatin1Char(' '))));
+    return number;
+}
 
 void require(bool condition, const QString &what)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -44,6 +45,10 @@ void printFigure(const QString &name, const QString &value, const QString &targe
 
 QString formatSeconds(double seconds);
 QString formatMiB(double bytes);
+
+// Runs this program again with args, for a measurement in a fresh process,
+// and returns the number it prints.
+double runSelfForNumber(const QStringList &args);
 
 // Stops the benchmark when what it measured did not do its job.
 void require(bool condition, const QString &what);

@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -21,7 +20,7 @@ namespace {
 
 constexpr int teamCount = 10'000;
 
-struct TeamFile
+struct OutputFile
 {
     QByteArray name;
     QByteArray bytes;
@@ -31,7 +30,7 @@ struct Combined
 {
     QByteArray input;
     // What the import is to write.
-    std::vector<TeamFile> outputs;
+    std::vector<OutputFile> outputs;
 };
 
 // Each team has 30 lines: its "$" line, 23 lines its file receives and 6 the import drops.
@@ -53,21 +52,11 @@ Combined combinedText()
     return combined;
 }
 
-class TempFolder
-{
-public:
-    TempFolder() { require(m_dir.isValid(), QStringLiteral("cannot create a temporary folder")); }
-    QString path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 void checkWritten(const Combined &combined)
 {
     const QStringList written = QDir::current().entryList(QDir::Files);
     require(written.size() == qsizetype(combined.outputs.size()), QStringLiteral("wrong number of team files"));
-    for (const TeamFile &file : {combined.outputs.front(), combined.outputs.back()})
+    for (const OutputFile &file : {combined.outputs.front(), combined.outputs.back()})
         require(readFile(QString::fromLatin1(file.name)) == file.bytes, QStringLiteral("wrong team file content"));
 }
 
@@ -120,7 +109,7 @@ Sample plainSample(const Combined &combined, const QString &inputName)
             FILE *in = std::fopen(input.constData(), "rb");
             require(in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size(), QStringLiteral("cannot read"));
             std::fclose(in);
-            for (const TeamFile &file : combined.outputs) {
+            for (const OutputFile &file : combined.outputs) {
                 FILE *out = std::fopen(file.name.constData(), "wb");
                 require(out && std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), out)
                                    == size_t(file.bytes.size()),
@@ -143,7 +132,7 @@ int main(int argc, char *argv[])
     progress(QStringLiteral("load text: writing the combined file"));
     const Combined combined = combinedText();
     TempFolder inputFolder;
-    const QString inputName = QDir(inputFolder.path()).filePath(QStringLiteral("combined.txt"));
+    const QString inputName = inputFolder.filePath(QStringLiteral("combined.txt"));
     writeFile(inputName, combined.input);
 
     const QString name = QStringLiteral("Load Text, %L1 teams x 30 lines").arg(teamCount);

@@ -2,9 +2,7 @@
 
 #include "Harness.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 
 namespace {
 
@@ -33,17 +31,4 @@ double peakAddedBytes(const std::function<void()> &op)
             QStringLiteral("cannot reset the peak in /proc/self/clear_refs"));
     op();
     return statusBytes("VmHWM") - before;
-}
-
-double runSelfForNumber(const QStringList &args)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), args);
-    require(child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-            QStringLiteral("the measurement %1 failed").arg(args.join(QLatin1Char(' '))));
-    bool ok = false;
-    const double number = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    require(ok, QStringLiteral("the measurement %1 printed no number").arg(args.join(QLatin1Char(' '))));
-    return number;
 }

@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QStringList>
-
 #include <functional>
 
 // How far the resident memory rose above its size at the call while op ran,
 // in bytes. Meaningful in a fresh process, where freed memory kept by the
 // allocator cannot hide what op needs.
 double peakAddedBytes(const std::function<void()> &op);
-
-// Runs this program again with args and returns the number it prints.
-double runSelfForNumber(const QStringList &args);

@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <vector>
@@ -155,8 +154,7 @@ int main(int argc, char *argv[])
     if (args.size() == 5 && args[1] == u"--peak")
         return measurePeak(Way(args[2].toInt()), args[3], args[4]);
 
-    QTemporaryDir folder;
-    require(folder.isValid(), QStringLiteral("cannot create a temporary folder"));
+    const TempFolder folder;
     progress(QStringLiteral("picture: writing the pictures"));
     const QString warmUpFile = folder.filePath(QStringLiteral("tiny.jpg"));
     writeJpeg(warmUpFile, QSize(64, 48), JpegKind::Noisy);

@@ -7,10 +7,12 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -41,25 +43,57 @@ QByteArray teamList(int teams, Order order)
 
 bool exposed(const QWidget &window) { return window.windowHandle() && window.windowHandle()->isExposed(); }
 
+void showAndWaitForExposure(QWidget &window)
+{
+    window.show();
+    while (!exposed(window))
+        QCoreApplication::processEvents();
+}
+
+// A program folder holding only the team list.
+struct ProgramFolder : TempFolder
+{
+    explicit ProgramFolder(const QByteArray &list) { writeFile(filePath(QStringLiteral("teams.lst")), list); }
+};
+
 // Construction loads the list from a fresh program folder each time, since
 // it renames "teams.lst" to "teams.bak"; the window is then shown and exposed.
 Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
 {
     const QByteArray list = teamList(teams, order);
     return [&dialogs, list, teams] {
-        QTemporaryDir folder;
-        require(folder.isValid(), QStringLiteral("cannot create a temporary folder"));
-        writeFile(folder.filePath(QStringLiteral("teams.lst")), list);
+        const ProgramFolder folder(list);
         std::unique_ptr<TForm1> form;
         const double seconds = timeOf([&] {
             form = std::make_unique<TForm1>(folder.path());
-            form->show();
-            while (!exposed(*form))
-                QCoreApplication::processEvents();
+            showAndWaitForExposure(*form);
         });
         require(dialogs.messages().isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
         require(form->TeamRows->rowCount() == teams, QStringLiteral("start-up listed the wrong number of teams"));
         return seconds;
+    };
+}
+
+// The whole start of a program, in a fresh process: from main() through the
+// application object to the exposed main window.
+int startProcess(const QString &folder, std::chrono::steady_clock::time_point entry, int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    ScriptedDialogs dialogs;
+    TForm1 form(folder);
+    showAndWaitForExposure(form);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
+    require(dialogs.messages().isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
+    std::printf("%.9f\n", seconds);
+    return 0;
+}
+
+Sample processSample(int teams, Order order)
+{
+    const QByteArray list = teamList(teams, order);
+    return [list] {
+        const ProgramFolder folder(list);
+        return runSelfForNumber({QStringLiteral("--start"), folder.path()});
     };
 }
 
@@ -79,13 +113,23 @@ void benchStart(const ScriptedDialogs &dialogs, int teams, int referenceTeams, O
     row.timing = compare(startSample(dialogs, teams, order), startSample(dialogs, referenceTeams, order));
     row.maxRatio = maxRatio;
     printRow(row);
+
+    Row fresh = row;
+    fresh.name += QStringLiteral(", fresh process");
+    fresh.referenceName += QStringLiteral(", fresh process");
+    fresh.timing = compare(processSample(teams, order), processSample(referenceTeams, order));
+    fresh.maxRatio = 0;
+    printRow(fresh);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const auto entry = std::chrono::steady_clock::now();
     useOffscreenPlatform();
+    if (argc == 3 && std::strcmp(argv[1], "--start") == 0)
+        return startProcess(QString::fromLocal8Bit(argv[2]), entry, argc, argv);
     QApplication app(argc, argv);
     ScriptedDialogs dialogs;
     for (const Order order : {Order::Sorted, Order::Shuffled}) {

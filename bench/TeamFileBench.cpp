@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -137,8 +136,7 @@ int main(int argc, char *argv[])
     useOffscreenPlatform();
     QApplication app(argc, argv);
     ScriptedDialogs dialogs;
-    QTemporaryDir folder;
-    require(folder.isValid(), QStringLiteral("cannot create a temporary folder"));
+    const TempFolder folder;
     QDir::setCurrent(folder.path());
     writeFile(QStringLiteral("edit.dat"), layoutFile());
     writeFile(teamFileName, teamFile());
