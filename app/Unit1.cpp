@@ -142,6 +142,7 @@ void TForm1::LoadTeamList()
         FileServices::renameFile(teamListBackup, teamListName);
         TeamRows->setRows(TeamListFile::read(teamListName));
     }
+    m_teamListRead = true;
     // While the program runs only the backup exists, so an unclean end leaves it to recover from.
     FileServices::deleteFile(teamListBackup);
     FileServices::renameFile(teamListName, teamListBackup);
@@ -161,6 +162,9 @@ void TForm1::FormCreate()
 void TForm1::FormClose()
 {
     FileServices::setCurrentDir(m_programFolder);
+    // A list that could not be read at start is still whole on disk; this run's rows would replace it.
+    if (!m_teamListRead && FileServices::fileExists(teamListName))
+        throw Failure(QStringLiteral("%1 could not be read at start and is left as it was").arg(teamListName));
     TeamListFile::write(teamListName, TeamRows->rows());
 }
 

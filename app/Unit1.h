@@ -88,4 +88,6 @@ private:
 
     QString m_programFolder;
     QPointer<TAboutBox> m_aboutBox;
+    // False while the team list file has not been read since start.
+    bool m_teamListRead = false;
 };
