@@ -465,6 +465,24 @@ type_notes() {
   type_text "$1" "$2"
 }
 
+# expect_panel_colour ID X Y HEX: the pixel at a layout position of the first
+# panel has that colour (#RRGGBB).
+expect_panel_colour() {
+  local y=$(($(menu_height "$1") + $3)) found
+  found=$(import -window "$1" -crop "1x1+$2+$y" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1)
+  [ "$found" = "$4" ] || fail "colour $4 at $2,$3 of the panel" "${found:-nothing}"
+}
+
+# choose_file PATH: the file dialog now shown takes PATH typed into its name field.
+choose_file() {
+  local dialog
+  dialog=$(window "Open")
+  press "$dialog" ctrl+a BackSpace
+  type_text "$dialog" "$1"
+  press "$dialog" Return
+  expect_no_window "Open"
+}
+
 # save_team ID FILE: F2, then the confirmation dismissed with Return.
 save_team() {
   press "$1" F2
