@@ -13,6 +13,17 @@ QWidget *dialogParent() { return QApplication::activeWindow(); }
 
 QString title() { return QCoreApplication::applicationName(); }
 
+// A message box lays its whole text out at once, and a message quoting a long
+// line of a damaged file would freeze the program for minutes. Both ends stay,
+// so the message still says what went wrong.
+QString shortened(const QString &text)
+{
+    constexpr qsizetype keep = 500;
+    if (text.size() <= 2 * keep)
+        return text;
+    return text.left(keep) + QChar(0x2026) + text.right(keep);
+}
+
 } // namespace
 
 Dialogs::~Dialogs() = default;
@@ -53,12 +64,12 @@ std::optional<QString> QtDialogs::inputQuery(const QString &caption, const QStri
 
 void QtDialogs::showMessage(const QString &text)
 {
-    QMessageBox::information(dialogParent(), title(), text);
+    QMessageBox::information(dialogParent(), title(), shortened(text));
 }
 
 void QtDialogs::showError(const QString &text)
 {
-    QMessageBox::critical(dialogParent(), title(), text);
+    QMessageBox::critical(dialogParent(), title(), shortened(text));
 }
 
 Answer QtDialogs::ask(const QString &text, bool withCancel)
@@ -66,7 +77,7 @@ Answer QtDialogs::ask(const QString &text, bool withCancel)
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(dialogParent(), title(), text, buttons, QMessageBox::Yes)) {
+    switch (QMessageBox::question(dialogParent(), title(), shortened(text), buttons, QMessageBox::Yes)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
