@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int minSamples = 7;
+constexpr int minSamples = 11;
 constexpr int maxSamples = 400;
-constexpr double minSeconds = 1.5;
+constexpr double minSeconds = 2;
 
 double median(std::vector<double> values)
 {
@@ -48,6 +48,7 @@ Timing compare(const Sample &subject, const Sample &reference)
     reference();
     std::vector<double> subjectTimes;
     std::vector<double> referenceTimes;
+    std::vector<double> ratios;
     const auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     while (int(subjectTimes.size()) < maxSamples
@@ -60,13 +61,14 @@ Timing compare(const Sample &subject, const Sample &reference)
             subjectTimes.push_back(subject());
             referenceTimes.push_back(reference());
         }
+        ratios.push_back(subjectTimes.back() / referenceTimes.back());
     }
-    return {median(subjectTimes), median(referenceTimes), int(subjectTimes.size())};
+    return {median(subjectTimes), median(referenceTimes), median(ratios)};
 }
 
 void printRow(const Row &row)
 {
-    const double ratio = row.timing.subject / row.timing.reference;
+    const double ratio = row.timing.ratio;
     const bool timeHolds = row.maxRatio <= 0 || ratio <= row.maxRatio;
     QString target = row.maxRatio > 0 ? QStringLiteral("<= ") + formatRatio(row.maxRatio) : QStringLiteral("-");
     if (!row.otherTarget.isEmpty())

@@ -13,13 +13,15 @@ double timeOf(const std::function<void()> &op);
 
 struct Timing
 {
+    // Medians, in seconds.
     double subject;
     double reference;
-    int samples;
+    // The median of subject / reference over runs taken side by side: a
+    // change in the load of a shared machine falls on both runs of a pair alike.
+    double ratio;
 };
 
-// Median seconds of subject and reference, sampled by turns, so a change in
-// the load of a shared machine falls on both alike and the ratio stays fair.
+// Samples subject and reference by turns.
 Timing compare(const Sample &subject, const Sample &reference);
 
 // One line of the table: the subject's time against its reference's.
