@@ -63,6 +63,11 @@ QImage loadPicture(const QString &fileName)
 
 void showFittedJpeg(ImageControl &image, const QString &fileName)
 {
+    // The picture is drawn on a bitmap of the image's own size, which a layout
+    // may make any size; Qt's readers keep to the same limit.
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (limit > 0 && qint64(image.width()) * image.height() * 4 > limit)
+        throw Failure(QStringLiteral("Image too large (%1 x %2 pixels)").arg(image.width()).arg(image.height()));
     const QImage picture = cachedJpegFitted(fileName, image.size());
     image.setStretch(false);
     QImage &canvas = image.canvas();
