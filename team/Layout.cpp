@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 
 QSize parsePanelSize(const QString &line)
@@ -16,6 +18,17 @@ QSize parsePanelSize(const QString &line)
     if (!widthOk || !heightOk)
         throw Failure::invalidNumericInput();
     return size;
+}
+
+// A rectangle keeps its right and bottom edges, which must be whole numbers too.
+QRect boundsOf(int left, int top, int width, int height)
+{
+    const auto fits = [](qint64 edge) {
+        return edge >= std::numeric_limits<int>::min() && edge <= std::numeric_limits<int>::max();
+    };
+    if (!fits(qint64(left) + width - 1) || !fits(qint64(top) + height - 1))
+        throw Failure::rangeCheck();
+    return QRect(left, top, width, height);
 }
 
 LayoutRecord::Kind kindOf(const QString &line)
@@ -65,7 +78,7 @@ std::optional<LayoutRecord> LayoutReader::next()
     const int top = readNumber();
     const int width = readNumber();
     const int height = readNumber();
-    record.bounds = QRect(left, top, width, height);
+    record.bounds = boundsOf(left, top, width, height);
     switch (record.kind) {
     case LayoutRecord::Kind::CheckBox:
     case LayoutRecord::Kind::Edit:
