@@ -104,7 +104,8 @@ harness_error() {
 # fail EXPECTED FOUND [DETAIL]
 fail() {
   touch "$work/failed"
-  screenshot
+  # Once the program has ended, the picture taken before its end is kept.
+  [ -z "$program_pid" ] || screenshot
   {
     echo "FAIL $scenario, step \"$current_step\""
     echo "  expected: $1"
@@ -498,6 +499,8 @@ team_row_y() {
 
 # exit_program: F4 in the main window; the program ends.
 exit_program() {
+  # The last look at the program, for when a later check fails.
+  screenshot
   press "$main" F4
   expect_ended
 }
@@ -508,5 +511,5 @@ picture() {
 }
 
 finish() {
-  screenshot
+  [ -z "$program_pid" ] || screenshot
 }
