@@ -1,0 +1,344 @@
+#include "FaultTesting.h"
+#include "TestFolder.h"
+
+#include "TeamListModel.h"
+#include "TeamUnit.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+enum class Fault { None, Folder, Unreadable };
+
+const QByteArray tenMegabytes(10 * 1024 * 1024, 'w');
+// Notes are words; a memo lays out one 10 MB word in quadratic time.
+const QByteArray tenMegabytesOfWords = QByteArray("word ").repeated(2 * 1024 * 1024);
+
+// Enough for a few copies of a 10 MB line, far less than a line held per character.
+constexpr qint64 memoryBoundMiB = 1024;
+
+const QByteArray layout = crlfLines({"320 200", "checkbox", "8", "18", "150", "17", "Fast", "memo", "8", "40", "150",
+                                     "60", "edit", "8", "110", "150", "21", "Team", "image", "170", "18", "140",
+                                     "100", "picture"});
+
+// Puts the file in place with its fault: a folder of that name, or bytes nobody may read.
+void place(const Program &program, const QString &name, const QByteArray &bytes, Fault fault)
+{
+    if (fault == Fault::Folder) {
+        QDir().mkpath(program.filePath(name) + QStringLiteral("/inside"));
+        return;
+    }
+    program.write(name, bytes);
+    if (fault == Fault::Unreadable)
+        QFile::setPermissions(program.filePath(name), QFileDevice::WriteOwner);
+}
+
+void openToEveryone(const Program &program)
+{
+    const auto everyone = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+    QFile::setPermissions(program.parentPath(), everyone);
+    QFile::setPermissions(program.path(), everyone);
+}
+
+QString checkBoxCaption(const TTeamForm *window)
+{
+    const auto *box = qobject_cast<const QCheckBox *>(window->TeamRecords[0]->Controls[0].data());
+    return box ? box->text() : QString();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestBadFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void teamList_data();
+    void teamList();
+    void layoutFile_data();
+    void layoutFile();
+    void teamFile_data();
+    void teamFile();
+    void manyRecords_data();
+    void manyRecords();
+    void longMessageShown_data();
+    void longMessageShown();
+};
+
+void TestBadFiles::init() { resetPeakMemory(); }
+
+void TestBadFiles::cleanup()
+{
+    if (!sanitized())
+        QVERIFY2(peakMemoryMiB() < memoryBoundMiB, qPrintable(QStringLiteral("%1 MiB").arg(peakMemoryMiB())));
+}
+
+void TestBadFiles::teamList_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QStringList>("rows");
+    // Shown at start and at Exit.
+    QTest::addColumn<QStringList>("messages");
+    // The list file after Exit: nothing the user had is lost.
+    QTest::addColumn<QByteArray>("kept");
+
+    const QByteArray list = "alpha\r\nbravo\r\n";
+    QTest::newRow("folder") << list << Fault::Folder << QStringList() << QStringList{"Cannot create file teams.lst"}
+                            << QByteArray("<no file>");
+    QTest::newRow("unreadable") << list << Fault::Unreadable << QStringList()
+                                << QStringList{"Cannot open file teams.lst",
+                                               "teams.lst could not be read at start and is left as it was"}
+                                << list;
+    QTest::newRow("10 MB line") << "alpha\r\n" + tenMegabytes + "\r\n" << Fault::None
+                                << QStringList{"alpha", QString::fromLatin1(tenMegabytes)} << QStringList()
+                                << "alpha\r\n" + tenMegabytes + "\r\n";
+    const QByteArray nul(1, 0);
+    QTest::newRow("NUL bytes") << "al" + nul + "pha\r\n" + nul + "\r\n" << Fault::None
+                               << QStringList{QString(QChar(0)), QStringLiteral("al") + QChar(0) + "pha"}
+                               << QStringList() << nul + "\r\nal" + nul + "pha\r\n";
+    QTest::newRow("no line end") << QByteArray("bravo\r\nalpha") << Fault::None << QStringList{"alpha", "bravo"}
+                                 << QStringList() << QByteArray("alpha\r\nbravo\r\n");
+}
+
+void TestBadFiles::teamList()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Fault, fault);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, kept);
+    Program program;
+    openToEveryone(program);
+    place(program, QStringLiteral("teams.lst"), file, fault);
+
+    {
+        Unprivileged user;
+        program.start();
+    }
+    QCOMPARE(program.form().TeamRows->rows(), rows);
+    program.exit();
+
+    QCOMPARE(program.dialogs.messages(), messages);
+    QCOMPARE(program.read(QStringLiteral("teams.lst")), kept);
+}
+
+void TestBadFiles::layoutFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("caption");
+
+    const QByteArray header = crlfLines({"300 200", "checkbox", "4", "20", "90"});
+    QTest::newRow("folder") << QByteArray() << Fault::Folder << QStringList{"File access denied"} << QString();
+    QTest::newRow("unreadable") << layout << Fault::Unreadable << QStringList{"File access denied"} << QString();
+    QTest::newRow("10 MB caption") << header + crlfLines({"17", tenMegabytes}) << Fault::None << QStringList()
+                                   << QString::fromLatin1(tenMegabytes);
+    QTest::newRow("10 MB number") << header + crlfLines({"1" + tenMegabytes, "Fast"}) << Fault::None
+                                  << QStringList{"'1" + QString::fromLatin1(tenMegabytes) + "' is not a valid integer value"}
+                                  << QString();
+    QTest::newRow("10 MB first line") << crlfLines({"300 200 " + QByteArray(10 * 1024 * 1024 / 2, ' ').replace(' ', "1 "),
+                                                    "checkbox", "4", "20", "90", "17", "Fast"})
+                                      << Fault::None << QStringList() << QStringLiteral("Fast");
+    QTest::newRow("NUL bytes") << header + QByteArray("17\r\nFa\0st\r\n", 10) << Fault::None << QStringList()
+                               << QStringLiteral("Fa") + QChar(0) + "st";
+    QTest::newRow("NUL in a number") << header + QByteArray("1\0" "7\r\nFast\r\n", 10) << Fault::None
+                                     << QStringList{QStringLiteral("'1") + QChar(0) + "7' is not a valid integer value"}
+                                     << QString();
+    QTest::newRow("huge panel") << crlfLines({"100000 100000", "checkbox", "4", "20", "90", "17", "Fast"})
+                                << Fault::None << QStringList() << QStringLiteral("Fast");
+    QTest::newRow("huge image") << crlfLines({"300 200", "checkbox", "4", "20", "90", "17", "Fast", "image", "0", "0",
+                                              "100000", "100000", "picture"})
+                                << Fault::None << QStringList{"Image too large (100000 x 100000 pixels)"} << QString();
+    // Found by fuzz_layout: the right edge of the check box overflowed.
+    QTest::newRow("right edge past the whole numbers")
+        << crlfLines({"330 420", "checkbox", "2147483647", "8", "265", "17", "Fast"}) << Fault::None
+        << QStringList{"Range check error"} << QString();
+    QTest::newRow("bottom edge below the whole numbers")
+        << crlfLines({"330 420", "checkbox", "8", "-2147483648", "90", "0", "Fast"}) << Fault::None
+        << QStringList{"Range check error"} << QString();
+    QTest::newRow("right edge at the largest whole number")
+        << crlfLines({"330 420", "checkbox", "2147483647", "8", "1", "17", "Fast"}) << Fault::None << QStringList()
+        << QStringLiteral("Fast");
+    QTest::newRow("no line end") << header + "17\r\nFast" << Fault::None << QStringList() << QStringLiteral("Fast");
+}
+
+void TestBadFiles::layoutFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Fault, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, caption);
+    Program program;
+    openToEveryone(program);
+    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
+    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"), program.filePath(QStringLiteral("bksub.jpg")));
+    place(program, QStringLiteral("edit.dat"), file, fault);
+    program.start();
+
+    TTeamForm *window = nullptr;
+    {
+        Unprivileged user;
+        window = program.open(QStringLiteral("alpha"));
+    }
+
+    QCOMPARE(program.dialogs.messages(), messages);
+    QCOMPARE(window != nullptr, !caption.isNull());
+    if (window) {
+        QCOMPARE(checkBoxCaption(window), caption);
+        window->Save1->trigger();
+        QCOMPARE(program.read(QStringLiteral("alpha.rob")), QByteArray("#rup\r\n<**********>\r\n"));
+    }
+}
+
+void TestBadFiles::teamFile_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QStringList>("messages");
+    // The file the team window saves; "<no file>" when no window opened.
+    QTest::addColumn<QByteArray>("saved");
+
+    const QByteArray end = "<**********>\r\n";
+    const QByteArray team = crlfLines({"#rup", "-note", "$Team 1", "@"}) + end;
+    QTest::newRow("folder") << team << Fault::Folder << QStringList() << QByteArray("<no file>");
+    QTest::newRow("unreadable") << team << Fault::Unreadable << QStringList{"File access denied"} << team;
+    const QByteArray longNote = crlfLines({"#rup", "-" + tenMegabytesOfWords, "-after", "$Team 1", "@"}) + end;
+    QTest::newRow("10 MB memo line") << longNote << Fault::None << QStringList() << longNote;
+    const QByteArray longEdit = crlfLines({"-note", "$" + tenMegabytes, "@"}) + end;
+    QTest::newRow("10 MB edit line") << longEdit << Fault::None << QStringList() << longEdit;
+    QTest::newRow("10 MB check box line") << crlfLines({"#rup" + tenMegabytes, "$Team 1"}) << Fault::None
+                                          << QStringList() << crlfLines({"#rup", "$Team 1", "@"}) + end;
+    QTest::newRow("10 MB picture line") << crlfLines({"@" + tenMegabytes, "-note"}) << Fault::None << QStringList()
+                                        << crlfLines({"-note", "$Team", "@"}) + end;
+    const QByteArray nul = "#rup\r\n-no" + QByteArray(1, 0) + "te\r\n$Te" + QByteArray(1, 0) + "am\r\n@\r\n" + end;
+    QTest::newRow("NUL bytes") << nul << Fault::None << QStringList() << nul;
+    QTest::newRow("NUL in a keyword") << QByteArray("#ru\0p\r\n", 7) << Fault::None << QStringList()
+                                      << crlfLines({"$Team", "@"}) + end;
+    QTest::newRow("no line end") << QByteArray("#rup\r\n-last") << Fault::None << QStringList()
+                                 << crlfLines({"#rup", "-last", "$Team", "@"}) + end;
+}
+
+void TestBadFiles::teamFile()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(Fault, fault);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, saved);
+    Program program;
+    openToEveryone(program);
+    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    program.write(QStringLiteral("edit.dat"), layout);
+    place(program, QStringLiteral("alpha.rob"), file, fault);
+    program.start();
+
+    TTeamForm *window = nullptr;
+    {
+        Unprivileged user;
+        window = program.open(QStringLiteral("alpha"));
+    }
+    QCOMPARE(program.dialogs.messages(), messages);
+    if (window) {
+        window->Save1->trigger();
+        QCOMPARE(program.dialogs.messages().mid(messages.size()), QStringList{"alpha.rob successfully saved"});
+    }
+    QCOMPARE(program.read(QStringLiteral("alpha.rob")), saved);
+}
+
+void TestBadFiles::manyRecords_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("messages");
+
+    const auto records = [](int count, const QList<QByteArray> &record) {
+        QList<QByteArray> lines = {"300 200"};
+        for (int i = 0; i < count; ++i)
+            lines += record;
+        return lines;
+    };
+    const QList<QByteArray> checkBox = {"checkbox", "4", "20", "90", "17", "Fast"};
+    const QList<QByteArray> memo = {"memo", "4", "20", "90", "17"};
+    QTest::newRow("300 check boxes") << crlfLines(records(300, checkBox)) << QStringList{"Range check error"};
+    QTest::newRow("256 check boxes") << crlfLines(records(256, checkBox)) << QStringList();
+    QTest::newRow("memo in slot 256") << crlfLines(records(256, {"label"}) + memo) << QStringList{"Range check error"};
+    QTest::newRow("memo in slot 255") << crlfLines(records(255, {""}) + memo) << QStringList();
+    QTest::newRow("300 unknown kinds") << crlfLines(records(300, {"label"})) << QStringList();
+}
+
+// A failed panel leaves no window behind; the next command works as ever.
+void TestBadFiles::manyRecords()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, messages);
+    Program program;
+    program.write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\n");
+    program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
+    program.write(QStringLiteral("bravo.rob"), "#rup\r\n");
+    program.write(QStringLiteral("edit.dat"), file);
+    program.start();
+
+    TTeamForm *window = program.open(QStringLiteral("alpha"));
+    QCOMPARE(program.dialogs.messages(), messages);
+    QCOMPARE(window == nullptr, !messages.isEmpty());
+    QCOMPARE(teamWindows().size(), messages.isEmpty() ? 1 : 0);
+
+    program.write(QStringLiteral("edit.dat"), layout);
+    TTeamForm *next = program.open(QStringLiteral("bravo"));
+    QVERIFY(next);
+    QCOMPARE(program.dialogs.messages(), messages);
+    QVERIFY(qobject_cast<QCheckBox *>(next->TeamRecords[0]->Controls[0].data())->isChecked());
+}
+
+void TestBadFiles::longMessageShown_data()
+{
+    QTest::addColumn<bool>("error");
+
+    QTest::newRow("error") << true;
+    QTest::newRow("message") << false;
+}
+
+// A message quoting a 10 MB line shows its start and its end at once.
+void TestBadFiles::longMessageShown()
+{
+    QFETCH(bool, error);
+    const QString line = QString::fromLatin1(tenMegabytes);
+    const QString message = "'" + line + "' is not a valid integer value";
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        box->accept();
+    });
+
+    QtDialogs real;
+    if (error)
+        real.showError(message);
+    else
+        real.showMessage(message);
+
+    QCOMPARE(shown.size(), 1001);
+    QCOMPARE(shown, message.left(500) + QChar(0x2026) + message.right(500));
+}
+
+QTEST_MAIN(TestBadFiles)
+#include "tst_faults_badfiles.moc"
