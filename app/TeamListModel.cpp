@@ -55,7 +55,9 @@ QMimeData *TeamListModel::mimeData(const QModelIndexList &indexes) const
 void TeamListModel::setRows(QStringList rows)
 {
     beginResetModel();
-    std::stable_sort(rows.begin(), rows.end(), lessIgnoringCase);
+    // The list file is written sorted, so this is usually only a check.
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), lessIgnoringCase))
+        std::stable_sort(rows.begin(), rows.end(), lessIgnoringCase);
     m_rows = std::move(rows);
     endResetModel();
 }

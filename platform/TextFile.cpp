@@ -44,14 +44,16 @@ QString Cp1252::decode(QByteArrayView bytes)
     return text;
 }
 
-QByteArray Cp1252::encode(QStringView text)
+void Cp1252::append(QByteArray &bytes, QStringView text)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
+    const qsizetype start = bytes.size();
+    bytes.resize(start + text.size());
+    char *out = bytes.data() + start;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const int b = encodeChar(c.unicode());
         if (b < 0) {
+            bytes.resize(start);
             // Name the whole character, not half of a surrogate pair.
             char32_t codePoint = c.unicode();
             if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
@@ -61,6 +63,12 @@ QByteArray Cp1252::encode(QStringView text)
         }
         *out++ = char(b);
     }
+}
+
+QByteArray Cp1252::encode(QStringView text)
+{
+    QByteArray bytes;
+    append(bytes, text);
     return bytes;
 }
 
@@ -91,7 +99,7 @@ void TextFileReader::fill()
     m_atEnd = got == 0;
 }
 
-bool TextFileReader::readLine(QByteArray &line)
+bool TextFileReader::nextLine(QByteArrayView &line)
 {
     qsizetype scanFrom = m_pos;
     for (;;) {
@@ -103,7 +111,7 @@ bool TextFileReader::readLine(QByteArray &line)
         // A CR at the end of the bytes read so far may be the first half of CR LF.
         const bool complete = i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd);
         if (complete || (m_atEnd && i == size && m_pos < size)) {
-            line = m_buffer.sliced(m_pos, i - m_pos);
+            line = QByteArrayView(data + m_pos, i - m_pos);
             m_pos = i < size ? i + 1 : size;
             if (i < size && data[i] == '\r' && m_pos < size && data[m_pos] == '\n')
                 ++m_pos;
@@ -117,12 +125,21 @@ bool TextFileReader::readLine(QByteArray &line)
     }
 }
 
+bool TextFileReader::readLine(QByteArray &line)
+{
+    QByteArrayView view;
+    if (!nextLine(view))
+        return false;
+    line = view.toByteArray();
+    return true;
+}
+
 bool TextFileReader::readLine(QString &line)
 {
-    QByteArray bytes;
-    if (!readLine(bytes))
+    QByteArrayView view;
+    if (!nextLine(view))
         return false;
-    line = Cp1252::decode(bytes);
+    line = Cp1252::decode(view);
     return true;
 }
 
@@ -154,12 +171,21 @@ TextFileWriter::~TextFileWriter()
 void TextFileWriter::writeLine(QByteArrayView line)
 {
     m_buffer.append(line);
+    endLine();
+}
+
+void TextFileWriter::endLine()
+{
     m_buffer.append("\r\n", 2);
     if (m_buffer.size() >= chunkSize)
         flush();
 }
 
-void TextFileWriter::writeLine(QStringView line) { writeLine(QByteArrayView(Cp1252::encode(line))); }
+void TextFileWriter::writeLine(QStringView line)
+{
+    Cp1252::append(m_buffer, line);
+    endLine();
+}
 
 void TextFileWriter::flush()
 {

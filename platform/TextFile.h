@@ -17,6 +17,8 @@ namespace Cp1252 {
 QString decode(QByteArrayView bytes);
 // Fails with a clear message on a character the code page cannot hold.
 QByteArray encode(QStringView text);
+// Encodes onto the end of bytes, which is left as it was on a failure.
+void append(QByteArray &bytes, QStringView text);
 }
 
 // Reads a text file line by line; a line ends at CR, LF or CR LF, and a last
@@ -33,6 +35,8 @@ public:
 
 private:
     void fill();
+    // The next line as a view into the buffer, valid until the next call.
+    bool nextLine(QByteArrayView &line);
 
     QFile m_file;
     QByteArray m_buffer;
@@ -61,6 +65,7 @@ public:
     void commit();
 
 private:
+    void endLine();
     void flush();
 
     std::unique_ptr<QFileDevice> m_file;
