@@ -58,7 +58,8 @@ void copyFile(const QString &from, const QString &target)
     openForReading(source);
     QSaveFile copy(target);
     errno = 0;
-    if (!copy.open(QIODevice::WriteOnly))
+    // Unbuffered, so a failed write is seen before commit() puts the copy in place.
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw Failure::fromFile(copy);
     while (!source.atEnd()) {
         errno = 0;

@@ -153,7 +153,9 @@ TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
     else
         m_file = std::make_unique<QFile>(fileName);
     errno = 0;
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Unbuffered: QSaveFile::commit() misses a failure to write out Qt's own
+    // buffer and would put a cut-off file in place of the old one.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw Failure::fromFile(*m_file);
 }
 
