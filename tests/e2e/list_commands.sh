@@ -29,8 +29,16 @@ expect_geometry "$team" 218 10 - -
 expect_absent charlie.rob
 save_team "$team" charlie.rob
 expect_file charlie.rob "@bksub.jpg" "\$Team number" "%Drive train" "^Driver" "&Best score" "<**********>"
+
+step "with charlie's window open, alpha's opens 20 pixels further right and down"
+# Rows: alpha, bravo, charlie.
+open_row 0
+second=$(window "Viewing: alpha")
+expect_geometry "$second" 238 30 - -
+press "$second" F5
 press "$team" F5
 expect_no_window "Viewing: charlie"
+expect_no_window "Viewing: alpha"
 
 # Each refused name is explained in a message, then the prompt comes back;
 # Escape there leaves everything as it was.
@@ -46,7 +54,6 @@ for refused in "abc.rob" "sub/evil" "alpha"; do
 done
 
 step "Rename bravo to delta with F6: the file follows the row"
-# Rows: alpha, bravo, charlie.
 select_row 1
 press "$main" F6
 answer_prompt "Rename file" delta
