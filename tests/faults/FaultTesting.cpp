@@ -168,7 +168,6 @@ FileSizeLimit::~FileSizeLimit()
 Unprivileged::Unprivileged()
     : m_previous(geteuid())
 {
-    // The user "nobody"; the program's folder lets every user through.
     if (m_previous == 0 && seteuid(65534) != 0)
         qFatal("cannot drop privileges");
 }

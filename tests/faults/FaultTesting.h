@@ -78,8 +78,9 @@ private:
     void (*m_previousHandler)(int);
 };
 
-// While it lives, the process acts as an unprivileged user, so permissions hold
-// even when the tests run as root.
+// While it lives, the process acts as the user "nobody", so permissions hold
+// even when the tests run as root. Root's groups stay: a folder it is to
+// reach needs the same group and other permissions.
 class Unprivileged
 {
 public:

@@ -1,0 +1,135 @@
+#include "FaultTesting.h"
+#include "TestFolder.h"
+
+#include "TeamListModel.h"
+#include "TeamUnit.h"
+#include "Unit1.h"
+#include "Unit3.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+enum class Fault { FullDisk, ReadOnlyFolder };
+
+const QByteArray layout = crlfLines({"200 120", "checkbox", "4", "20", "90", "17", "Fast", "memo", "4", "40", "190",
+                                     "70"});
+const QByteArray team = "#rup\r\n-old note\r\n<**********>\r\n";
+const QByteArray list = "alpha\r\nbravo\r\n";
+
+// The fault for as long as it lives: a disk full after a few bytes of any
+// file, or a folder the program may not write to.
+class Injected
+{
+public:
+    Injected(Fault fault, const Program &program)
+        : m_folder(program.path())
+    {
+        if (fault == Fault::FullDisk) {
+            m_limit = std::make_unique<FileSizeLimit>(8);
+            return;
+        }
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(program.parentPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                        | QFileDevice::ExeOwner | QFileDevice::ExeGroup
+                                                        | QFileDevice::ExeOther);
+        m_user = std::make_unique<Unprivileged>();
+    }
+
+    ~Injected()
+    {
+        m_user.reset();
+        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+private:
+    QString m_folder;
+    std::unique_ptr<FileSizeLimit> m_limit;
+    std::unique_ptr<Unprivileged> m_user;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Fault)
+
+class TestSave : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void failedSavesLoseNothing_data();
+    void failedSavesLoseNothing();
+};
+
+void TestSave::failedSavesLoseNothing_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("teamMessage");
+    QTest::addColumn<QString>("listMessage");
+
+    const QString note = QStringLiteral("-a new note, longer than what the disk takes");
+    QTest::newRow("full disk") << Fault::FullDisk << note << "Disk full" << "Disk full";
+    // The writer's first chunk already fails, long before the end of the file.
+    QTest::newRow("full disk, long file") << Fault::FullDisk << QString(200 * 1024, u'n') << "Disk full"
+                                          << "Disk full";
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << note << "File access denied"
+                                      << "Cannot create file teams.lst";
+}
+
+// Every failed save shows its error, never a success, and leaves the old
+// files byte for byte; what was typed stays on screen until it can be saved.
+void TestSave::failedSavesLoseNothing()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, note);
+    QFETCH(QString, teamMessage);
+    QFETCH(QString, listMessage);
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("alpha.rob"), team);
+    program.write(QStringLiteral("teams.lst"), list);
+    program.start();
+    TTeamForm *window = program.open(QStringLiteral("alpha"));
+    QVERIFY(window);
+    auto *memo = qobject_cast<QPlainTextEdit *>(window->TeamRecords[0]->Controls[1].data());
+    memo->setPlainText(note);
+    const QStringList files = program.files();
+
+    {
+        Injected injected(fault, program);
+        window->Save1->trigger();
+        QCOMPARE(program.dialogs.messages(), QStringList{teamMessage});
+
+        // Asked to save at Exit, the save fails again and the program stays.
+        program.dialogs.answerQuestion(Answer::Yes);
+        program.form().close();
+        QVERIFY(program.form().isVisible());
+        QVERIFY(window->isVisible());
+        QCOMPARE(program.dialogs.messages(), (QStringList{teamMessage, teamMessage}));
+
+        // Told not to save, the program ends and cannot write its list.
+        program.dialogs.answerQuestion(Answer::No);
+        program.exit();
+    }
+
+    QCOMPARE(program.dialogs.messages(), (QStringList{teamMessage, teamMessage, listMessage}));
+    QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
+    QCOMPARE(program.read(QStringLiteral("teams.bak")), list);
+    QCOMPARE(program.read(QStringLiteral("teams.lst")), QByteArray("<no file>"));
+    QCOMPARE(program.files(), files);
+
+    program.dialogs.clear();
+    program.start();
+    QCOMPARE(program.form().TeamRows->rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(program.dialogs.messages(), QStringList());
+}
+
+QTEST_MAIN(TestSave)
+#include "tst_faults_save.moc"
