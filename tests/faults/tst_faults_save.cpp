@@ -7,6 +7,7 @@
 #include "Unit3.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -65,6 +66,7 @@ class TestSave : public QObject
 private slots:
     void failedSavesLoseNothing_data();
     void failedSavesLoseNothing();
+    void failedCopyLosesNothing();
 };
 
 void TestSave::failedSavesLoseNothing_data()
@@ -129,6 +131,34 @@ void TestSave::failedSavesLoseNothing()
     program.start();
     QCOMPARE(program.form().TeamRows->rows(), (QStringList{"alpha", "bravo"}));
     QCOMPARE(program.dialogs.messages(), QStringList());
+}
+
+// Add File replacing a team file with a chosen one: on a full disk the old
+// file stays. The copy is small enough to sit in a write buffer until the end.
+void TestSave::failedCopyLosesNothing()
+{
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("alpha.rob"), team);
+    program.write(QStringLiteral("teams.lst"), list);
+    program.start();
+    const QStringList files = program.files();
+    const QString chosen = QDir(program.parentPath()).filePath(QStringLiteral("alpha.rob"));
+    QFile outside(chosen);
+    QVERIFY(outside.open(QIODevice::WriteOnly) && outside.write(QByteArray(1000, '#')) > 0);
+    outside.close();
+    program.dialogs.answerOpenFile(chosen);
+    program.dialogs.answerQuestion(Answer::Yes);
+
+    {
+        FileSizeLimit full(8);
+        program.form().AddFile1->trigger();
+    }
+
+    QCOMPARE(program.dialogs.messages(), QStringList{"Disk full"});
+    QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
+    QCOMPARE(program.files(), files);
+    QCOMPARE(teamWindows().size(), 0);
 }
 
 QTEST_MAIN(TestSave)
