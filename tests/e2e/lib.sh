@@ -374,7 +374,7 @@ answer_message() {
   local box tries=0
   box=$(window "Videreda Zezuzud")
   press "$box" "$1"
-  while visible_windows "Videreda Zezuzud" | grep -qx "$box"; do
+  while [[ $'\n'$(visible_windows "Videreda Zezuzud")$'\n' == *$'\n'$box$'\n'* ]]; do
     tries=$((tries + 1))
     [ "$tries" -le "$wait_limit_tenths" ] || fail "the message box answered with $1" "it is still shown"
     sleep 0.1
