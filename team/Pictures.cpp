@@ -35,13 +35,26 @@ constexpr ReaderFormat readerFormats[] = {
     {"png", "PNG", "PNG image is not valid"},
 };
 
+// True when a picture of this size, four bytes a pixel, is beyond the limit Qt's readers keep to.
+bool beyondAllocationLimit(QSize size)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
+}
+
+QString sizeText(QSize size) { return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()); }
+
 QImage readPicture(const QString &fileName, const ReaderFormat &format)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure::fromFile(file);
     QImageReader reader(&file, format.format);
+    const QSize size = reader.size();
     QImage picture = reader.read();
+    // Qt refuses a picture beyond its limit with the same error as a damaged one.
+    if (picture.isNull() && size.isValid() && beyondAllocationLimit(size))
+        throw Failure(QStringLiteral("Picture too large (%1)").arg(sizeText(size)));
     if (picture.isNull())
         throw Failure(QString::fromLatin1(format.invalidMessage));
     return picture;
@@ -63,11 +76,9 @@ QImage loadPicture(const QString &fileName)
 
 void showFittedJpeg(ImageControl &image, const QString &fileName)
 {
-    // The picture is drawn on a bitmap of the image's own size, which a layout
-    // may make any size; Qt's readers keep to the same limit.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && qint64(image.width()) * image.height() * 4 > limit)
-        throw Failure(QStringLiteral("Image too large (%1 x %2 pixels)").arg(image.width()).arg(image.height()));
+    // The picture is drawn on a bitmap of the image's own size, which a layout may make any size.
+    if (beyondAllocationLimit(image.size()))
+        throw Failure(QStringLiteral("Image too large (%1)").arg(sizeText(image.size())));
     const QImage picture = cachedJpegFitted(fileName, image.size());
     image.setStretch(false);
     QImage &canvas = image.canvas();
