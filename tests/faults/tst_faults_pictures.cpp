@@ -1,0 +1,285 @@
+#include "FaultTesting.h"
+#include "JpegFixtures.h"
+#include "TestFolder.h"
+
+#include "Failure.h"
+#include "ImageControl.h"
+#include "Pictures.h"
+#include "Unit3.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QTest>
+#include <QtEndian>
+
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+#include <zlib.h>
+
+namespace {
+
+// Far below what holding a 100-megapixel picture whole takes (300 MB and more).
+constexpr qint64 memoryBoundMiB = 100;
+
+// A baseline JPEG of a gradient, written row by row so the test never holds it whole.
+void writeLargeJpeg(const QString &path, QSize size)
+{
+    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
+    QVERIFY(file);
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 50, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(size_t(size.width()) * 3);
+    while (info.next_scanline < info.image_height) {
+        for (int x = 0; x < size.width(); ++x) {
+            row[3 * x] = JSAMPLE(x * 255 / size.width());
+            row[3 * x + 1] = JSAMPLE(info.next_scanline * 255 / info.image_height);
+            row[3 * x + 2] = 0;
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+}
+
+QByteArray littleEndian32(quint32 value)
+{
+    QByteArray bytes(4, 0);
+    qToLittleEndian(value, bytes.data());
+    return bytes;
+}
+
+// A bitmap file header and info header; one bit per pixel has a two-colour palette.
+QByteArray bmpHeader(QSize size, int bitsPerPixel)
+{
+    const quint32 palette = bitsPerPixel == 1 ? 8 : 0;
+    const quint32 rowBytes = (quint32(size.width()) * quint32(bitsPerPixel) + 31) / 32 * 4;
+    QByteArray header = "BM" + littleEndian32(14 + 40 + palette + rowBytes * quint32(size.height()))
+        + littleEndian32(0) + littleEndian32(14 + 40 + palette);
+    header += littleEndian32(40) + littleEndian32(quint32(size.width())) + littleEndian32(quint32(size.height()));
+    header += QByteArray("\x01\x00", 2) + char(bitsPerPixel) + QByteArray(1, 0);
+    header += littleEndian32(0) + littleEndian32(rowBytes * quint32(size.height())) + littleEndian32(2835)
+        + littleEndian32(2835) + littleEndian32(0) + littleEndian32(0);
+    if (palette)
+        header += QByteArray("\x00\x00\x00\x00\xff\xff\xff\x00", 8);
+    return header;
+}
+
+// A picture of one bit per pixel in stripes, written in pieces.
+void writeLargeBmp(const QString &path, QSize size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bmpHeader(size, 1));
+    const QByteArray row((size.width() + 31) / 32 * 4, '\x0f');
+    for (int y = 0; y < size.height(); ++y)
+        file.write(row);
+}
+
+QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
+{
+    QByteArray chunk(4, 0);
+    qToBigEndian(quint32(data.size()), chunk.data());
+    const QByteArray body = type + data;
+    QByteArray crc(4, 0);
+    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
+    return chunk + body + crc;
+}
+
+QByteArray pngHeader(QSize size)
+{
+    QByteArray header(8, 0);
+    qToBigEndian(quint32(size.width()), header.data());
+    qToBigEndian(quint32(size.height()), header.data() + 4);
+    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header);
+}
+
+// The header of an 8-bit RGB picture of that size, and no picture data.
+QByteArray pngClaiming(QSize size) { return pngHeader(size) + pngChunk("IEND", QByteArray()); }
+
+// A black 8-bit RGB picture, its rows compressed as they are made.
+void writeLargePng(const QString &path, QSize size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(pngHeader(size));
+    z_stream stream {};
+    QCOMPARE(deflateInit(&stream, 1), Z_OK);
+    QByteArray row(1 + 3 * size.width(), 0);
+    QByteArray out(64 * 1024, 0);
+    for (int y = 0; y <= size.height(); ++y) {
+        const bool last = y == size.height();
+        stream.next_in = reinterpret_cast<Bytef *>(row.data());
+        stream.avail_in = last ? 0 : uInt(row.size());
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(out.data());
+            stream.avail_out = uInt(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            const qsizetype produced = out.size() - qsizetype(stream.avail_out);
+            if (produced > 0)
+                file.write(pngChunk("IDAT", out.left(produced)));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    file.write(pngChunk("IEND", QByteArray()));
+}
+
+// A screen and an image of that size with a single code of picture data.
+QByteArray gifClaiming(QSize size)
+{
+    QByteArray sides(4, 0);
+    qToLittleEndian(quint16(size.width()), sides.data());
+    qToLittleEndian(quint16(size.height()), sides.data() + 2);
+    return "GIF89a" + sides + QByteArray("\x80\x00\x00" "\x00\x00\x00\xff\xff\xff" "\x2c\x00\x00\x00\x00", 14)
+        + sides + QByteArray("\x00\x02\x02\x4c\x01\x00\x3b", 7);
+}
+
+// An icon directory naming a 256 x 256 entry whose bitmap claims the size.
+QByteArray icoClaiming(QSize size)
+{
+    QByteArray bitmap = bmpHeader(QSize(size.width(), size.height() * 2), 32).mid(14);
+    QByteArray directory("\x00\x00\x01\x00\x01\x00" "\x00\x00\x00\x00\x01\x00\x20\x00", 14);
+    directory += littleEndian32(quint32(bitmap.size())) + littleEndian32(22);
+    return directory + bitmap;
+}
+
+QString shownMessage(ImageControl &image, const QString &name)
+{
+    try {
+        showPictureFile(image, name);
+    } catch (const Failure &failure) {
+        return failure.message();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestPictureFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void claimedSizes_data();
+    void claimedSizes();
+    void largePictures_data();
+    void largePictures();
+    void pictureLineOfTooLargeAPicture();
+};
+
+void TestPictureFaults::init() { resetPeakMemory(); }
+
+void TestPictureFaults::cleanup()
+{
+    if (!sanitized())
+        QVERIFY2(peakMemoryMiB() < memoryBoundMiB, qPrintable(QStringLiteral("%1 MiB").arg(peakMemoryMiB())));
+}
+
+void TestPictureFaults::claimedSizes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray jpeg = encodeJpeg(solidPicture(QSize(16, 16), Qt::red));
+    const QSize huge(65000, 65000);
+    QTest::newRow("JPEG") << "huge.jpg" << withClaimedSize(jpeg, huge) << "Picture too large (65000 x 65000 pixels)";
+    QTest::newRow("JPEG within the pixel limit") << "large.jpg" << withClaimedSize(jpeg, QSize(17000, 17000))
+                                                 << QString();
+    QTest::newRow("bitmap") << "huge.bmp" << bmpHeader(huge, 24) << "Bitmap image is not valid";
+    QTest::newRow("PNG") << "huge.png" << pngClaiming(huge) << "PNG image is not valid";
+    QTest::newRow("GIF") << "huge.gif" << gifClaiming(huge) << "Picture too large (65000 x 65000 pixels)";
+    QTest::newRow("icon") << "huge.ico" << icoClaiming(huge) << "Icon image is not valid";
+}
+
+// A header alone claims billions of pixels: refused at once, or shown with what is there.
+void TestPictureFaults::claimedSizes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    TestFolder folder;
+    folder.write(name, bytes);
+    // The size of the shipped layout's image.
+    ImageControl image;
+    image.resize(150, 113);
+    image.setStretch(true);
+
+    QCOMPARE(shownMessage(image, name), message);
+    QCOMPARE(image.hasPicture(), message.isNull());
+}
+
+void TestPictureFaults::largePictures_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QSize>("shown");
+
+    QTest::newRow("JPEG") << "large.jpg" << QString() << QSize(150, 113);
+    // Qt's readers keep to an allocation limit below this at four bytes a pixel.
+    QTest::newRow("bitmap") << "large.bmp" << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+    QTest::newRow("PNG") << "large.png" << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+}
+
+// 100 megapixels: a JPEG is decoded fitted, other pictures are refused with a clear message.
+void TestPictureFaults::largePictures()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QSize, shown);
+    TestFolder folder;
+    const QSize size(10000, 10000);
+    if (name.endsWith(u".jpg"))
+        writeLargeJpeg(folder.filePath(name), size);
+    else if (name.endsWith(u".png"))
+        writeLargePng(folder.filePath(name), size);
+    else
+        writeLargeBmp(folder.filePath(name), size);
+    QCOMPARE(QImageReader(folder.filePath(name)).size(), size);
+    ImageControl image;
+    image.resize(150, 113);
+    image.setStretch(true);
+
+    resetPeakMemory();
+    QCOMPARE(shownMessage(image, name), message);
+    QCOMPARE(image.picture().size(), shown);
+    image.grab();
+}
+
+// The team window reports the picture named in the team file and opens nothing.
+void TestPictureFaults::pictureLineOfTooLargeAPicture()
+{
+    Program program;
+    program.write(QStringLiteral("edit.dat"), crlfLines({"320 200", "image", "8", "18", "150", "113", "picture"}));
+    program.write(QStringLiteral("huge.jpg"), withClaimedSize(encodeJpeg(solidPicture(QSize(16, 16), Qt::red)),
+                                                              QSize(65000, 65000)));
+    const QByteArray team = "@huge.jpg\r\n<**********>\r\n";
+    program.write(QStringLiteral("alpha.rob"), team);
+    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    program.start();
+
+    QCOMPARE(program.open(QStringLiteral("alpha")), nullptr);
+    QCOMPARE(program.dialogs.messages(), QStringList{"Picture too large (65000 x 65000 pixels)"});
+    QCOMPARE(teamWindows().size(), 0);
+    QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
+}
+
+QTEST_MAIN(TestPictureFaults)
+#include "tst_faults_pictures.moc"
