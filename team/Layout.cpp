@@ -20,13 +20,16 @@ QSize parsePanelSize(const QString &line)
     return size;
 }
 
-// A rectangle keeps its right and bottom edges, which must be whole numbers too.
+// A rectangle works out its right and bottom edges as start + size - 1, and
+// every step of that must be a whole number too.
 QRect boundsOf(int left, int top, int width, int height)
 {
-    const auto fits = [](qint64 edge) {
-        return edge >= std::numeric_limits<int>::min() && edge <= std::numeric_limits<int>::max();
+    const auto fits = [](qint64 start, int size) {
+        constexpr qint64 lowest = std::numeric_limits<int>::min();
+        constexpr qint64 highest = std::numeric_limits<int>::max();
+        return start + size - 1 >= lowest && start + size <= highest;
     };
-    if (!fits(qint64(left) + width - 1) || !fits(qint64(top) + height - 1))
+    if (!fits(left, width) || !fits(top, height))
         throw Failure::rangeCheck();
     return QRect(left, top, width, height);
 }
