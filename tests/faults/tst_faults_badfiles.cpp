@@ -176,7 +176,10 @@ void TestBadFiles::layoutFile_data()
         << crlfLines({"330 420", "checkbox", "8", "-2147483648", "90", "0", "Fast"}) << Fault::None
         << QStringList{"Range check error"} << QString();
     QTest::newRow("right edge at the largest whole number")
-        << crlfLines({"330 420", "checkbox", "2147483647", "8", "1", "17", "Fast"}) << Fault::None << QStringList()
+        << crlfLines({"330 420", "checkbox", "2147483647", "8", "1", "17", "Fast"}) << Fault::None
+        << QStringList{"Range check error"} << QString();
+    QTest::newRow("right edge just inside the whole numbers")
+        << crlfLines({"330 420", "checkbox", "2147483646", "8", "1", "17", "Fast"}) << Fault::None << QStringList()
         << QStringLiteral("Fast");
     QTest::newRow("no line end") << header + "17\r\nFast" << Fault::None << QStringList() << QStringLiteral("Fast");
 }
