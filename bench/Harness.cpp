@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QProcess>
+#include <QWidget>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -23,6 +25,19 @@ double median(std::vector<double> values)
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
+
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 QString formatRatio(double ratio) { return QString::number(ratio, 'f', 2); }
 
@@ -101,17 +116,30 @@ QString formatSeconds(double seconds)
 
 QString formatMiB(double bytes) { return QString::number(bytes / (1024 * 1024), 'f', 2) + QStringLiteral(" MiB"); }
 
-double runSelfForNumber(const QStringList &args)
+double runForNumber(const QString &program, const QStringList &args)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), args);
+    child.start(program, args);
     require(child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
             QStringLiteral("the measurement %1 failed").arg(args.join(QLatin1Char(' '))));
     bool ok = false;
     const double number = child.readAllStandardOutput().trimmed().toDouble(&ok);
     require(ok, QStringLiteral("the measurement %1 printed no number").arg(args.join(QLatin1Char(' '))));
     return number;
+}
+
+double runSelfForNumber(const QStringList &args) { return runForNumber(QCoreApplication::applicationFilePath(), args); }
+
+void showUntilPainted(QWidget &window, QWidget &part)
+{
+    PaintWatch watch;
+    part.installEventFilter(&watch);
+    window.show();
+    // Checked between event deliveries, so the paint seen has also finished.
+    while (!watch.painted || !window.windowHandle() || !window.windowHandle()->isExposed())
+        QCoreApplication::processEvents();
+    part.removeEventFilter(&watch);
 }
 
 void require(bool condition, const QString &what)

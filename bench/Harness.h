@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // One run of what is measured: the seconds it took, its set-up left out.
 using Sample = std::function<double()>;
 
@@ -48,9 +50,14 @@ void printFigure(const QString &name, const QString &value, const QString &targe
 QString formatSeconds(double seconds);
 QString formatMiB(double bytes);
 
-// Runs this program again with args, for a measurement in a fresh process,
-// and returns the number it prints.
+// Runs program with args and returns the number it prints.
+double runForNumber(const QString &program, const QStringList &args);
+// Runs this program again with args, for a measurement in a fresh process.
 double runSelfForNumber(const QStringList &args);
+
+// Shows window and delivers events until it is on screen and part of it has
+// been painted: the moment a user first sees it.
+void showUntilPainted(QWidget &window, QWidget &part);
 
 // Stops the benchmark when what it measured did not do its job.
 void require(bool condition, const QString &what);

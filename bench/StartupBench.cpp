@@ -7,12 +7,10 @@
 #include "Unit1.h"
 
 #include <QApplication>
-#include <QWindow>
+#include <QListView>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstring>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -41,23 +39,15 @@ QByteArray teamList(int teams, Order order)
     return crlfLines(lines);
 }
 
-bool exposed(const QWidget &window) { return window.windowHandle() && window.windowHandle()->isExposed(); }
-
-void showAndWaitForExposure(QWidget &window)
-{
-    window.show();
-    while (!exposed(window))
-        QCoreApplication::processEvents();
-}
-
 // A program folder holding only the team list.
 struct ProgramFolder : TempFolder
 {
     explicit ProgramFolder(const QByteArray &list) { writeFile(filePath(QStringLiteral("teams.lst")), list); }
 };
 
-// Construction loads the list from a fresh program folder each time, since
-// it renames "teams.lst" to "teams.bak"; the window is then shown and exposed.
+// Inside a running program: construction loads the list from a fresh program
+// folder each time, since it renames "teams.lst" to "teams.bak"; the window is
+// then shown and painted.
 Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
 {
     const QByteArray list = teamList(teams, order);
@@ -66,7 +56,7 @@ Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
         std::unique_ptr<TForm1> form;
         const double seconds = timeOf([&] {
             form = std::make_unique<TForm1>(folder.path());
-            showAndWaitForExposure(*form);
+            showUntilPainted(*form, *form->Teams->viewport());
         });
         require(dialogs.messages().isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
         require(form->TeamRows->rowCount() == teams, QStringLiteral("start-up listed the wrong number of teams"));
@@ -74,26 +64,18 @@ Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
     };
 }
 
-// The whole start of a program, in a fresh process: from main() through the
-// application object to the exposed main window.
-int startProcess(const QString &folder, std::chrono::steady_clock::time_point entry, int argc, char *argv[])
-{
-    QApplication app(argc, argv);
-    ScriptedDialogs dialogs;
-    TForm1 form(folder);
-    showAndWaitForExposure(form);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
-    require(dialogs.messages().isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
-    std::printf("%.9f\n", seconds);
-    return 0;
-}
-
+// The program starting: from before the launcher's exec, through loading its
+// libraries and creating its application and windows, to the main window's
+// first paint.
 Sample processSample(int teams, Order order)
 {
+    const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_launcher");
     const QByteArray list = teamList(teams, order);
-    return [list] {
+    return [launcher, list, teams] {
         const ProgramFolder folder(list);
-        return runSelfForNumber({QStringLiteral("--start"), folder.path()});
+        const auto start = std::chrono::steady_clock::now().time_since_epoch();
+        const double shown = runForNumber(launcher, {folder.path(), QString::number(teams)});
+        return (shown - double(std::chrono::duration_cast<std::chrono::nanoseconds>(start).count())) * 1e-9;
     };
 }
 
@@ -104,32 +86,30 @@ QString startName(int teams, Order order)
     return QStringLiteral("start-up, %L1 teams, %2").arg(teams).arg(order == Order::Sorted ? u"sorted" : u"unsorted");
 }
 
+// The target holds for the program starting; the same start inside a running
+// program, without loading and set-up, is shown beside it.
 void benchStart(const ScriptedDialogs &dialogs, int teams, int referenceTeams, Order order, double maxRatio)
 {
     progress(QStringLiteral("start-up: %1 teams").arg(teams));
-    Row row;
-    row.name = startName(teams, order);
-    row.referenceName = startName(referenceTeams, order);
-    row.timing = compare(startSample(dialogs, teams, order), startSample(dialogs, referenceTeams, order));
-    row.maxRatio = maxRatio;
-    printRow(row);
-
-    Row fresh = row;
-    fresh.name += QStringLiteral(", fresh process");
-    fresh.referenceName += QStringLiteral(", fresh process");
+    Row fresh;
+    fresh.name = startName(teams, order) + QStringLiteral(", program start");
+    fresh.referenceName = startName(referenceTeams, order) + QStringLiteral(", program start");
     fresh.timing = compare(processSample(teams, order), processSample(referenceTeams, order));
-    fresh.maxRatio = 0;
+    fresh.maxRatio = maxRatio;
     printRow(fresh);
+
+    Row inside;
+    inside.name = startName(teams, order) + QStringLiteral(", window only, in a running program");
+    inside.referenceName = startName(referenceTeams, order) + QStringLiteral(", window only");
+    inside.timing = compare(startSample(dialogs, teams, order), startSample(dialogs, referenceTeams, order));
+    printRow(inside);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    const auto entry = std::chrono::steady_clock::now();
     useOffscreenPlatform();
-    if (argc == 3 && std::strcmp(argv[1], "--start") == 0)
-        return startProcess(QString::fromLocal8Bit(argv[2]), entry, argc, argv);
     QApplication app(argc, argv);
     ScriptedDialogs dialogs;
     for (const Order order : {Order::Sorted, Order::Shuffled}) {

@@ -6,7 +6,6 @@
 #include "Harness.h"
 #include "TeamFile.h"
 #include "TeamUnit.h"
-#include "TextFile.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,10 +13,11 @@
 #include <QPlainTextEdit>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -75,56 +75,94 @@ Sample saveSample(Panel &panel, ScriptedDialogs &dialogs, const QByteArray &expe
     };
 }
 
-// The file layer without widgets: the text file reader and the entry parser.
-Sample parseSample(const QString &fileName)
+enum class Keep {
+    // As a panel keeps them: the memo lines joined into the memo's text.
+    AsPanel,
+    // Each entry with a string of its own.
+    EveryEntry,
+};
+
+// The team file read as a panel reads it, without the panel: line by line
+// into plain values.
+Sample readSample(const QString &fileName, Keep keep)
 {
-    return [fileName] {
-        QStringList memo;
+    return [fileName, keep] {
+        QList<TeamFile::Entry> entries;
+        QString memo;
+        int memoLines = 0;
         const double seconds = timeOf([&] {
-            TextFileReader file(fileName);
-            QString line;
-            while (file.readLine(line)) {
-                TeamFile::Entry entry = TeamFile::parseLine(line);
-                if (entry.kind == TeamFile::Entry::Kind::MemoLine)
-                    memo.append(std::move(entry.text));
-            }
+            TeamFile::read(fileName, [&](const TeamFile::Entry &entry) {
+                if (keep == Keep::EveryEntry || entry.kind != TeamFile::Entry::Kind::MemoLine) {
+                    entries.append(entry);
+                } else {
+                    if (!memo.isEmpty())
+                        memo += u'\n';
+                    memo += entry.text;
+                }
+                memoLines += entry.kind == TeamFile::Entry::Kind::MemoLine;
+            });
         });
-        require(memo.size() == memoLineCount, QStringLiteral("the parser found the wrong memo lines"));
+        require(memoLines == memoLineCount, QStringLiteral("the reader found the wrong memo lines"));
         return seconds;
     };
 }
 
-Sample rawReadSample(const QString &fileName, qsizetype size)
+// The widget's own share of a panel's read: the memo filled with the same lines.
+Sample memoFillSample(const QString &text)
+{
+    return [text] {
+        QPlainTextEdit memo;
+        const double seconds = timeOf([&] { memo.setPlainText(text); });
+        require(memo.document()->blockCount() == memoLineCount, QStringLiteral("the memo shows the wrong lines"));
+        return seconds;
+    };
+}
+
+// The same bytes read line by line with no more than stdio's getline.
+Sample rawLinesSample(const QString &fileName, qsizetype size)
 {
     const QByteArray name = QFile::encodeName(fileName);
     return [name, size] {
-        std::vector<char> bytes(size_t(size) + 1);
-        size_t got = 0;
+        qsizetype bytes = 0;
         const double seconds = timeOf([&] {
             FILE *file = std::fopen(name.constData(), "rb");
             require(file != nullptr, QStringLiteral("cannot read"));
-            got = std::fread(bytes.data(), 1, bytes.size(), file);
+            char *line = nullptr;
+            size_t capacity = 0;
+            ssize_t length = 0;
+            while ((length = getline(&line, &capacity, file)) > 0)
+                bytes += length;
+            std::free(line);
             std::fclose(file);
         });
-        require(got == size_t(size), QStringLiteral("read the wrong size"));
+        require(bytes == size, QStringLiteral("read the wrong size"));
         return seconds;
     };
 }
 
-enum class Sync { None, Data };
+enum class Durability {
+    // Written and closed.
+    None,
+    // As a safe save: written to a temporary file, synced to the disk, then
+    // renamed over the old one.
+    Atomic,
+};
 
-// With Sync::Data the bytes reach the disk before the file is closed, as a safe save needs.
-Sample rawWriteSample(const QByteArray &bytes, Sync sync)
+Sample rawWriteSample(const QByteArray &bytes, Durability durability)
 {
-    return [bytes, sync] {
+    return [bytes, durability] {
+        const bool atomic = durability == Durability::Atomic;
+        const char *target = "raw.rob";
+        const char *written = atomic ? "raw.rob.new" : target;
         return timeOf([&] {
-            FILE *file = std::fopen("raw.rob", "wb");
-            require(file && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), file) == size_t(bytes.size())
-                        && std::fflush(file) == 0,
+            const int file = open(written, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            require(file >= 0 && write(file, bytes.constData(), size_t(bytes.size())) == bytes.size(),
                     QStringLiteral("cannot write"));
-            if (sync == Sync::Data)
-                require(fdatasync(fileno(file)) == 0, QStringLiteral("cannot sync"));
-            std::fclose(file);
+            if (atomic)
+                require(fdatasync(file) == 0, QStringLiteral("cannot sync"));
+            require(close(file) == 0, QStringLiteral("cannot close"));
+            if (atomic)
+                require(std::rename(written, target) == 0, QStringLiteral("cannot rename"));
         });
     };
 }
@@ -151,42 +189,59 @@ int main(int argc, char *argv[])
     const QString name = QStringLiteral("team file with a %L1-line memo").arg(memoLineCount);
 
     progress(QStringLiteral("team file: save"));
+    // Save is atomic and durable (QSaveFile: a temporary file, fdatasync, rename), and so is its reference.
     Row save;
     save.name = QStringLiteral("save ") + name + QStringLiteral(" (Save)");
-    save.referenceName = QStringLiteral("fopen/fwrite of the same bytes");
-    save.timing = compare(saveSample(saved, dialogs, bytes), rawWriteSample(bytes, Sync::None));
+    save.referenceName = QStringLiteral("write, fdatasync, rename of the same bytes");
+    save.timing = compare(saveSample(saved, dialogs, bytes), rawWriteSample(bytes, Durability::Atomic));
     save.maxRatio = 3;
     save.memory = size;
     printRow(save);
 
-    // Save writes through QSaveFile, which syncs the data before it renames the file into place.
-    Row durable = save;
-    durable.referenceName = QStringLiteral("fopen/fwrite/fdatasync of the same bytes");
-    durable.timing = compare(saveSample(saved, dialogs, bytes), rawWriteSample(bytes, Sync::Data));
-    durable.maxRatio = 0;
-    printRow(durable);
+    Row plainWrite = save;
+    plainWrite.referenceName = QStringLiteral("write of the same bytes, not synced");
+    plainWrite.timing = compare(saveSample(saved, dialogs, bytes), rawWriteSample(bytes, Durability::None));
+    plainWrite.maxRatio = 0;
+    printRow(plainWrite);
 
     progress(QStringLiteral("team file: read"));
     Row read;
-    read.name = QStringLiteral("read ") + name + QStringLiteral(" (BuildPanel)");
-    read.referenceName = QStringLiteral("fopen/fread of the same bytes");
-    read.timing = compare(buildSample(teamFileName, memoLineCount), rawReadSample(teamFileName, bytes.size()));
+    read.name = QStringLiteral("read ") + name + QStringLiteral(" into plain values (TeamFile::read)");
+    read.referenceName = QStringLiteral("getline loop over the same bytes");
+    read.timing = compare(readSample(teamFileName, Keep::AsPanel), rawLinesSample(teamFileName, bytes.size()));
     read.maxRatio = 3;
     read.memory = size;
     printRow(read);
 
-    Row layer;
-    layer.name = QStringLiteral("read ") + name + QStringLiteral(", file layer only (TextFileReader, parseLine)");
-    layer.referenceName = read.referenceName;
-    layer.timing = compare(parseSample(teamFileName), rawReadSample(teamFileName, bytes.size()));
-    layer.memory = size;
-    printRow(layer);
+    Row entries = read;
+    entries.name += QStringLiteral(", every line kept as its own string");
+    entries.timing = compare(readSample(teamFileName, Keep::EveryEntry), rawLinesSample(teamFileName, bytes.size()));
+    entries.maxRatio = 0;
+    printRow(entries);
+
+    Row panel;
+    panel.name = QStringLiteral("read ") + name + QStringLiteral(" into its panel (BuildPanel)");
+    panel.referenceName = read.referenceName;
+    panel.timing = compare(buildSample(teamFileName, memoLineCount), rawLinesSample(teamFileName, bytes.size()));
+    panel.memory = size;
+    printRow(panel);
+
+    QStringList memo;
+    TeamFile::read(teamFileName, [&memo](const TeamFile::Entry &entry) {
+        if (entry.kind == TeamFile::Entry::Kind::MemoLine)
+            memo.append(entry.text);
+    });
+    Row fill;
+    fill.name = QStringLiteral("the panel's memo alone filled with the %L1 lines (setPlainText)").arg(memoLineCount);
+    fill.referenceName = read.referenceName;
+    fill.timing = compare(memoFillSample(memo.join(u'\n')), rawLinesSample(teamFileName, bytes.size()));
+    printRow(fill);
 
     // An empty memo still holds one block.
     Row layout;
     layout.name = QStringLiteral("build the same panel without a team file (BuildPanel)");
     layout.referenceName = read.referenceName;
-    layout.timing = compare(buildSample(QStringLiteral("none.rob"), 1), rawReadSample(teamFileName, bytes.size()));
+    layout.timing = compare(buildSample(QStringLiteral("none.rob"), 1), rawLinesSample(teamFileName, bytes.size()));
     printRow(layout);
     return 0;
 }

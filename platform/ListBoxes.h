@@ -8,5 +8,5 @@ class QAbstractItemView;
 int lastSelectedRow(const QAbstractItemView *view);
 
 // Gives every row of a list the same fixed height, so long lists lay out in
-// constant time per row.
+// constant time per row, and draws each row as its display text alone.
 void setFixedRowHeight(QAbstractItemView *view, int height);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -33,14 +34,34 @@ int encodeChar(char16_t c)
 
 } // namespace
 
+void Cp1252::decode(QByteArrayView bytes, QString &text)
+{
+    const qsizetype size = bytes.size();
+    if (text.isDetached() && text.capacity() >= size)
+        text.resize(size);
+    else
+        text = QString(size, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *in = reinterpret_cast<const unsigned char *>(bytes.data());
+    // Latin-1 but for 0x80 to 0x9F: widened in a loop the compiler vectorizes,
+    // then mended where a byte needs it.
+    unsigned char seen = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        out[i] = in[i];
+        seen |= in[i];
+    }
+    if (seen < 0x80)
+        return;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (in[i] >= 0x80 && in[i] < 0xA0)
+            out[i] = highControls[in[i] - 0x80];
+    }
+}
+
 QString Cp1252::decode(QByteArrayView bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    char16_t *out = reinterpret_cast<char16_t *>(text.data());
-    for (const char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        *out++ = (u >= 0x80 && u < 0xA0) ? highControls[u - 0x80] : char16_t(u);
-    }
+    QString text;
+    decode(bytes, text);
     return text;
 }
 
@@ -49,6 +70,15 @@ void Cp1252::append(QByteArray &bytes, QStringView text)
     const qsizetype start = bytes.size();
     bytes.resize(start + text.size());
     char *out = bytes.data() + start;
+    // ASCII, the usual text, is copied in a loop the compiler vectorizes.
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out[i] = char(c);
+        seen |= c;
+    }
+    if (seen < 0x80)
+        return;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         const int b = encodeChar(c.unicode());
@@ -61,7 +91,7 @@ void Cp1252::append(QByteArray &bytes, QStringView text)
             const QString code = QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'));
             throw Failure(QStringLiteral("The character U+%1 cannot be stored in an 8-bit text file").arg(code));
         }
-        *out++ = char(b);
+        out[i] = char(b);
     }
 }
 
@@ -89,6 +119,7 @@ void TextFileReader::fill()
 {
     m_buffer.remove(0, m_pos);
     m_pos = 0;
+    m_nextLf = -1;
     const qsizetype old = m_buffer.size();
     m_buffer.resize(old + chunkSize);
     errno = 0;
@@ -99,15 +130,25 @@ void TextFileReader::fill()
     m_atEnd = got == 0;
 }
 
+qsizetype TextFileReader::nextLf(qsizetype from)
+{
+    if (m_nextLf < from) {
+        const qsizetype size = m_buffer.size();
+        const void *found = std::memchr(m_buffer.constData() + from, '\n', size_t(size - from));
+        m_nextLf = found ? static_cast<const char *>(found) - m_buffer.constData() : size;
+    }
+    return m_nextLf;
+}
+
 bool TextFileReader::nextLine(QByteArrayView &line)
 {
     qsizetype scanFrom = m_pos;
     for (;;) {
         const char *data = m_buffer.constData();
         const qsizetype size = m_buffer.size();
-        qsizetype i = scanFrom;
-        while (i < size && data[i] != '\n' && data[i] != '\r')
-            ++i;
+        const qsizetype lf = nextLf(scanFrom);
+        const void *cr = std::memchr(data + scanFrom, '\r', size_t(lf - scanFrom));
+        const qsizetype i = cr ? static_cast<const char *>(cr) - data : lf;
         // A CR at the end of the bytes read so far may be the first half of CR LF.
         const bool complete = i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd);
         if (complete || (m_atEnd && i == size && m_pos < size)) {
@@ -139,7 +180,7 @@ bool TextFileReader::readLine(QString &line)
     QByteArrayView view;
     if (!nextLine(view))
         return false;
-    line = Cp1252::decode(view);
+    Cp1252::decode(view, line);
     return true;
 }
 

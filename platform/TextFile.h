@@ -15,6 +15,8 @@
 // byte of a file read comes back unchanged when written again.
 namespace Cp1252 {
 QString decode(QByteArrayView bytes);
+// Decodes into text, reusing its storage when no other string shares it.
+void decode(QByteArrayView bytes, QString &text);
 // Fails with a clear message on a character the code page cannot hold.
 QByteArray encode(QStringView text);
 // Encodes onto the end of bytes, which is left as it was on a failure.
@@ -30,17 +32,23 @@ public:
     explicit TextFileReader(const QString &fileName);
 
     // False at the end of the file.
-    bool readLine(QString &line);
     bool readLine(QByteArray &line);
+    // A line given back unshared is refilled in place, so a loop that keeps
+    // no copies of it allocates nothing per line.
+    bool readLine(QString &line);
 
 private:
     void fill();
     // The next line as a view into the buffer, valid until the next call.
     bool nextLine(QByteArrayView &line);
+    // The first LF in the buffer at or after from, or the buffer's end.
+    qsizetype nextLf(qsizetype from);
 
     QFile m_file;
     QByteArray m_buffer;
     qsizetype m_pos = 0;
+    // Found once for all the lines before it: a file of CR line ends has none to find.
+    qsizetype m_nextLf = -1;
     bool m_atEnd = false;
 };
 

@@ -1,6 +1,7 @@
 #include "TeamFile.h"
 
 #include "Names.h"
+#include "TextFile.h"
 
 #include <algorithm>
 
@@ -93,6 +94,18 @@ Entry parseLine(const QString &line)
         entry.text = DropFirstChar(line);
     }
     return entry;
+}
+
+void read(const QString &fileName, const std::function<void(const Entry &)> &take)
+{
+    TextFileReader file(fileName);
+    // One line reused: the reader refills it in place once its entry is gone.
+    QString line;
+    while (file.readLine(line)) {
+        const Entry entry = parseLine(line);
+        if (entry.kind != Entry::Kind::None)
+            take(entry);
+    }
 }
 
 } // namespace TeamFile

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 // The team data file: one entry per line, its kind in the first character.
 namespace TeamFile {
@@ -75,5 +76,9 @@ struct Entry
 
 // Empty lines, unknown kinds and check box lines without a keyword say nothing.
 Entry parseLine(const QString &line);
+
+// Reads the file line by line and hands on what each line says, lines that
+// say nothing left out; a failure stops it after the lines before it.
+void read(const QString &fileName, const std::function<void(const Entry &)> &take);
 
 } // namespace TeamFile

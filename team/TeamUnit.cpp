@@ -181,18 +181,15 @@ void tTeam::BuildPanel(QGroupBox *panel)
 
 void tTeam::readTeamFile()
 {
-    TextFileReader file(FileName);
     QPlainTextEdit *notes = memo();
-    // Filled in one go: appending line by line is slow for long notes.
-    QStringList noteLines;
+    // Filled in one go, also when the file fails partway: appending line by line is slow for long notes.
+    QString noteText;
     const auto fillNotes = qScopeGuard([&] {
-        if (!noteLines.isEmpty())
-            notes->setPlainText(noteLines.join(QLatin1Char('\n')));
+        if (!noteText.isEmpty())
+            notes->setPlainText(noteText);
     });
 
-    QString line;
-    while (file.readLine(line)) {
-        const TeamFile::Entry entry = TeamFile::parseLine(line);
+    TeamFile::read(FileName, [&](const TeamFile::Entry &entry) {
         switch (entry.kind) {
         case TeamFile::Entry::Kind::Mark:
             if (entry.number < CheckBoxes.size()) {
@@ -203,8 +200,12 @@ void tTeam::readTeamFile()
             }
             break;
         case TeamFile::Entry::Kind::MemoLine:
-            if (notes)
-                noteLines.append(entry.text);
+            // Never empty, since a memo line keeps its "-".
+            if (notes) {
+                if (!noteText.isEmpty())
+                    noteText += u'\n';
+                noteText += entry.text;
+            }
             break;
         case TeamFile::Entry::Kind::Picture:
             if (image() && FileServices::fileExists(entry.text)) {
@@ -219,7 +220,7 @@ void tTeam::readTeamFile()
         case TeamFile::Entry::Kind::None:
             break;
         }
-    }
+    });
 }
 
 void tTeam::ShowPicture()

@@ -80,6 +80,8 @@ private slots:
     void readsLines();
     void readsTenMegabyteLine();
     void readsTextAsCp1252();
+    void readsIntoOneString_data();
+    void readsIntoOneString();
     void decodesCp1252_data();
     void decodesCp1252();
     void everyByteRoundTrips();
@@ -130,6 +132,11 @@ void TestTextFile::readsLines_data()
     QTest::newRow("chunk-sized line without end") << full + "x" << Lines{full + "x"};
     QTest::newRow("CR LF split after a short line") << "ab\r\n" + afterShort + "\r\nnext"
                                                     << Lines{"ab", afterShort, "next"};
+    const QByteArray crLines = QByteArray("ab\r").repeated(chunk / 3 + 5);
+    const Lines crLineList(chunk / 3 + 5, "ab");
+    QTest::newRow("CR lines past a chunk, then LF") << crLines + "x\ny" << crLineList + Lines{"x", "y"};
+    QTest::newRow("LF lines past a chunk, then CR")
+        << QByteArray("ab\n").repeated(chunk / 3 + 5) + "x\ry" << crLineList + Lines{"x", "y"};
     QTest::newRow("CR LF split at second chunk end")
         << QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w') + "\r\n"
         << Lines{QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w')};
@@ -180,6 +187,36 @@ void TestTextFile::readsTextAsCp1252()
     QCOMPARE(lines, (QStringList{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
                                  QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"),
                                  QString::fromUtf16(u"\u0178\u00a0\u00ff")}));
+}
+
+void TestTextFile::readsIntoOneString_data()
+{
+    QTest::addColumn<Lines>("lines");
+
+    const QByteArray longLine(300, 'x');
+    QTest::newRow("shorter, then longer") << Lines{longLine, "ab", "", longLine + longLine, "c"};
+    QTest::newRow("high bytes, then none") << Lines{"\x80\x9f\xe9", "abc", "\xa0\x81", "xyz"};
+}
+
+// A line the caller keeps no copy of is refilled in place; nothing of an
+// earlier, longer or mended line may show through.
+void TestTextFile::readsIntoOneString()
+{
+    QFETCH(Lines, lines);
+
+    TestFolder folder;
+    QByteArray bytes;
+    for (const QByteArray &line : lines)
+        bytes += line + "\r\n";
+    folder.write("input.txt", bytes);
+    TextFileReader reader("input.txt");
+    QString line;
+    Lines read;
+    while (reader.readLine(line)) {
+        QCOMPARE(line, Cp1252::decode(lines.value(read.size())));
+        read.append(Cp1252::encode(line));
+    }
+    QCOMPARE(read, lines);
 }
 
 void TestTextFile::decodesCp1252_data()

@@ -1,4 +1,6 @@
+#include "Failure.h"
 #include "TeamFile.h"
+#include "TestFolder.h"
 
 #include <QTest>
 
@@ -45,6 +47,9 @@ private slots:
     void everyKeywordFindsItself();
     void parseLine_data();
     void parseLine();
+    void read_data();
+    void read();
+    void readMissingFile();
     void format_data();
     void format();
     void savedMessage_data();
@@ -110,6 +115,49 @@ void TestTeamFile::parseLine()
     QFETCH(QString, line);
     QFETCH(QString, entry);
     QCOMPARE(describe(TeamFile::parseLine(line)), entry);
+}
+
+void TestTeamFile::read_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("entries");
+
+    QTest::newRow("empty file") << QByteArray() << QStringList();
+    QTest::newRow("in file order, lines that say nothing left out")
+        << crlfLines({"#rup", "", "notes", "-fast", "@robot.bmp", "<**********>", "$alpha", "!limbo"})
+        << QStringList{"check 0", "memo -fast", "picture robot.bmp", "edit 0 alpha", "bold 13"};
+    QTest::newRow("every line end") << QByteArray("#rdown\r-a\n-b\r\n^c")
+                                    << QStringList{"check 1", "memo -a", "memo -b", "edit 2 c"};
+    QTest::newRow("8-bit text") << crlfLines({"-caf\xe9 \x80", "%\x9f"})
+                                << QStringList{QString::fromUtf16(u"memo -caf\u00e9 \u20ac"),
+                                               QString::fromUtf16(u"edit 1 \u0178")};
+    QTest::newRow("long lines, then short ones")
+        << crlfLines({"-" + QByteArray(200, 'x'), "-y", "@", "-" + QByteArray(300, 'z')})
+        << QStringList{"memo -" + QString(200, u'x'), "memo -y", "picture ", "memo -" + QString(300, u'z')};
+}
+
+void TestTeamFile::read()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, entries);
+
+    TestFolder folder;
+    folder.write("alpha.rob", file);
+    QStringList read;
+    TeamFile::read("alpha.rob", [&read](const Entry &entry) { read.append(describe(entry)); });
+    QCOMPARE(read, entries);
+}
+
+void TestTeamFile::readMissingFile()
+{
+    TestFolder folder;
+    QString message;
+    try {
+        TeamFile::read("absent.rob", [](const Entry &) { QFAIL("an entry from no file"); });
+    } catch (const Failure &failure) {
+        message = failure.message();
+    }
+    QCOMPARE(message, QStringLiteral("File not found"));
 }
 
 void TestTeamFile::format_data()
