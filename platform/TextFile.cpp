@@ -108,7 +108,9 @@ TextFileReader::TextFileReader(const QString &fileName)
     const QFileInfo info(fileName);
     if (!info.exists())
         throw Failure::fileNotFound();
-    if (info.isDir())
+    // A folder cannot be read, and opening a named pipe or a device would wait
+    // for a writer that may never come.
+    if (!info.isFile())
         throw Failure::accessDenied();
     errno = 0;
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
