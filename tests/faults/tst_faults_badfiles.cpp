@@ -17,9 +17,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
 namespace {
 
-enum class Fault { None, Folder, Unreadable };
+enum class Fault { None, Folder, Unreadable, NamedPipe };
 
 const QByteArray tenMegabytes(10 * 1024 * 1024, 'w');
 // Notes are words; a memo lays out one 10 MB word in quadratic time.
@@ -32,11 +34,15 @@ const QByteArray layout = crlfLines({"320 200", "checkbox", "8", "18", "150", "1
                                      "60", "edit", "8", "110", "150", "21", "Team", "image", "170", "18", "140",
                                      "100", "picture"});
 
-// Puts the file in place with its fault: a folder of that name, or bytes nobody may read.
+// Puts the file in place with its fault: a folder or a named pipe of that name, or bytes nobody may read.
 void place(const Program &program, const QString &name, const QByteArray &bytes, Fault fault)
 {
     if (fault == Fault::Folder) {
         QDir().mkpath(program.filePath(name) + QStringLiteral("/inside"));
+        return;
+    }
+    if (fault == Fault::NamedPipe) {
+        QCOMPARE(mkfifo(QFile::encodeName(program.filePath(name)).constData(), 0644), 0);
         return;
     }
     program.write(name, bytes);
@@ -107,6 +113,11 @@ void TestBadFiles::teamList_data()
                                 << QStringList{"Cannot open file teams.lst",
                                                "teams.lst could not be read at start and is left as it was"}
                                 << list;
+    // Opening a pipe without a writer would wait for ever.
+    QTest::newRow("named pipe") << list << Fault::NamedPipe << QStringList()
+                                << QStringList{"Cannot open file teams.lst",
+                                               "teams.lst could not be read at start and is left as it was"}
+                                << QByteArray("<no file>");
     QTest::newRow("10 MB line") << "alpha\r\n" + tenMegabytes + "\r\n" << Fault::None
                                 << QStringList{"alpha", QString::fromLatin1(tenMegabytes)} << QStringList()
                                 << "alpha\r\n" + tenMegabytes + "\r\n";
@@ -150,6 +161,7 @@ void TestBadFiles::layoutFile_data()
     const QByteArray header = crlfLines({"300 200", "checkbox", "4", "20", "90"});
     QTest::newRow("folder") << QByteArray() << Fault::Folder << QStringList{"File access denied"} << QString();
     QTest::newRow("unreadable") << layout << Fault::Unreadable << QStringList{"File access denied"} << QString();
+    QTest::newRow("named pipe") << layout << Fault::NamedPipe << QStringList{"File access denied"} << QString();
     QTest::newRow("10 MB caption") << header + crlfLines({"17", tenMegabytes}) << Fault::None << QStringList()
                                    << QString::fromLatin1(tenMegabytes);
     QTest::newRow("10 MB number") << header + crlfLines({"1" + tenMegabytes, "Fast"}) << Fault::None
@@ -225,6 +237,8 @@ void TestBadFiles::teamFile_data()
     const QByteArray team = crlfLines({"#rup", "-note", "$Team 1", "@"}) + end;
     QTest::newRow("folder") << team << Fault::Folder << QStringList() << QByteArray("<no file>");
     QTest::newRow("unreadable") << team << Fault::Unreadable << QStringList{"File access denied"} << team;
+    QTest::newRow("named pipe") << team << Fault::NamedPipe << QStringList{"File access denied"}
+                                << QByteArray("<no file>");
     const QByteArray longNote = crlfLines({"#rup", "-" + tenMegabytesOfWords, "-after", "$Team 1", "@"}) + end;
     QTest::newRow("10 MB memo line") << longNote << Fault::None << QStringList() << longNote;
     const QByteArray longEdit = crlfLines({"-note", "$" + tenMegabytes, "@"}) + end;
