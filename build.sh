@@ -11,7 +11,6 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-de
 test_packages=(xvfb xdotool x11-apps imagemagick zlib1g-dev)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
-bench_packages=(libbenchmark-dev)
 
 as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
@@ -59,7 +58,7 @@ case "${1:-}" in
     exit $status
     ;;
   bench)
-    ensure_packages "${build_packages[@]}" "${bench_packages[@]}"
+    ensure_packages "${build_packages[@]}"
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DDUDOZIVE_TESTS=OFF -DDUDOZIVE_BENCH=ON
     bench/run build-bench
     ;;
