@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QTextDocument>
+#include <QTextOption>
 
 #include <limits>
 
@@ -46,6 +47,11 @@ private:
 };
 
 namespace {
+
+// A memo lays out an unbroken word in time growing with its square: 20,000
+// characters take a tenth of a second, a 10 MB word hours. A line this long is
+// no note a scout typed, so the memo then breaks it anywhere, which is fast.
+constexpr qsizetype longestWordWrappedLine = 20000;
 
 void setBold(QCheckBox *box, bool bold)
 {
@@ -184,7 +190,10 @@ void tTeam::readTeamFile()
     QPlainTextEdit *notes = memo();
     // Filled in one go, also when the file fails partway: appending line by line is slow for long notes.
     QString noteText;
+    bool longLine = false;
     const auto fillNotes = qScopeGuard([&] {
+        if (longLine)
+            notes->setWordWrapMode(QTextOption::WrapAnywhere);
         if (!noteText.isEmpty())
             notes->setPlainText(noteText);
     });
@@ -205,6 +214,7 @@ void tTeam::readTeamFile()
                 if (!noteText.isEmpty())
                     noteText += u'\n';
                 noteText += entry.text;
+                longLine = longLine || entry.text.size() > longestWordWrappedLine;
             }
             break;
         case TeamFile::Entry::Kind::Picture:

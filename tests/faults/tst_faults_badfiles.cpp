@@ -24,7 +24,7 @@ namespace {
 enum class Fault { None, Folder, Unreadable, NamedPipe };
 
 const QByteArray tenMegabytes(10 * 1024 * 1024, 'w');
-// Notes are words; a memo lays out one 10 MB word in quadratic time.
+// Ordinary notes: words, which the memo wraps at their boundaries.
 const QByteArray tenMegabytesOfWords = QByteArray("word ").repeated(2 * 1024 * 1024);
 
 // Enough for a few copies of a 10 MB line, far less than a line held per character.
@@ -241,6 +241,9 @@ void TestBadFiles::teamFile_data()
                                 << QByteArray("<no file>");
     const QByteArray longNote = crlfLines({"#rup", "-" + tenMegabytesOfWords, "-after", "$Team 1", "@"}) + end;
     QTest::newRow("10 MB memo line") << longNote << Fault::None << QStringList() << longNote;
+    // From a damaged stick: laid out word-wrapped, one word this long would take hours.
+    const QByteArray longWord = crlfLines({"#rup", "-" + tenMegabytes, "-after", "$Team 1", "@"}) + end;
+    QTest::newRow("10 MB word in the memo") << longWord << Fault::None << QStringList() << longWord;
     const QByteArray longEdit = crlfLines({"-note", "$" + tenMegabytes, "@"}) + end;
     QTest::newRow("10 MB edit line") << longEdit << Fault::None << QStringList() << longEdit;
     QTest::newRow("10 MB check box line") << crlfLines({"#rup" + tenMegabytes, "$Team 1"}) << Fault::None
@@ -275,6 +278,10 @@ void TestBadFiles::teamFile()
     }
     QCOMPARE(program.dialogs.messages(), messages);
     if (window) {
+        // Shown, so the controls lay out what they hold.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
         window->Save1->trigger();
         QCOMPARE(program.dialogs.messages().mid(messages.size()), QStringList{"alpha.rob successfully saved"});
     }

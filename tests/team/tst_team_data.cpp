@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextOption>
 
 #include <functional>
 #include <optional>
@@ -72,6 +73,8 @@ private slots:
     void roundTrip();
     void memoLines_data();
     void memoLines();
+    void memoWrap_data();
+    void memoWrap();
     void failedSave_data();
     void failedSave();
     void beyondTheTables();
@@ -249,6 +252,32 @@ void TestTeamData::memoLines()
     team.Save();
 
     QCOMPARE(m_folder->read("alpha.rob"), file);
+}
+
+void TestTeamData::memoWrap_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QTextOption::WrapMode>("wrap");
+
+    const auto word = QTextOption::WrapAtWordBoundaryOrAnywhere;
+    QTest::newRow("no notes") << QByteArray() << word;
+    QTest::newRow("a note") << crlfLines({"-fast", "-climbs"}) << word;
+    QTest::newRow("a page of words in one line") << crlfLines({"-" + QByteArray("word ").repeated(600)}) << word;
+    QTest::newRow("many lines") << crlfLines(Lines(5000, "-a longer line of notes")) << word;
+    // Word-wrapped, a word this long takes seconds to lay out, one of 10 MB hours.
+    QTest::newRow("one long word") << crlfLines({"-" + QByteArray(100000, 'w')}) << QTextOption::WrapAnywhere;
+    QTest::newRow("a long line among short ones")
+        << crlfLines({"-fast", "-" + QByteArray("word ").repeated(20000), "-climbs"}) << QTextOption::WrapAnywhere;
+}
+
+// Normal notes wrap at words; a line no scout types is broken anywhere.
+void TestTeamData::memoWrap()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QTextOption::WrapMode, wrap);
+    m_folder->write("alpha.rob", file);
+
+    QCOMPARE(memoOf(build({"memo"}))->wordWrapMode(), wrap);
 }
 
 void TestTeamData::failedSave_data()
