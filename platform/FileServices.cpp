@@ -16,6 +16,17 @@ bool fileExists(const QString &name)
     return info.exists() && !info.isDir();
 }
 
+void checkReadableFile(const QString &name)
+{
+    const QFileInfo info(name);
+    if (!info.exists())
+        throw Failure::fileNotFound();
+    // A folder cannot be read, and opening a named pipe or a device would wait
+    // for a writer that may never come.
+    if (!info.isFile())
+        throw Failure::accessDenied();
+}
+
 bool renameFile(const QString &from, const QString &to)
 {
     return QFile::rename(from, to);

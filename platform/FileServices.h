@@ -7,6 +7,9 @@ namespace FileServices {
 
 // True for an existing file; a folder of that name does not count.
 bool fileExists(const QString &name);
+// Fails with "File not found" for a missing file and "File access denied" for
+// anything but a regular file, before an open could wait for ever.
+void checkReadableFile(const QString &name);
 // False when the file could not be renamed; an existing target is never replaced.
 bool renameFile(const QString &from, const QString &to);
 // False when the file could not be deleted.

@@ -1,6 +1,7 @@
 #include "FileTransfer.h"
 
 #include "Failure.h"
+#include "FileServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,8 +17,7 @@ constexpr qint64 chunkSize = 64 * 1024;
 
 void openForReading(QFile &file)
 {
-    if (!QFileInfo::exists(file.fileName()))
-        throw Failure::fileNotFound();
+    FileServices::checkReadableFile(file.fileName());
     errno = 0;
     if (!file.open(QIODevice::ReadOnly))
         throw Failure::fromFile(file);

@@ -1,6 +1,7 @@
 #include "TextFile.h"
 
 #include "Failure.h"
+#include "FileServices.h"
 
 #include <QFileInfo>
 
@@ -105,13 +106,7 @@ QByteArray Cp1252::encode(QStringView text)
 TextFileReader::TextFileReader(const QString &fileName)
     : m_file(fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists())
-        throw Failure::fileNotFound();
-    // A folder cannot be read, and opening a named pipe or a device would wait
-    // for a writer that may never come.
-    if (!info.isFile())
-        throw Failure::accessDenied();
+    FileServices::checkReadableFile(fileName);
     errno = 0;
     if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw Failure::fromFile(m_file);

@@ -1,6 +1,7 @@
 #include "JpegPicture.h"
 
 #include "Failure.h"
+#include "FileServices.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -186,6 +187,7 @@ public:
     explicit JpegFile(const QString &fileName)
         : m_file(fileName)
     {
+        FileServices::checkReadableFile(fileName);
         if (!m_file.open(QIODevice::ReadOnly))
             throw Failure::fromFile(m_file);
         m_info.err = jpeg_std_error(&m_errors.pub);

@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "Failure.h"
+#include "FileServices.h"
 #include "ImageControl.h"
 #include "JpegPicture.h"
 #include "PictureCache.h"
@@ -46,6 +47,7 @@ QString sizeText(QSize size) { return QStringLiteral("%1 x %2 pixels").arg(size.
 
 QImage readPicture(const QString &fileName, const ReaderFormat &format)
 {
+    FileServices::checkReadableFile(fileName);
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Failure::fromFile(file);

@@ -22,6 +22,7 @@
 namespace {
 
 enum class Fault { None, Folder, Unreadable, NamedPipe };
+enum class Way { PictureLine, AddFile };
 
 const QByteArray tenMegabytes(10 * 1024 * 1024, 'w');
 // Ordinary notes: words, which the memo wraps at their boundaries.
@@ -67,6 +68,7 @@ QString checkBoxCaption(const TTeamForm *window)
 } // namespace
 
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(Way)
 
 class TestBadFiles : public QObject
 {
@@ -82,6 +84,8 @@ private slots:
     void layoutFile();
     void teamFile_data();
     void teamFile();
+    void namedPipeRead_data();
+    void namedPipeRead();
     void manyRecords_data();
     void manyRecords();
     void longMessageShown_data();
@@ -286,6 +290,51 @@ void TestBadFiles::teamFile()
         QCOMPARE(program.dialogs.messages().mid(messages.size()), QStringList{"alpha.rob successfully saved"});
     }
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), saved);
+}
+
+void TestBadFiles::namedPipeRead_data()
+{
+    QTest::addColumn<Way>("way");
+    QTest::addColumn<QString>("pipe");
+    // The program's bravo.rob before and after; "<no file>" when there is none.
+    QTest::addColumn<QByteArray>("target");
+
+    QTest::newRow("picture line, bitmap") << Way::PictureLine << "pipe.bmp" << QByteArray("<no file>");
+    QTest::newRow("picture line, JPEG") << Way::PictureLine << "pipe.jpg" << QByteArray("<no file>");
+    QTest::newRow("Add File") << Way::AddFile << "stick/bravo.rob" << QByteArray("<no file>");
+    // Of the same size as the pipe, so the contents are compared.
+    QTest::newRow("Add File over an empty file") << Way::AddFile << "stick/bravo.rob" << QByteArray("");
+}
+
+// A named pipe where a picture or a chosen file should be is refused, never waited on.
+void TestBadFiles::namedPipeRead()
+{
+    QFETCH(Way, way);
+    QFETCH(QString, pipe);
+    QFETCH(QByteArray, target);
+    Program program;
+    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    program.write(QStringLiteral("edit.dat"), layout);
+    const QByteArray team = way == Way::PictureLine ? "@" + pipe.toLatin1() + "\r\n<**********>\r\n" : "#rup\r\n";
+    program.write(QStringLiteral("alpha.rob"), team);
+    if (target != "<no file>")
+        program.write(QStringLiteral("bravo.rob"), target);
+    QDir().mkpath(program.filePath(QStringLiteral("stick")));
+    place(program, pipe, QByteArray(), Fault::NamedPipe);
+    program.start();
+
+    if (way == Way::PictureLine) {
+        QCOMPARE(program.open(QStringLiteral("alpha")), nullptr);
+    } else {
+        program.dialogs.answerOpenFile(program.filePath(pipe));
+        program.form().AddFile1->trigger();
+    }
+
+    QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
+    QCOMPARE(teamWindows().size(), 0);
+    QCOMPARE(program.form().TeamRows->rows(), QStringList{"alpha"});
+    QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
+    QCOMPARE(program.read(QStringLiteral("bravo.rob")), target);
 }
 
 void TestBadFiles::manyRecords_data()
