@@ -1,8 +1,15 @@
 #include "Failure.h"
 
 #include <QFileDevice>
+#include <QSize>
 
 #include <cerrno>
+
+namespace {
+
+QString sizeText(QSize size) { return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()); }
+
+} // namespace
 
 Failure::Failure(QString message)
     : m_message(std::move(message))
@@ -39,6 +46,16 @@ Failure Failure::unknownPictureExtension(const QString &extension)
 }
 
 Failure Failure::jpegError(int code) { return Failure(QStringLiteral("JPEG error #%1").arg(code)); }
+
+Failure Failure::pictureTooLarge(QSize size)
+{
+    return Failure(QStringLiteral("Picture too large (%1)").arg(sizeText(size)));
+}
+
+Failure Failure::imageTooLarge(QSize size)
+{
+    return Failure(QStringLiteral("Image too large (%1)").arg(sizeText(size)));
+}
 
 Failure Failure::accessDenied() { return Failure(QStringLiteral("File access denied")); }
 

@@ -6,6 +6,7 @@
 #include <exception>
 
 class QFileDevice;
+class QSize;
 
 // A failed operation, carrying the message the user is shown. Every command
 // runs inside the command guard, which hands the message to the error handler.
@@ -26,6 +27,10 @@ public:
     static Failure rangeCheck();
     static Failure unknownPictureExtension(const QString &extension);
     static Failure jpegError(int code);
+    // A picture file too large to decode.
+    static Failure pictureTooLarge(QSize size);
+    // An image control too large to draw a picture on.
+    static Failure imageTooLarge(QSize size);
     static Failure accessDenied();
     static Failure diskFull();
 

@@ -19,11 +19,6 @@ namespace {
 
 int decodeCount = 0;
 
-Failure tooLarge(QSize size)
-{
-    return Failure(QStringLiteral("Picture too large (%1 x %2 pixels)").arg(size.width()).arg(size.height()));
-}
-
 struct ErrorManager
 {
     jpeg_error_mgr pub;
@@ -216,7 +211,7 @@ public:
         run([this] { jpeg_read_header(&m_info, TRUE); });
         if (qint64(m_info.image_width) * m_info.image_height > maxJpegPixels
             || (m_info.progressive_mode && coefficientBytes() > maxJpegCoefficientBytes))
-            throw tooLarge(size());
+            throw Failure::pictureTooLarge(size());
         return size();
     }
 
@@ -351,7 +346,7 @@ QImage decodeJpeg(const QString &fileName)
     // Held whole, the picture keeps to the limit Qt's own image readers apply.
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
-        throw tooLarge(size);
+        throw Failure::pictureTooLarge(size);
     return jpeg.decode(size);
 }
 

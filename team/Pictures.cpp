@@ -43,8 +43,6 @@ bool beyondAllocationLimit(QSize size)
     return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
 }
 
-QString sizeText(QSize size) { return QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()); }
-
 QImage readPicture(const QString &fileName, const ReaderFormat &format)
 {
     FileServices::checkReadableFile(fileName);
@@ -56,7 +54,7 @@ QImage readPicture(const QString &fileName, const ReaderFormat &format)
     QImage picture = reader.read();
     // Qt refuses a picture beyond its limit with the same error as a damaged one.
     if (picture.isNull() && size.isValid() && beyondAllocationLimit(size))
-        throw Failure(QStringLiteral("Picture too large (%1)").arg(sizeText(size)));
+        throw Failure::pictureTooLarge(size);
     if (picture.isNull())
         throw Failure(QString::fromLatin1(format.invalidMessage));
     return picture;
@@ -80,7 +78,7 @@ void showFittedJpeg(ImageControl &image, const QString &fileName)
 {
     // The picture is drawn on a bitmap of the image's own size, which a layout may make any size.
     if (beyondAllocationLimit(image.size()))
-        throw Failure(QStringLiteral("Image too large (%1)").arg(sizeText(image.size())));
+        throw Failure::imageTooLarge(image.size());
     const QImage picture = cachedJpegFitted(fileName, image.size());
     image.setStretch(false);
     QImage &canvas = image.canvas();

@@ -1,5 +1,6 @@
 #include "Failure.h"
 
+#include <QSize>
 #include <QTest>
 
 #include <cerrno>
@@ -31,6 +32,10 @@ void TestFailure::messages_data()
     QTest::newRow("unknown picture extension") << Failure::unknownPictureExtension("gif").message()
                                                << "Unknown picture file extension (.gif)";
     QTest::newRow("JPEG error") << Failure::jpegError(42).message() << "JPEG error #42";
+    QTest::newRow("picture too large") << Failure::pictureTooLarge(QSize(65000, 17000)).message()
+                                       << "Picture too large (65000 x 17000 pixels)";
+    QTest::newRow("image too large") << Failure::imageTooLarge(QSize(100000, 300)).message()
+                                     << "Image too large (100000 x 300 pixels)";
     QTest::newRow("access denied") << Failure::accessDenied().message() << "File access denied";
     QTest::newRow("disk full") << Failure::diskFull().message() << "Disk full";
     // A "%1" in a file name must come through as it is.
