@@ -2,7 +2,6 @@
 
 #include "Failure.h"
 #include "FileServices.h"
-#include "FileTransfer.h"
 #include "Guard.h"
 #include "ListBoxes.h"
 #include "Names.h"
@@ -322,7 +321,7 @@ void TForm1::bringIntoProgramFolder(const QString &chosen, const QString &name)
     const QFileInfo target(QDir(m_programFolder).filePath(name));
     if (target.exists()) {
         if (source.canonicalFilePath() == target.canonicalFilePath()
-            || FileTransfer::sameContents(chosen, target.filePath()))
+            || FileServices::sameContents(chosen, target.filePath()))
             return;
         const QString question =
             QStringLiteral("A different %1 is already in the program's folder. Replace it with the chosen file?")
@@ -330,7 +329,7 @@ void TForm1::bringIntoProgramFolder(const QString &chosen, const QString &name)
         if (dialogs().ask(question, false) == Answer::No)
             return;
     }
-    FileTransfer::copyFile(chosen, target.filePath());
+    FileServices::copyFile(chosen, target.filePath());
 }
 
 void TForm1::Rename1Click()
@@ -346,7 +345,7 @@ void TForm1::Rename1Click()
     // A team never saved has no file yet; only its row is renamed then.
     const QString oldFile = row + teamFileExtension;
     if (FileServices::fileExists(oldFile))
-        FileTransfer::renameFile(oldFile, *value + teamFileExtension);
+        FileServices::renameFileOrFail(oldFile, *value + teamFileExtension);
     TeamRows->removeRowAt(i);
     TeamRows->addRow(*value);
 }

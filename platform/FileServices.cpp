@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 
@@ -53,6 +54,71 @@ bool isBareFileName(const QString &name)
 {
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && !name.contains(QLatin1Char(':'));
+}
+
+
+namespace {
+
+constexpr qint64 chunkSize = 64 * 1024;
+
+void openForReading(QFile &file)
+{
+    checkReadableFile(file.fileName());
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Failure::fromFile(file);
+}
+
+} // namespace
+
+void renameFileOrFail(const QString &from, const QString &to)
+{
+    if (!QFileInfo::exists(from))
+        throw Failure::fileNotFound();
+    if (QFileInfo::exists(to))
+        throw Failure::accessDenied();
+    QFile file(from);
+    errno = 0;
+    if (!file.rename(to))
+        throw Failure::fromFile(file);
+}
+
+bool sameContents(const QString &a, const QString &b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (first.size() != second.size())
+        return false;
+    openForReading(first);
+    openForReading(second);
+    while (!first.atEnd()) {
+        if (first.read(chunkSize) != second.read(chunkSize))
+            return false;
+    }
+    return true;
+}
+
+void copyFile(const QString &from, const QString &target)
+{
+    QFile source(from);
+    openForReading(source);
+    QSaveFile copy(target);
+    errno = 0;
+    // Unbuffered, so a failed write is seen before commit() puts the copy in place.
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw Failure::fromFile(copy);
+    while (!source.atEnd()) {
+        errno = 0;
+        const QByteArray chunk = source.read(chunkSize);
+        if (source.error() != QFileDevice::NoError)
+            throw Failure::fromFile(source);
+        errno = 0;
+        if (copy.write(chunk) != chunk.size())
+            throw Failure::fromFile(copy);
+    }
+    errno = 0;
+    if (!copy.commit())
+        throw Failure::fromFile(copy);
 }
 
 } // namespace FileServices

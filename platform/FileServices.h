@@ -23,4 +23,11 @@ QString currentDir();
 // added ("." and ".." are bare: callers always add one). An empty name is bare.
 bool isBareFileName(const QString &name);
 
+// Renames a file, never replacing an existing target; fails with the platform's message.
+void renameFileOrFail(const QString &from, const QString &to);
+// True when both files hold the same bytes.
+bool sameContents(const QString &a, const QString &b);
+// Copies a file over target, which is replaced only once the copy is complete.
+void copyFile(const QString &from, const QString &target);
+
 } // namespace FileServices
