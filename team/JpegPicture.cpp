@@ -339,13 +339,18 @@ QImage decodeJpegFitted(const QString &fileName, QSize client)
     return target.isEmpty() ? QImage() : picture;
 }
 
+bool beyondAllocationLimit(QSize size)
+{
+    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
+}
+
 QImage decodeJpeg(const QString &fileName)
 {
     JpegFile jpeg(fileName);
     const QSize size = jpeg.readHeader();
     // Held whole, the picture keeps to the limit Qt's own image readers apply.
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    if (limit > 0 && qint64(size.width()) * size.height() * 4 > limit)
+    if (beyondAllocationLimit(size))
         throw Failure::pictureTooLarge(size);
     return jpeg.decode(size);
 }

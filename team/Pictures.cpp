@@ -36,13 +36,6 @@ constexpr ReaderFormat readerFormats[] = {
     {"png", "PNG", "PNG image is not valid"},
 };
 
-// True when a picture of this size, four bytes a pixel, is beyond the limit Qt's readers keep to.
-bool beyondAllocationLimit(QSize size)
-{
-    const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
-}
-
 QImage readPicture(const QString &fileName, const ReaderFormat &format)
 {
     FileServices::checkReadableFile(fileName);
