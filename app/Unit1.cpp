@@ -27,6 +27,8 @@ const QString teamListName = QStringLiteral("teams.lst");
 const QString teamListBackup = QStringLiteral("teams.bak");
 const QString teamFileExtension = QStringLiteral(".rob");
 const QString noFolderMessage = QStringLiteral("Reenter with no folder or drive");
+const QString unsavedListQuestion =
+    QStringLiteral("The team list was not saved. End the program all the same? The list will then be as it was at start.");
 
 // Why the team list file cannot hold the name, if it cannot: one such row would
 // make the whole list fail to save at the end.
@@ -182,8 +184,16 @@ void TForm1::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // A failed write is shown; the backup still holds the list for the next start.
-    guarded([this] { FormClose(); });
+    bool listSaved = false;
+    guarded([&] {
+        FormClose();
+        listSaved = true;
+    });
+    // Ending now would lose this run's changes to the list; the backup still holds it as it was at start.
+    if (!listSaved && dialogs().ask(unsavedListQuestion, false) == Answer::No) {
+        event->ignore();
+        return;
+    }
     for (TTeamForm *window : teamWindows())
         delete window;
     event->accept();

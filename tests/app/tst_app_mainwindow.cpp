@@ -77,6 +77,7 @@ private slots:
 
     void startStates_data();
     void startStates();
+    void failedWriteKeepsBackup_data();
     void failedWriteKeepsBackup();
     void unreadableListReported_data();
     void unreadableListReported();
@@ -157,8 +158,19 @@ void TestMainWindow::startStates()
     QCOMPARE(dialogs.shown.size(), 0);
 }
 
+void TestMainWindow::failedWriteKeepsBackup_data()
+{
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("end all the same") << Answer::Yes << true;
+    QTest::newRow("keep running") << Answer::No << false;
+}
+
 void TestMainWindow::failedWriteKeepsBackup()
 {
+    QFETCH(Answer, answer);
+    QFETCH(bool, ends);
     TestFolder folder;
     folder.write(listName, "alpha\r\n");
     ScriptedDialogs dialogs;
@@ -166,15 +178,24 @@ void TestMainWindow::failedWriteKeepsBackup()
     QSignalSpy closed(&form, &TForm1::closed);
     // A folder in the list's place cannot be replaced by the file.
     QVERIFY(QDir(folder.path()).mkdir(listName));
+    dialogs.answerQuestion(answer);
 
     form.show();
     form.Exit1->trigger();
 
     QCOMPARE(dialogs.messages(), QStringList{"Cannot create file teams.lst"});
+    QCOMPARE(dialogs.shown.constLast().kind, ScriptedDialogs::Kind::Question);
     QCOMPARE(contents(folder, backupName), QByteArray("alpha\r\n"));
     QVERIFY(QFileInfo(folder.filePath(listName)).isDir());
-    // The program ends all the same.
-    QVERIFY(!form.isVisible());
+    QCOMPARE(form.isVisible(), !ends);
+    QCOMPARE(closed.count(), ends ? 1 : 0);
+    if (ends)
+        return;
+
+    // Kept running, the list is saved once the way is clear.
+    QVERIFY(QDir(folder.path()).rmdir(listName));
+    form.Exit1->trigger();
+    QCOMPARE(contents(folder, listName), QByteArray("alpha\r\n"));
     QCOMPARE(closed.count(), 1);
 }
 

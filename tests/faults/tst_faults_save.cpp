@@ -116,8 +116,9 @@ void TestSave::failedSavesLoseNothing()
         QVERIFY(window->isVisible());
         QCOMPARE(program.dialogs.messages(), (QStringList{teamMessage, teamMessage}));
 
-        // Told not to save, the program ends and cannot write its list.
+        // Told not to save, the program cannot write its list and, told so, ends.
         program.dialogs.answerQuestion(Answer::No);
+        program.dialogs.answerQuestion(Answer::Yes);
         program.exit();
     }
 
