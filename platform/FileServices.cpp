@@ -11,11 +11,9 @@
 
 namespace FileServices {
 
-bool fileExists(const QString &name)
-{
-    const QFileInfo info(name);
-    return info.exists() && !info.isDir();
-}
+namespace {
+
+constexpr qint64 chunkSize = 64 * 1024;
 
 void checkReadableFile(const QString &name)
 {
@@ -26,6 +24,34 @@ void checkReadableFile(const QString &name)
     // for a writer that may never come.
     if (!info.isFile())
         throw Failure::accessDenied();
+}
+
+} // namespace
+
+bool fileExists(const QString &name)
+{
+    const QFileInfo info(name);
+    return info.exists() && !info.isDir();
+}
+
+void openForReading(QFile &file, QIODevice::OpenMode extra)
+{
+    checkReadableFile(file.fileName());
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly | extra))
+        throw Failure::fromFile(file);
+}
+
+void openForWriting(QFileDevice &file)
+{
+    // QSaveFile refuses a folder without an errno, which would read as a bare Qt error code.
+    if (QFileInfo(file.fileName()).isDir())
+        throw Failure::accessDenied();
+    errno = 0;
+    // Unbuffered: QSaveFile::commit() misses a failure to write out Qt's own
+    // buffer and would put a cut-off file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        throw Failure::fromFile(file);
 }
 
 bool renameFile(const QString &from, const QString &to)
@@ -55,21 +81,6 @@ bool isBareFileName(const QString &name)
     return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
         && !name.contains(QLatin1Char(':'));
 }
-
-
-namespace {
-
-constexpr qint64 chunkSize = 64 * 1024;
-
-void openForReading(QFile &file)
-{
-    checkReadableFile(file.fileName());
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure::fromFile(file);
-}
-
-} // namespace
 
 void renameFileOrFail(const QString &from, const QString &to)
 {
@@ -103,10 +114,7 @@ void copyFile(const QString &from, const QString &target)
     QFile source(from);
     openForReading(source);
     QSaveFile copy(target);
-    errno = 0;
-    // Unbuffered, so a failed write is seen before commit() puts the copy in place.
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw Failure::fromFile(copy);
+    openForWriting(copy);
     while (!source.atEnd()) {
         errno = 0;
         const QByteArray chunk = source.read(chunkSize);

@@ -3,7 +3,6 @@
 #include "Failure.h"
 #include "FileServices.h"
 
-#include <QFileInfo>
 
 #include <array>
 #include <cerrno>
@@ -106,10 +105,7 @@ QByteArray Cp1252::encode(QStringView text)
 TextFileReader::TextFileReader(const QString &fileName)
     : m_file(fileName)
 {
-    FileServices::checkReadableFile(fileName);
-    errno = 0;
-    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        throw Failure::fromFile(m_file);
+    FileServices::openForReading(m_file, QIODevice::Unbuffered);
 }
 
 void TextFileReader::fill()
@@ -183,18 +179,11 @@ bool TextFileReader::readLine(QString &line)
 
 TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
 {
-    // QSaveFile refuses a folder without an errno, which would read as a bare Qt error code.
-    if (QFileInfo(fileName).isDir())
-        throw Failure::accessDenied();
     if (mode == Mode::Atomic)
         m_file = std::make_unique<QSaveFile>(fileName);
     else
         m_file = std::make_unique<QFile>(fileName);
-    errno = 0;
-    // Unbuffered: QSaveFile::commit() misses a failure to write out Qt's own
-    // buffer and would put a cut-off file in place of the old one.
-    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw Failure::fromFile(*m_file);
+    FileServices::openForWriting(*m_file);
 }
 
 TextFileWriter::~TextFileWriter()

@@ -182,9 +182,7 @@ public:
     explicit JpegFile(const QString &fileName)
         : m_file(fileName)
     {
-        FileServices::checkReadableFile(fileName);
-        if (!m_file.open(QIODevice::ReadOnly))
-            throw Failure::fromFile(m_file);
+        FileServices::openForReading(m_file);
         m_info.err = jpeg_std_error(&m_errors.pub);
         m_errors.pub.error_exit = jumpBack;
         m_errors.pub.output_message = ignoreMessage;

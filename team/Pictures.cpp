@@ -38,10 +38,8 @@ constexpr ReaderFormat readerFormats[] = {
 
 QImage readPicture(const QString &fileName, const ReaderFormat &format)
 {
-    FileServices::checkReadableFile(fileName);
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Failure::fromFile(file);
+    FileServices::openForReading(file);
     QImageReader reader(&file, format.format);
     const QSize size = reader.size();
     QImage picture = reader.read();
