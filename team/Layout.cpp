@@ -12,12 +12,13 @@ namespace {
 QSize parsePanelSize(const QString &line)
 {
     const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    bool widthOk = false;
-    bool heightOk = false;
-    const QSize size(words.value(0).toInt(&widthOk), words.value(1).toInt(&heightOk));
-    if (!widthOk || !heightOk)
+    // The same whole numbers as everywhere else, with the message a size line has.
+    try {
+        const int width = StrToInt(words.value(0));
+        return QSize(width, StrToInt(words.value(1)));
+    } catch (const Failure &) {
         throw Failure::invalidNumericInput();
-    return size;
+    }
 }
 
 // A rectangle works out its right and bottom edges as start + size - 1, and
