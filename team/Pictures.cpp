@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QtEndian>
 
 namespace {
 
@@ -36,10 +37,33 @@ constexpr ReaderFormat readerFormats[] = {
     {"png", "PNG", "PNG image is not valid"},
 };
 
+// libpng allocates what a chunk's length claims before reading it, so a file of
+// a few hundred bytes could ask for gigabytes: every chunk must fit in the file.
+bool pngChunksFitFile(QFile &file)
+{
+    const qint64 size = file.size();
+    bool fits = true;
+    for (qint64 pos = 8; fits && pos + 8 <= size;) {
+        file.seek(pos);
+        const QByteArray header = file.read(8);
+        if (header.size() < 8)
+            break;
+        const qint64 length = qFromBigEndian<quint32>(header.constData());
+        fits = length <= size - pos - 8;
+        if (header.sliced(4) == "IEND")
+            break;
+        pos += 12 + length;
+    }
+    file.seek(0);
+    return fits;
+}
+
 QImage readPicture(const QString &fileName, const ReaderFormat &format)
 {
     QFile file(fileName);
     FileServices::openForReading(file);
+    if (qstrcmp(format.format, "PNG") == 0 && !pngChunksFitFile(file))
+        throw Failure(QString::fromLatin1(format.invalidMessage));
     QImageReader reader(&file, format.format);
     const QSize size = reader.size();
     QImage picture = reader.read();

@@ -205,6 +205,15 @@ void TestPictureFaults::claimedSizes_data()
                                                  << QString();
     QTest::newRow("bitmap") << "huge.bmp" << bmpHeader(huge, 24) << "Bitmap image is not valid";
     QTest::newRow("PNG") << "huge.png" << pngClaiming(huge) << "PNG image is not valid";
+    // Found by fuzzing: a chunk after the picture data claims 1.5 GB, which libpng would allocate.
+    QTest::newRow("PNG chunk claiming gigabytes")
+        << "chunk.png" << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000070000000510020000005668bdcc0000000467414d410000b18f0bfc61"
+                                           "05000000206348524d00007a26000080840000fa00000080e8000075300000ea6000003a98000017709c41513c000000"
+                                           "06624b4744ffffffffffff0958f7dc0000000774494d4507ea0c120f2c1912ed64020000002a4944415408d763fcff9f"
+                                           "8148c072808181c18138a5071989567a808181c19e2847303230303010e75e00c97a080b4b741a4c5900002574455874"
+                                           "741414141414141414141414141414141411141414141414141414141414141414141414141414141414141414141414"
+                                           "14141414141414141414141414141414141414141414141414141414141414141414653a63726561746500323032362d"
+                                           "31322d31385431353a345431353a3432343a352b30303a3030c35944320000000049454e44ae426082") << "PNG image is not valid";
     QTest::newRow("GIF") << "huge.gif" << gifClaiming(huge) << "Picture too large (65000 x 65000 pixels)";
     QTest::newRow("icon") << "huge.ico" << icoClaiming(huge) << "Icon image is not valid";
 }
