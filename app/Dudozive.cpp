@@ -1,6 +1,7 @@
+#include "AboutDialog.h"
+#include "Application.h"
 #include "Dialogs.h"
-#include "Unit1.h"
-#include "Unit2.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 
@@ -24,24 +25,23 @@ bool displayAvailable()
 int main(int argc, char *argv[])
 {
     if (!displayAvailable()) {
-        std::fputs("Dudozive needs a display, and none is available (DISPLAY is not set).\n"
-                   "To run it without one, start it on a virtual display:\n"
-                   "  xvfb-run -a ./Dudozive\n",
-                   stderr);
+        // The command as it was typed, so the advice works from where the user is.
+        std::fprintf(stderr,
+                     "Dudozive needs a display, and none is available (DISPLAY is not set).\n"
+                     "To run it without one, start it on a virtual display (xvfb-run is in the Debian package xvfb):\n"
+                     "  xvfb-run -a %s\n",
+                     argc > 0 ? argv[0] : "Dudozive");
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Videreda Zezuzud"));
-    QApplication::setWindowIcon(programIcon());
-    // The program ends when the main window closes, whatever else is open.
-    QApplication::setQuitOnLastWindowClosed(false);
+    setUpApplication();
     QtDialogs realDialogs;
     setDialogs(&realDialogs);
 
-    TForm1 Form1(QCoreApplication::applicationDirPath());
-    TAboutBox AboutBox;
-    Form1.setAboutBox(&AboutBox);
-    QObject::connect(&Form1, &TForm1::closed, &app, &QCoreApplication::quit);
-    Form1.show();
+    MainWindow mainWindow(ProgramFolder(QCoreApplication::applicationDirPath()));
+    AboutDialog aboutDialog;
+    mainWindow.setAboutDialog(&aboutDialog);
+    QObject::connect(&mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit);
+    mainWindow.show();
     return app.exec();
 }

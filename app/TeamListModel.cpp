@@ -1,33 +1,31 @@
 #include "TeamListModel.h"
 
-#include "Failure.h"
-
 #include <QMimeData>
-
-#include <algorithm>
+#include <QScopeGuard>
 
 namespace {
 
 const QString mimeType = QStringLiteral("application/x-dudozive-team");
 
-bool lessIgnoringCase(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
-
 } // namespace
+
+TeamListModel::TeamListModel(const ProgramFolder &folder, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_list(folder)
+{
+}
 
 int TeamListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_list.size());
 }
 
 QVariant TeamListModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_list.size())
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows.at(index.row());
+        return m_list.rows().at(index.row());
     return QVariant();
 }
 
@@ -52,38 +50,27 @@ QMimeData *TeamListModel::mimeData(const QModelIndexList &indexes) const
     return mime;
 }
 
-void TeamListModel::setRows(QStringList rows)
+void TeamListModel::load()
 {
     beginResetModel();
-    // The list file is written sorted, so this is usually only a check.
-    if (!std::is_sorted(rows.cbegin(), rows.cend(), lessIgnoringCase))
-        std::stable_sort(rows.begin(), rows.end(), lessIgnoringCase);
-    m_rows = std::move(rows);
-    endResetModel();
+    // Whatever part of the list was read stays shown, also when reading failed.
+    const auto reset = qScopeGuard([this] { endResetModel(); });
+    m_list.load();
 }
 
 int TeamListModel::addRow(const QString &row)
 {
-    const auto place = std::upper_bound(m_rows.cbegin(), m_rows.cend(), row, lessIgnoringCase);
-    const int index = int(place - m_rows.cbegin());
+    const int index = int(m_list.insertionIndex(row));
     beginInsertRows(QModelIndex(), index, index);
-    m_rows.insert(index, row);
+    m_list.insert(row);
     endInsertRows();
     return index;
 }
 
-QString TeamListModel::row(int index) const
-{
-    if (index < 0 || index >= m_rows.size())
-        throw Failure::rangeCheck();
-    return m_rows.at(index);
-}
-
 void TeamListModel::removeRowAt(int index)
 {
-    if (index < 0 || index >= m_rows.size())
-        throw Failure::rangeCheck();
+    m_list.at(index); // fails for an index outside the list, before the view hears of it
     beginRemoveRows(QModelIndex(), index, index);
-    m_rows.removeAt(index);
+    m_list.removeAt(index);
     endRemoveRows();
 }

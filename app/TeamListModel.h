@@ -1,16 +1,18 @@
 #pragma once
 
+#include "TeamList.h"
+
 #include <QAbstractListModel>
 #include <QStringList>
 
-// The rows of the main team list, kept in ascending order ignoring case;
-// duplicates are allowed. Rows can be dragged out but nothing is dropped in.
+// The team list as the main window's list view shows it. Rows can be dragged
+// out but nothing is dropped in.
 class TeamListModel : public QAbstractListModel
 {
     Q_OBJECT
 
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit TeamListModel(const ProgramFolder &folder, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -19,15 +21,17 @@ public:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
-    const QStringList &rows() const { return m_rows; }
-    // Replaces every row, sorting once.
-    void setRows(QStringList rows);
+    const TeamList &list() const { return m_list; }
+    const QStringList &rows() const { return m_list.rows(); }
+    // See TeamList::load() and TeamList::save().
+    void load();
+    void save() const { m_list.save(); }
     // Inserts a row in its sorted place and returns its index.
     int addRow(const QString &row);
     // Fails with "Range check error" for an index outside the list.
-    QString row(int index) const;
+    QString row(int index) const { return m_list.at(index); }
     void removeRowAt(int index);
 
 private:
-    QStringList m_rows;
+    TeamList m_list;
 };

@@ -6,9 +6,10 @@
 
 #include <optional>
 
-QStringList ImportCombinedText(const QString &inputName, const std::function<void(const QString &)> &addRow)
+QStringList importCombinedText(const ProgramFolder &folder, const QString &inputPath,
+                               const std::function<void(const QString &)> &addRow)
 {
-    TextFileReader input(inputName);
+    TextFileReader input(inputPath);
     // Empty while lines are dropped: before the first team, and for a team
     // whose file already exists or whose name was refused.
     std::optional<TextFileWriter> output;
@@ -30,16 +31,15 @@ QStringList ImportCombinedText(const QString &inputName, const std::function<voi
                 output->commit();
                 output.reset();
             }
-            const QString name = DropFirstChar(Cp1252::decode(line));
-            // A name with a folder or a drive in it would write outside the program's folder.
-            if (!FileServices::isBareFileName(name)) {
+            const QString name = Cp1252::decode(line).mid(1);
+            if (!ProgramFolder::isBareName(name)) {
                 skipped.append(name);
                 break;
             }
-            const QString target = name + QLatin1String(".rob");
+            const QString target = folder.teamFilePath(name);
             if (!FileServices::fileExists(target))
                 output.emplace(target, TextFileWriter::Mode::Direct);
-            addRow(TeamNameOf(target));
+            addRow(teamNameOf(name + QLatin1String(".rob")));
             break;
         }
         default:

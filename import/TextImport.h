@@ -1,12 +1,14 @@
 #pragma once
 
+#include "ProgramFolder.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-// Splits the combined text file inputName (taken as typed, against the working
-// directory) into team data files in the working directory. addRow is called
-// with each team's row as soon as its "$" line is met. Returns the names of
-// teams skipped because they name a path.
-QStringList ImportCombinedText(const QString &inputName, const std::function<void(const QString &)> &addRow);
+// Splits the combined text file inputPath into team files in the program
+// folder. addRow is called with each team's row as soon as its "$" line is
+// met. Returns the names of teams skipped because they are no bare file names.
+QStringList importCombinedText(const ProgramFolder &folder, const QString &inputPath,
+                               const std::function<void(const QString &)> &addRow);

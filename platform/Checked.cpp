@@ -1,6 +1,6 @@
 #include "Checked.h"
 
-int StrToInt(const QString &text)
+int parseInteger(const QString &text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();

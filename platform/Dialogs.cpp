@@ -94,7 +94,7 @@ std::optional<QString> QtDialogs::openFile(const FileOpenOptions &options)
     dialog.setFileMode(options.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setNameFilter(qtFileFilter(options.filter));
     dialog.setDefaultSuffix(options.defaultExtension);
-    dialog.setDirectory(QDir::currentPath());
+    dialog.setDirectory(options.directory);
     dialog.selectFile(options.initialName);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setSizeGripEnabled(options.resizable);
@@ -103,9 +103,9 @@ std::optional<QString> QtDialogs::openFile(const FileOpenOptions &options)
     return dialog.selectedFiles().constFirst();
 }
 
-std::optional<QString> QtDialogs::openPicture(const QString &filter)
+std::optional<QString> QtDialogs::openPicture(const QString &filter, const QString &directory)
 {
-    const QString file = QFileDialog::getOpenFileName(dialogParent(), QString(), QString(), qtFileFilter(filter));
+    const QString file = QFileDialog::getOpenFileName(dialogParent(), QString(), directory, qtFileFilter(filter));
     if (file.isEmpty())
         return std::nullopt;
     return file;
@@ -178,12 +178,14 @@ Answer ScriptedDialogs::ask(const QString &text, bool withCancel)
 
 std::optional<QString> ScriptedDialogs::openFile(const FileOpenOptions &options)
 {
+    dialogDirectory = options.directory;
     shown.append({Kind::OpenFile, options.filter});
     return takeAnswer(m_files, unanswered, QStringLiteral("open file")).value_or(std::nullopt);
 }
 
-std::optional<QString> ScriptedDialogs::openPicture(const QString &filter)
+std::optional<QString> ScriptedDialogs::openPicture(const QString &filter, const QString &directory)
 {
+    dialogDirectory = directory;
     shown.append({Kind::OpenPicture, filter});
     return takeAnswer(m_pictures, unanswered, QStringLiteral("open picture")).value_or(std::nullopt);
 }

@@ -12,7 +12,8 @@ struct FileOpenOptions
     QString filter;
     QString defaultExtension;
     QString initialName;
-    bool hideReadOnly = false;
+    // Where the dialog starts.
+    QString directory;
     bool fileMustExist = false;
     bool resizable = true;
 };
@@ -37,7 +38,8 @@ public:
     virtual Answer ask(const QString &text, bool withCancel) = 0;
     // The full path of the chosen file; nothing on Cancel.
     virtual std::optional<QString> openFile(const FileOpenOptions &options) = 0;
-    virtual std::optional<QString> openPicture(const QString &filter) = 0;
+    // Starts in directory.
+    virtual std::optional<QString> openPicture(const QString &filter, const QString &directory) = 0;
 };
 
 // The dialogs the program uses: real ones in the program, scripted ones in tests.
@@ -57,7 +59,7 @@ public:
     void showError(const QString &text) override;
     Answer ask(const QString &text, bool withCancel) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
-    std::optional<QString> openPicture(const QString &filter) override;
+    std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
 };
 
 // Answers from queues filled by a test, and records everything shown in order.
@@ -89,6 +91,8 @@ public:
 
     QList<Shown> shown;
     QStringList unanswered;
+    // Where the last file or picture dialog started.
+    QString dialogDirectory;
 
     std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
                                       const QString &value) override;
@@ -96,7 +100,7 @@ public:
     void showError(const QString &text) override;
     Answer ask(const QString &text, bool withCancel) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
-    std::optional<QString> openPicture(const QString &filter) override;
+    std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
 
 private:
     Dialogs *m_previous;

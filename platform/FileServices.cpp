@@ -64,24 +64,6 @@ bool deleteFile(const QString &name)
     return fileExists(name) && QFile::remove(name);
 }
 
-void setCurrentDir(const QString &folder)
-{
-    const QFileInfo info(folder);
-    if (!info.exists())
-        throw Failure::fileNotFound();
-    errno = 0;
-    if (!QDir::setCurrent(folder))
-        throw errno != 0 ? Failure::fromErrno(errno) : Failure::accessDenied();
-}
-
-QString currentDir() { return QDir::currentPath(); }
-
-bool isBareFileName(const QString &name)
-{
-    return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QLatin1Char(':'));
-}
-
 void renameFileOrFail(const QString &from, const QString &to)
 {
     if (!QFileInfo::exists(from))

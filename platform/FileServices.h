@@ -22,15 +22,6 @@ void openForWriting(QFileDevice &file);
 bool renameFile(const QString &from, const QString &to);
 // False when the file could not be deleted.
 bool deleteFile(const QString &name);
-// Fails with the platform's message when the folder cannot be entered.
-void setCurrentDir(const QString &folder);
-QString currentDir();
-
-// True for a bare file name: no folder separator and no drive colon, so the
-// name cannot reach outside the folder it is used in once an extension is
-// added ("." and ".." are bare: callers always add one). An empty name is bare.
-bool isBareFileName(const QString &name);
-
 // Renames a file, never replacing an existing target; fails with the platform's message.
 void renameFileOrFail(const QString &from, const QString &to);
 // True when both files hold the same bytes.

@@ -14,8 +14,8 @@ QSize parsePanelSize(const QString &line)
     const QStringList words = line.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     // The same whole numbers as everywhere else, with the message a size line has.
     try {
-        const int width = StrToInt(words.value(0));
-        return QSize(width, StrToInt(words.value(1)));
+        const int width = parseInteger(words.value(0));
+        return QSize(width, parseInteger(words.value(1)));
     } catch (const Failure &) {
         throw Failure::invalidNumericInput();
     }
@@ -64,7 +64,7 @@ QString LayoutReader::readLine()
     return line;
 }
 
-int LayoutReader::readNumber() { return StrToInt(readLine()); }
+int LayoutReader::readNumber() { return parseInteger(readLine()); }
 
 std::optional<LayoutRecord> LayoutReader::next()
 {

@@ -86,12 +86,12 @@ Entry parseLine(const QString &line)
         entry.text = line;
     } else if (first == u'@') {
         entry.kind = Entry::Kind::Picture;
-        entry.text = DropFirstChar(line);
+        entry.text = line.mid(1);
     } else if (const auto prefix = std::find(EditPrefixes.begin(), EditPrefixes.end(), first.unicode());
                prefix != EditPrefixes.end()) {
         entry.kind = Entry::Kind::EditText;
         entry.number = int(prefix - EditPrefixes.begin());
-        entry.text = DropFirstChar(line);
+        entry.text = line.mid(1);
     }
     return entry;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDialog>
+
+// The About window, shown without being modal; OK hides it.
+class AboutDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit AboutDialog(QWidget *parent = nullptr);
+};

@@ -1,0 +1,389 @@
+#include "MainWindow.h"
+
+#include "AboutDialog.h"
+#include "Failure.h"
+#include "FileServices.h"
+#include "Guard.h"
+#include "ListBoxes.h"
+#include "Names.h"
+#include "TeamListModel.h"
+#include "TeamWindow.h"
+#include "TextImport.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QListView>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+
+const QString noFolderMessage = QStringLiteral("Reenter with no folder or drive");
+const QString unsavedListQuestion =
+    QStringLiteral("The team list was not saved. End the program all the same? The list will then be as it was at start.");
+
+QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
+
+// The window's sizes are outer sizes, so the frame counts; it is known once the platform window exists.
+QMargins frameOf(QWidget *window)
+{
+    window->winId();
+    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+}
+
+} // namespace
+
+MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
+    : QMainWindow(parent)
+    , m_folder(folder)
+    , m_teamRows(new TeamListModel(folder, this))
+    , m_teamView(new QListView(this))
+{
+    setWindowTitle(QStringLiteral("Dudozive"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    m_teamView->setObjectName(QStringLiteral("teams"));
+    m_teamView->setModel(m_teamRows);
+    m_teamView->setFrameShape(QFrame::NoFrame);
+    m_teamView->setBackgroundRole(QPalette::Button);
+    m_teamView->viewport()->setBackgroundRole(QPalette::Button);
+    m_teamView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_teamView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_teamView->setDragEnabled(true);
+    m_teamView->setDragDropMode(QAbstractItemView::DragOnly);
+    m_teamView->setDefaultDropAction(Qt::CopyAction);
+    m_teamView->setAcceptDrops(false);
+    setFixedRowHeight(m_teamView, 13);
+    m_teamView->viewport()->installEventFilter(this);
+    setCentralWidget(m_teamView);
+
+    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    addCommand(fileMenu, QStringLiteral("addFile"), QStringLiteral("&Add File"), Qt::Key_F10, &MainWindow::addFile);
+    addCommand(fileMenu, QStringLiteral("newTeam"), QStringLiteral("&New Team"), Qt::Key_F9, &MainWindow::newTeam);
+    addCommand(fileMenu, QStringLiteral("openSelectedTeam"), QStringLiteral("&Open"), Qt::Key_F3,
+               &MainWindow::openSelectedTeam);
+    addCommand(fileMenu, QStringLiteral("loadText"), QStringLiteral("&Load Text"), Qt::Key_F8, &MainWindow::loadText);
+    addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6, &MainWindow::renameTeam);
+    addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7, &MainWindow::deleteTeam);
+    addCommand(fileMenu, QStringLiteral("exitProgram"), QStringLiteral("E&xit"), Qt::Key_F4, &MainWindow::exitProgram);
+    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
+    m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
+    addCommand(m_windowMenu, QStringLiteral("showAllWindows"), QStringLiteral("&Show All"), Qt::Key_F12,
+               &MainWindow::showAllWindows);
+    m_windowSeparator = m_windowMenu->addSeparator();
+    QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+    addCommand(helpMenu, QStringLiteral("showHelpIndex"), QStringLiteral("&Index"), QKeySequence(),
+               &MainWindow::showHelpIndex);
+    addCommand(helpMenu, QStringLiteral("showAbout"), QStringLiteral("&About"), QKeySequence(), &MainWindow::showAbout);
+
+    m_addFileDialog.defaultExtension = QStringLiteral("rob");
+    m_addFileDialog.initialName = QStringLiteral("6810");
+    m_addFileDialog.filter =
+        QStringLiteral("Robot Files|*.rob|Text Files|*.txt|All Files|*.*|Brennic Sucks Files|TOE*.sux");
+    m_addFileDialog.directory = m_folder.path();
+    m_addFileDialog.fileMustExist = true;
+    m_addFileDialog.resizable = true;
+
+    // The design size: 208 x 533 below the menu bar.
+    resize(208, 533 + menuBar()->sizeHint().height());
+    // A list that cannot be read leaves the window at its design size and place.
+    guarded([this] {
+        loadTeamList();
+        const QMargins frame = frameOf(this);
+        resize(width(), screenSize().height() - 50 - frame.top() - frame.bottom());
+        move(0, 0);
+        m_nextWindowPos = QPoint(width() + frame.left() + frame.right() + 10, 10);
+    });
+    setFixedSize(size());
+}
+
+MainWindow::~MainWindow() = default;
+
+// Out of line: the About window's class is complete only here.
+void MainWindow::setAboutDialog(AboutDialog *aboutDialog) { m_aboutDialog = aboutDialog; }
+
+QAction *MainWindow::addCommand(QMenu *menu, const QString &objectName, const QString &caption,
+                                QKeySequence shortcut, void (MainWindow::*command)())
+{
+    QAction *action = menu->addAction(caption);
+    action->setObjectName(objectName);
+    action->setShortcut(shortcut);
+    // The main window's keys work from every window of the program, team windows included.
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    connect(action, &QAction::triggered, this, guardedSlot(this, command));
+    return action;
+}
+
+int MainWindow::selectedRow() const { return lastSelectedRow(m_teamView); }
+
+QList<TeamWindow *> MainWindow::teamWindows() const
+{
+    QList<TeamWindow *> windows;
+    for (const QPointer<TeamWindow> &window : m_teamWindows) {
+        if (window)
+            windows.append(window);
+    }
+    return windows;
+}
+
+void MainWindow::loadTeamList() { m_teamRows->load(); }
+
+void MainWindow::saveTeamList() { m_teamRows->save(); }
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    bool mayClose = false;
+    guarded([&] {
+        // In the order the Window menu lists them, so the questions come in an order the user knows.
+        for (TeamWindow *window : teamWindows()) {
+            if (!window->maybeSave())
+                return;
+        }
+        mayClose = true;
+    });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    bool listSaved = false;
+    guarded([&] {
+        saveTeamList();
+        listSaved = true;
+    });
+    // Ending now would lose this run's changes to the list; the backup still holds it as it was at start.
+    if (!listSaved && dialogs().ask(unsavedListQuestion, false) == Answer::No) {
+        event->ignore();
+        return;
+    }
+    for (TeamWindow *window : teamWindows())
+        delete window;
+    event->accept();
+    emit closed();
+}
+
+void MainWindow::exitProgram() { close(); }
+
+void MainWindow::showAbout()
+{
+    if (!m_aboutDialog)
+        return;
+    m_aboutDialog->show();
+    m_aboutDialog->raise();
+    m_aboutDialog->activateWindow();
+}
+
+void MainWindow::showHelpIndex()
+{
+    QStringList lines;
+    for (QMenu *menu : menuBar()->findChildren<QMenu *>()) {
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->objectName() != QLatin1String("showHelpIndex"))
+                lines.append(QStringLiteral("%1\t%2").arg(QString(action->text()).remove(u'&'),
+                                                          action->shortcut().toString(QKeySequence::NativeText)));
+        }
+    }
+    dialogs().showMessage(lines.join(u'\n'));
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_teamView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        guarded([this] { openSelectedTeam(); });
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::openSelectedTeam()
+{
+    const int i = selectedRow();
+    if (i == -1)
+        return;
+    const QString row = m_teamRows->row(i);
+    computeNextWindowPosition();
+    if (row.isEmpty())
+        return;
+    // Fails for a row that is no bare name, so nothing is read or written for it.
+    const QString path = m_folder.teamFilePath(row);
+    if (FileServices::fileExists(path))
+        openTeamWindow(row + QStringLiteral(".rob"));
+    else
+        m_teamRows->removeRowAt(i);
+}
+
+void MainWindow::openTeamWindow(const QString &fileName)
+{
+    TeamWindow *window = TeamWindow::create(m_folder, fileName);
+    m_teamWindows.append(window);
+    connect(window, &TeamWindow::closed, this, [this, window] {
+        m_teamWindows.removeAll(window);
+        updateWindowMenu();
+    });
+    connect(window, &QObject::destroyed, this, [this] { updateWindowMenu(); });
+    updateWindowMenu();
+    placeTeamWindow(window);
+}
+
+void MainWindow::computeNextWindowPosition()
+{
+    m_nextWindowPos = QPoint(x() + frameGeometry().width() + 10, 10);
+    for (const TeamWindow *window : teamWindows()) {
+        if (window->isVisible())
+            m_nextWindowPos += QPoint(20, 20);
+    }
+}
+
+void MainWindow::placeTeamWindow(TeamWindow *window) const
+{
+    const QSize screen = screenSize();
+    const QRect frame = window->frameGeometry();
+    if (frame.width() + m_nextWindowPos.x() < screen.width())
+        window->move(m_nextWindowPos.x(), window->y());
+    if (frame.height() + m_nextWindowPos.y() < screen.height())
+        window->move(window->x(), m_nextWindowPos.y());
+}
+
+void MainWindow::updateWindowMenu()
+{
+    const QList<QAction *> actions = m_windowMenu->actions();
+    for (qsizetype i = actions.indexOf(m_windowSeparator) + 1; i < actions.size(); ++i)
+        delete actions.at(i);
+    for (TeamWindow *window : teamWindows()) {
+        QAction *entry = m_windowMenu->addAction(window->entryName());
+        connect(entry, &QAction::triggered, window, guardedSlot(window, &TeamWindow::bringToFront));
+    }
+}
+
+void MainWindow::showAllWindows()
+{
+    // In menu order, so the last team window opened ends on top.
+    for (TeamWindow *window : teamWindows())
+        window->bringToFront();
+}
+
+std::optional<QString> MainWindow::askTeamName(const QString &caption, const QString &prompt, QString value,
+                                               bool explainRefusal)
+{
+    for (;;) {
+        const std::optional<QString> answer = dialogs().inputQuery(caption, prompt, value);
+        if (!answer)
+            return std::nullopt;
+        value = *answer;
+        // The dots of "../x" are no extension, so that message alone is shown.
+        switch (ProgramFolder::faultOf(value)) {
+        case ProgramFolder::NameFault::None:
+            break;
+        case ProgramFolder::NameFault::FolderOrDrive:
+            dialogs().showMessage(noFolderMessage);
+            continue;
+        case ProgramFolder::NameFault::ControlCharacter:
+        case ProgramFolder::NameFault::NotStorable:
+            dialogs().showMessage(ProgramFolder::refusalMessage(value));
+            continue;
+        }
+        const bool hasDot = value.contains(QLatin1Char('.'));
+        if (hasDot && explainRefusal)
+            dialogs().showMessage(QStringLiteral("Reenter with no extension"));
+        const bool exists = FileServices::fileExists(m_folder.teamFilePath(value));
+        if (exists && explainRefusal)
+            dialogs().showMessage(QStringLiteral("File already exists"));
+        if (!hasDot && !exists)
+            return value;
+    }
+}
+
+void MainWindow::newTeam()
+{
+    const std::optional<QString> name =
+        askTeamName(QStringLiteral("FileName"), QStringLiteral("Type file name"), QString(), true);
+    if (!name)
+        return;
+    m_teamRows->addRow(*name);
+    computeNextWindowPosition();
+    openTeamWindow(*name + QStringLiteral(".rob"));
+}
+
+void MainWindow::addFile()
+{
+    const std::optional<QString> chosen = dialogs().openFile(m_addFileDialog);
+    if (!chosen)
+        return;
+    const QString name = QFileInfo(*chosen).fileName();
+    switch (ProgramFolder::faultOf(name)) {
+    case ProgramFolder::NameFault::None:
+        break;
+    case ProgramFolder::NameFault::FolderOrDrive:
+        dialogs().showMessage(QStringLiteral("A file whose name holds a folder or drive cannot be added: ") + name);
+        return;
+    case ProgramFolder::NameFault::ControlCharacter:
+    case ProgramFolder::NameFault::NotStorable:
+        throw Failure(ProgramFolder::refusalMessage(name));
+    }
+    bringIntoProgramFolder(*chosen, name);
+    m_teamRows->addRow(teamNameOf(name));
+    computeNextWindowPosition();
+    openTeamWindow(name);
+}
+
+void MainWindow::bringIntoProgramFolder(const QString &chosen, const QString &name)
+{
+    const QFileInfo source(chosen);
+    const QFileInfo target(m_folder.filePath(name));
+    if (target.exists()) {
+        if (source.canonicalFilePath() == target.canonicalFilePath()
+            || FileServices::sameContents(chosen, target.filePath()))
+            return;
+        const QString question =
+            QStringLiteral("A different %1 is already in the program's folder. Replace it with the chosen file?")
+                .arg(name);
+        if (dialogs().ask(question, false) == Answer::No)
+            return;
+    }
+    FileServices::copyFile(chosen, target.filePath());
+}
+
+void MainWindow::renameTeam()
+{
+    const int i = selectedRow();
+    if (i == -1)
+        return;
+    const QString row = m_teamRows->row(i);
+    const std::optional<QString> value =
+        askTeamName(QStringLiteral("Rename file"), QStringLiteral("New name"), row, false);
+    if (!value)
+        return;
+    // A team never saved has no file yet; only its row is renamed then.
+    const QString oldFile = m_folder.teamFilePath(row);
+    if (FileServices::fileExists(oldFile))
+        FileServices::renameFileOrFail(oldFile, m_folder.teamFilePath(*value));
+    m_teamRows->removeRowAt(i);
+    m_teamRows->addRow(*value);
+}
+
+void MainWindow::deleteTeam()
+{
+    const int i = selectedRow();
+    if (i != -1)
+        m_teamRows->removeRowAt(i);
+}
+
+void MainWindow::loadText()
+{
+    const std::optional<QString> name =
+        dialogs().inputQuery(QStringLiteral("Load File"), QStringLiteral("Enter name of text file"), QString());
+    if (!name)
+        return;
+    const QStringList skipped = importCombinedText(m_folder, m_folder.resolve(*name),
+                                                   [this](const QString &row) { m_teamRows->addRow(row); });
+    if (!skipped.isEmpty()) {
+        QStringList shown;
+        for (const QString &team : skipped)
+            shown.append(ProgramFolder::printable(team));
+        dialogs().showMessage(
+            QStringLiteral("These teams were not imported, because their names would lead outside the program's folder: ")
+            + shown.join(QLatin1String(", ")));
+    }
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Dialogs.h"
+#include "ProgramFolder.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <optional>
+
+class AboutDialog;
+class QAction;
+class QListView;
+class QMenu;
+class TeamListModel;
+class TeamWindow;
+
+// The main window: the sorted team list and the commands on it, and the
+// Window menu of the open team windows.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Creation loads the team list from the program folder.
+    explicit MainWindow(const ProgramFolder &folder, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void setAboutDialog(AboutDialog *aboutDialog);
+    const TeamListModel &teamRows() const { return *m_teamRows; }
+    // The open team windows, in the order they were opened.
+    QList<TeamWindow *> teamWindows() const;
+
+    void openSelectedTeam();
+    void newTeam();
+    void addFile();
+    void loadText();
+    void renameTeam();
+    void deleteTeam();
+    void exitProgram();
+    void showAllWindows();
+    void showAbout();
+    void showHelpIndex();
+
+signals:
+    // The window has closed and the program is to end.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QAction *addCommand(QMenu *menu, const QString &objectName, const QString &caption, QKeySequence shortcut,
+                        void (MainWindow::*command)());
+    void loadTeamList();
+    void saveTeamList();
+    int selectedRow() const;
+    void openTeamWindow(const QString &fileName);
+    // Where the next team window goes: right of this window, further right
+    // and down for every team window shown now.
+    void computeNextWindowPosition();
+    void placeTeamWindow(TeamWindow *window) const;
+    void updateWindowMenu();
+    // Asks a name at the prompt until it is acceptable; nothing on Cancel.
+    std::optional<QString> askTeamName(const QString &caption, const QString &prompt, QString value,
+                                       bool explainRefusal);
+    // Makes sure the chosen file is in the program's folder, copying it in when needed.
+    void bringIntoProgramFolder(const QString &chosen, const QString &name);
+
+    ProgramFolder m_folder;
+    TeamListModel *m_teamRows;
+    QListView *m_teamView;
+    QMenu *m_windowMenu;
+    QAction *m_windowSeparator;
+    FileOpenOptions m_addFileDialog;
+    QList<QPointer<TeamWindow>> m_teamWindows;
+    QPoint m_nextWindowPos;
+    QPointer<AboutDialog> m_aboutDialog;
+};

@@ -1,0 +1,114 @@
+#include "TeamList.h"
+
+#include "Failure.h"
+#include "FileServices.h"
+#include "TextFile.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+bool lessIgnoringCase(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+}
+
+} // namespace
+
+TeamList::TeamList(const ProgramFolder &folder)
+    : m_folder(folder)
+{
+}
+
+void TeamList::load()
+{
+    const QString list = m_folder.filePath(fileName);
+    const QString backup = m_folder.filePath(backupName);
+    m_rows.clear();
+    if (FileServices::fileExists(list)) {
+        setRows(readFile(list));
+    } else if (FileServices::fileExists(backup)) {
+        FileServices::renameFile(backup, list);
+        setRows(readFile(list));
+    }
+    m_read = true;
+    FileServices::deleteFile(backup);
+    FileServices::renameFile(list, backup);
+}
+
+void TeamList::save() const
+{
+    const QString list = m_folder.filePath(fileName);
+    if (!m_read && FileServices::fileExists(list))
+        throw Failure(QStringLiteral("%1 could not be read at start and is left as it was").arg(fileName));
+    writeFile(list, m_rows);
+}
+
+void TeamList::checkIndex(qsizetype index) const
+{
+    if (index < 0 || index >= m_rows.size())
+        throw Failure::rangeCheck();
+}
+
+QString TeamList::at(qsizetype index) const
+{
+    checkIndex(index);
+    return m_rows.at(index);
+}
+
+qsizetype TeamList::insertionIndex(const QString &row) const
+{
+    return std::upper_bound(m_rows.cbegin(), m_rows.cend(), row, lessIgnoringCase) - m_rows.cbegin();
+}
+
+qsizetype TeamList::insert(const QString &row)
+{
+    const qsizetype index = insertionIndex(row);
+    m_rows.insert(index, row);
+    return index;
+}
+
+void TeamList::removeAt(qsizetype index)
+{
+    checkIndex(index);
+    m_rows.removeAt(index);
+}
+
+void TeamList::setRows(QStringList rows)
+{
+    // The list file is written sorted, so this is usually only a check.
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), lessIgnoringCase))
+        std::stable_sort(rows.begin(), rows.end(), lessIgnoringCase);
+    m_rows = std::move(rows);
+}
+
+QStringList TeamList::readFile(const QString &path)
+{
+    std::optional<TextFileReader> reader;
+    try {
+        reader.emplace(path);
+    } catch (const Failure &) {
+        throw Failure::cannotOpen(QFileInfo(path).fileName());
+    }
+    QStringList rows;
+    QString line;
+    while (reader->readLine(line))
+        rows.append(line);
+    return rows;
+}
+
+void TeamList::writeFile(const QString &path, const QStringList &rows)
+{
+    std::optional<TextFileWriter> writer;
+    try {
+        writer.emplace(path, TextFileWriter::Mode::Atomic);
+    } catch (const Failure &) {
+        throw Failure::cannotCreate(QFileInfo(path).fileName());
+    }
+    for (const QString &row : rows)
+        writer->writeLine(row);
+    writer->commit();
+}

@@ -1,0 +1,80 @@
+#include "ProgramFolder.h"
+
+#include "Failure.h"
+#include "TextFile.h"
+
+#include <QDir>
+
+ProgramFolder::ProgramFolder(const QString &path)
+    : m_path(QDir(path).absolutePath())
+{
+}
+
+QString ProgramFolder::filePath(const QString &name) const
+{
+    if (!isBareName(name))
+        throw Failure(refusalMessage(name));
+    return m_path + u'/' + name;
+}
+
+QString ProgramFolder::teamFilePath(const QString &teamName) const
+{
+    if (!isBareName(teamName))
+        throw Failure(refusalMessage(teamName));
+    return m_path + u'/' + teamName + QLatin1String(".rob");
+}
+
+QString ProgramFolder::resolve(const QString &name) const { return QDir(m_path).filePath(name); }
+
+ProgramFolder::NameFault ProgramFolder::faultOf(const QString &name)
+{
+    if (name == u"." || name == u"..")
+        return NameFault::FolderOrDrive;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c == u':')
+            return NameFault::FolderOrDrive;
+    }
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return NameFault::ControlCharacter;
+    }
+    try {
+        Cp1252::encode(name);
+    } catch (const Failure &) {
+        return NameFault::NotStorable;
+    }
+    return NameFault::None;
+}
+
+QString ProgramFolder::printable(const QString &name)
+{
+    QString shown;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            shown += QLatin1String("\\x") + QString::number(c.unicode(), 16).toUpper().rightJustified(2, u'0');
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+QString ProgramFolder::refusalMessage(const QString &name)
+{
+    const QString shown = printable(name);
+    switch (faultOf(name)) {
+    case NameFault::None:
+        break;
+    case NameFault::FolderOrDrive:
+        return QStringLiteral("\"%1\" names a folder or drive, not a file in the program's folder").arg(shown);
+    case NameFault::ControlCharacter:
+        return QStringLiteral("\"%1\" holds a control character, which no file name of the program may").arg(shown);
+    case NameFault::NotStorable:
+        try {
+            Cp1252::encode(name);
+        } catch (const Failure &failure) {
+            return failure.message();
+        }
+        break;
+    }
+    return QString();
+}

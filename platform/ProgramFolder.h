@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// The folder the program keeps its files in: the one place that turns names
+// into paths, and so the one place that refuses a name that would leave it.
+class ProgramFolder
+{
+public:
+    explicit ProgramFolder(const QString &path);
+
+    QString path() const { return m_path; }
+
+    // The path of a bare file name in the folder; fails with refusalMessage()
+    // for any other name, so no path is ever built from one.
+    QString filePath(const QString &name) const;
+    // The path of a team's file: the name plus ".rob".
+    QString teamFilePath(const QString &teamName) const;
+    // A name the user typed or a file holds: a relative name means the
+    // folder, an absolute one is taken as it is.
+    QString resolve(const QString &name) const;
+
+    enum class NameFault { None, FolderOrDrive, ControlCharacter, NotStorable };
+    // What keeps a name from being a file's bare name in the folder: a folder
+    // separator, a drive colon, "." or "..", a control character (a line break
+    // would split a row of the team list), or a character the 8-bit team list
+    // cannot hold. An empty name is bare.
+    static NameFault faultOf(const QString &name);
+    static bool isBareName(const QString &name) { return faultOf(name) == NameFault::None; }
+    // Why the name is refused: naming it, or the character the list cannot hold.
+    static QString refusalMessage(const QString &name);
+    // The name with its control characters shown as \xNN, for a message.
+    static QString printable(const QString &name);
+
+private:
+    QString m_path;
+};

@@ -1,0 +1,207 @@
+#include "TeamWindow.h"
+
+#include "Dialogs.h"
+#include "Failure.h"
+#include "Guard.h"
+#include "ListBoxes.h"
+#include "Names.h"
+#include "TeamPanel.h"
+
+#include <QCloseEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+constexpr int listHeight = 57;
+constexpr int rowHeight = 13;
+constexpr int gapAboveList = 10;
+
+} // namespace
+
+TeamWindow *TeamWindow::create(const ProgramFolder &folder, const QString &fileName)
+{
+    auto *window = new TeamWindow(folder, fileName);
+    try {
+        window->bringToFront();
+    } catch (...) {
+        delete window;
+        throw;
+    }
+    return window;
+}
+
+TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &fileName)
+    : m_folder(folder)
+    , m_entryName(teamNameOf(fileName))
+    , m_client(new QWidget(this))
+    , m_teamNames(new QListWidget(m_client))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setCentralWidget(m_client);
+    resize(329, 329);
+    move(437, 115);
+
+    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    m_saveAction = fileMenu->addAction(QStringLiteral("&Save"));
+    m_saveAction->setShortcut(Qt::Key_F2);
+    m_exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
+    m_exitAction->setShortcut(Qt::Key_F5);
+    connect(m_saveAction, &QAction::triggered, this, guardedSlot(this, &TeamWindow::save));
+    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+
+    m_teamNames->setObjectName(QStringLiteral("teamNames"));
+    m_teamNames->setFrameShape(QFrame::NoFrame);
+    m_teamNames->setBackgroundRole(QPalette::Button);
+    m_teamNames->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setFixedRowHeight(m_teamNames, rowHeight);
+    m_teamNames->viewport()->setAcceptDrops(true);
+    m_teamNames->viewport()->installEventFilter(this);
+    m_teamNames->setGeometry(0, m_client->height() - listHeight, m_client->width(), listHeight);
+    m_client->installEventFilter(this);
+
+    setWindowTitle(QStringLiteral("Viewing: ") + m_entryName);
+    appendPanel(fileName, m_entryName);
+}
+
+TeamWindow::~TeamWindow() = default;
+
+void TeamWindow::appendPanel(const QString &fileName, const QString &row)
+{
+    int left = 0;
+    for (const TeamPanel *panel : std::as_const(m_panels))
+        left += panel->width();
+    auto *panel = new TeamPanel(m_folder, fileName, m_client);
+    panel->move(left, 0);
+    panel->show();
+    m_panels.append(panel);
+    m_teamNames->addItem(row);
+}
+
+void TeamWindow::bringToFront()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    for (TeamPanel *panel : std::as_const(m_panels))
+        panel->build();
+    const TeamPanel *first = m_panels.constFirst();
+    setClientSize(int(m_panels.size()) * first->width(), first->height() + gapAboveList + listHeight);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TeamWindow::setClientSize(int width, int height)
+{
+    resize(width, height + menuBar()->sizeHint().height());
+}
+
+void TeamWindow::addTeam(const QString &teamName)
+{
+    // A name the list holds may not be one the folder can hold a file for.
+    if (!ProgramFolder::isBareName(teamName))
+        throw Failure(ProgramFolder::refusalMessage(teamName));
+    setWindowTitle(QStringLiteral("Viewing: Alliance"));
+    appendPanel(teamName + QStringLiteral(".rob"), teamName);
+    bringToFront();
+}
+
+void TeamWindow::dropFrom(const QAbstractItemView *source)
+{
+    const int i = lastSelectedRow(source);
+    if (i != -1)
+        addTeam(source->model()->index(i, 0).data().toString());
+}
+
+void TeamWindow::save()
+{
+    if (m_panels.size() == 1) {
+        m_panels.constFirst()->save();
+        return;
+    }
+    for (int k = 0; k < m_teamNames->count(); ++k) {
+        if (m_teamNames->item(k)->isSelected())
+            m_panels.at(k)->save();
+    }
+}
+
+bool TeamWindow::isModified() const
+{
+    return std::any_of(m_panels.cbegin(), m_panels.cend(), [](const TeamPanel *panel) { return panel->isModified(); });
+}
+
+bool TeamWindow::maybeSave()
+{
+    QStringList changed;
+    for (const TeamPanel *panel : std::as_const(m_panels)) {
+        if (panel->isModified())
+            changed.append(panel->fileName());
+    }
+    if (changed.isEmpty())
+        return true;
+    changed.removeDuplicates();
+    switch (dialogs().ask(QStringLiteral("Save the changes to %1?").arg(changed.join(QLatin1String(", "))), true)) {
+    case Answer::Cancel:
+        return false;
+    case Answer::No:
+        return true;
+    case Answer::Yes:
+        break;
+    }
+    for (TeamPanel *panel : std::as_const(m_panels)) {
+        if (panel->isModified())
+            panel->save();
+    }
+    return true;
+}
+
+void TeamWindow::closeEvent(QCloseEvent *event)
+{
+    // A save that fails keeps the window open, so nothing typed is lost.
+    bool mayClose = false;
+    guarded([&] { mayClose = maybeSave(); });
+    if (!mayClose) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    emit closed();
+}
+
+bool TeamWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        m_teamNames->setGeometry(0, m_client->height() - listHeight, m_client->width(), listHeight);
+        return false;
+    }
+    if (watched != m_teamNames->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        // Only the main list starts drags.
+        auto *drag = static_cast<QDragMoveEvent *>(event);
+        if (qobject_cast<const QListView *>(drag->source())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (const auto *source = qobject_cast<const QAbstractItemView *>(drop->source())) {
+            drop->setDropAction(Qt::CopyAction);
+            drop->accept();
+            guarded([&] { dropFrom(source); });
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ProgramFolder.h"
+
+#include <QList>
+#include <QMainWindow>
+
+class QAbstractItemView;
+class QAction;
+class QListWidget;
+class TeamPanel;
+
+// A window showing one team's panel, or an alliance of several side by side
+// with a list of their names below.
+class TeamWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Builds and shows a window for the team file fileName (a bare name in
+    // the program folder). When building fails, the window is discarded and
+    // the failure propagates.
+    static TeamWindow *create(const ProgramFolder &folder, const QString &fileName);
+    ~TeamWindow() override;
+
+    // The first team's name, which the Window menu lists the window by.
+    QString entryName() const { return m_entryName; }
+    // Restores the window if minimised, builds the panels still to build,
+    // sizes the window to them and brings it to the front.
+    void bringToFront();
+    // Adds the team as a new panel, as a drop from the main list does.
+    void addTeam(const QString &teamName);
+    // Saves the one team, or in an alliance the teams selected in the list.
+    void save();
+
+    QList<TeamPanel *> panels() const { return m_panels; }
+    bool isModified() const;
+    // Asks whether to save changed teams; false when the user cancels.
+    bool maybeSave();
+
+signals:
+    // The window has closed; it is deleted soon after.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TeamWindow(const ProgramFolder &folder, const QString &fileName);
+    void appendPanel(const QString &fileName, const QString &row);
+    // Adds the row selected in the list the drag came from.
+    void dropFrom(const QAbstractItemView *source);
+    void setClientSize(int width, int height);
+
+    ProgramFolder m_folder;
+    QString m_entryName;
+    QWidget *m_client;
+    QListWidget *m_teamNames;
+    QAction *m_saveAction;
+    QAction *m_exitAction;
+    // Panel k shows the team of row k of the list of names.
+    QList<TeamPanel *> m_panels;
+};
