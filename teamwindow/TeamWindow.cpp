@@ -48,8 +48,10 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &fileName)
 
     QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     m_saveAction = fileMenu->addAction(QStringLiteral("&Save"));
+    m_saveAction->setObjectName(QStringLiteral("save"));
     m_saveAction->setShortcut(Qt::Key_F2);
     m_exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
+    m_exitAction->setObjectName(QStringLiteral("exit"));
     m_exitAction->setShortcut(Qt::Key_F5);
     connect(m_saveAction, &QAction::triggered, this, guardedSlot(this, &TeamWindow::save));
     connect(m_exitAction, &QAction::triggered, this, &QWidget::close);

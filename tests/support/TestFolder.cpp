@@ -1,19 +1,21 @@
 #include "TestFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 
 TestFolder::TestFolder()
-    : m_previousDir(QDir::currentPath())
+    : m_path(m_parent.filePath(QStringLiteral("program")))
 {
-    if (!m_dir.isValid())
-        qFatal("cannot create a temporary folder");
-    QDir::setCurrent(m_dir.path());
+    if (!m_parent.isValid() || !QDir().mkdir(m_path))
+        qFatal("cannot create the program's folder");
+    for (const char *name : {"victim.rob", "teams.lst", "edit.dat"})
+        QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"), m_parent.filePath(QString::fromLatin1(name)));
 }
 
-TestFolder::~TestFolder() { QDir::setCurrent(m_previousDir); }
+QString TestFolder::filePath(const QString &name) const { return QDir(m_path).filePath(name); }
 
 void TestFolder::write(const QString &name, const QByteArray &bytes) const
 {
@@ -25,8 +27,8 @@ void TestFolder::write(const QString &name, const QByteArray &bytes) const
 QByteArray TestFolder::read(const QString &name) const
 {
     QFile file(filePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return noFile;
     return file.readAll();
 }
 
@@ -38,6 +40,32 @@ void TestFolder::addShipped(const QString &name) const
     if (!QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/") + name, filePath(name)))
         qFatal("cannot copy shipped %s", qPrintable(name));
     QFile(filePath(name)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+QStringList TestFolder::files() const
+{
+    return QDir(m_path).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList TestFolder::outsideSnapshot() const
+{
+    QStringList entries;
+    QDirIterator it(m_parent.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QString path = info.absoluteFilePath();
+        if (path == m_path || path.startsWith(m_path + QLatin1Char('/')))
+            continue;
+        QFile file(path);
+        QByteArray hash;
+        if (info.isFile() && file.open(QIODevice::ReadOnly))
+            hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        entries.append(QStringLiteral("%1 %2 %3").arg(path, QString::fromLatin1(hash),
+                                                      info.lastModified().toString(Qt::ISODateWithMs)));
+    }
+    entries.sort();
+    return entries;
 }
 
 QByteArray crlfLines(const QList<QByteArray> &lines)

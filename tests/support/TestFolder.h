@@ -1,31 +1,45 @@
 #pragma once
 
+#include "ProgramFolder.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
-// A fresh program folder for one test, made the working directory while it
-// lives. Files are written and read as raw bytes, so tests compare formats
-// byte for byte.
+// A fresh program folder for one test, "program" inside a temporary parent
+// folder that holds files of the program's names ("victim.rob", "teams.lst",
+// "edit.dat"), where a name reaching out of the folder would land: anything
+// that reaches outside shows in outsideSnapshot(). Files are written and read
+// as raw bytes, so tests compare formats byte for byte.
 class TestFolder
 {
 public:
     TestFolder();
-    ~TestFolder();
 
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
+    ProgramFolder folder() const { return ProgramFolder(m_path); }
+    QString path() const { return m_path; }
+    QString parentPath() const { return m_parent.path(); }
+    QString filePath(const QString &name) const;
 
     void write(const QString &name, const QByteArray &bytes) const;
+    // The file's bytes; "<no file>" when there is no file of that name.
     QByteArray read(const QString &name) const;
     bool exists(const QString &name) const;
-
     // Copies a file shipped in data/ ("edit.dat", "bksub.jpg") into the folder.
     void addShipped(const QString &name) const;
 
+    // The names in the program's folder, sorted.
+    QStringList files() const;
+    // Every entry under the parent folder outside the program's folder, with its bytes and time.
+    QStringList outsideSnapshot() const;
+
+    static inline const QByteArray noFile = "<no file>";
+
 private:
-    QTemporaryDir m_dir;
-    QString m_previousDir;
+    QTemporaryDir m_parent;
+    QString m_path;
 };
 
 // The bytes of a text file holding these lines, each ended with CR LF.
