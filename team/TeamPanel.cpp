@@ -128,10 +128,11 @@ void TeamPanel::build()
 
     while (const std::optional<LayoutRecord> record = layout.next()) {
         m_slots.append(nullptr);
-        const std::uint8_t slot = toSlotNumber(m_slots.size() - 1);
+        // Only a control needs a slot number; records of other kinds may lie past the last one.
+        const qsizetype slot = m_slots.size() - 1;
         switch (record->kind) {
         case LayoutRecord::Kind::CheckBox: {
-            m_checkBoxSlots.append(slot);
+            m_checkBoxSlots.append(toSlotNumber(slot));
             auto *box = new QCheckBox(record->text, this);
             place(box, record->bounds);
             box->installEventFilter(this);
@@ -139,7 +140,7 @@ void TeamPanel::build()
             break;
         }
         case LayoutRecord::Kind::Image: {
-            m_imageSlot = slot;
+            m_imageSlot = toSlotNumber(slot);
             auto *picture = new ImageControl(this);
             place(picture, record->bounds);
             picture->setStretch(true);
@@ -151,7 +152,7 @@ void TeamPanel::build()
             break;
         }
         case LayoutRecord::Kind::Memo: {
-            m_memoSlot = slot;
+            m_memoSlot = toSlotNumber(slot);
             auto *notes = new QPlainTextEdit(this);
             place(notes, record->bounds);
             notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -160,7 +161,7 @@ void TeamPanel::build()
             break;
         }
         case LayoutRecord::Kind::Edit: {
-            m_editSlots.append(slot);
+            m_editSlots.append(toSlotNumber(slot));
             auto *line = new QLineEdit(this);
             // Qt cuts an edit's text at 32767 characters; a longer line of the file must come back whole.
             line->setMaxLength(std::numeric_limits<int>::max());
