@@ -1,23 +1,13 @@
 #include "TeamTesting.h"
 
 #include "ImageControl.h"
-#include "TeamUnit.h"
+#include "TeamPanel.h"
 #include "TestFolder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-
-QString failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return QStringLiteral("<no failure>");
-}
 
 QByteArray layoutOf(const QStringList &controls, const QByteArray &size)
 {
@@ -38,19 +28,19 @@ QByteArray layoutOf(const QStringList &controls, const QByteArray &size)
     return crlfLines(lines);
 }
 
-QStringList describe(const tTeam &team)
+QStringList describe(const TeamPanel &team)
 {
     QStringList lines;
-    for (const QPointer<QWidget> &control : team.Controls) {
-        if (const auto *box = qobject_cast<const QCheckBox *>(control.data())) {
+    for (const QWidget *control : team.slotControls()) {
+        if (const auto *box = qobject_cast<const QCheckBox *>(control)) {
             lines.append(QStringLiteral("checkbox %1 %2%3")
                               .arg(box->text(), box->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
                                    box->font().bold() ? QStringLiteral(" bold") : QString()));
-        } else if (qobject_cast<const ImageControl *>(control.data())) {
-            lines.append(QStringLiteral("image ") + team.PictureFile);
-        } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control.data())) {
+        } else if (qobject_cast<const ImageControl *>(control)) {
+            lines.append(QStringLiteral("image ") + team.pictureFile());
+        } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control)) {
             lines.append(QStringLiteral("memo ") + memo->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('|')));
-        } else if (const auto *edit = qobject_cast<const QLineEdit *>(control.data())) {
+        } else if (const auto *edit = qobject_cast<const QLineEdit *>(control)) {
             lines.append(QStringLiteral("edit ") + edit->text());
         } else {
             lines.append(QStringLiteral("-"));
@@ -58,14 +48,6 @@ QStringList describe(const tTeam &team)
     }
     return lines;
 }
-
-QCheckBox *checkBoxOf(const tTeam &team, int n) { return qobject_cast<QCheckBox *>(team.Controls[team.CheckBoxes[n]]); }
-
-QLineEdit *editOf(const tTeam &team, int n) { return qobject_cast<QLineEdit *>(team.Controls[team.Edits[n]]); }
-
-QPlainTextEdit *memoOf(const tTeam &team) { return qobject_cast<QPlainTextEdit *>(team.Controls[team.MemoSlot]); }
-
-ImageControl *imageOf(const tTeam &team) { return qobject_cast<ImageControl *>(team.Controls[team.ImageSlot]); }
 
 void click(QWidget *control, Qt::MouseButton button)
 {

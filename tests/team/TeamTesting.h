@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Failure.h"
+#include "Testing.h"
 
 #include <QByteArray>
 #include <Qt>
@@ -8,17 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
-class ImageControl;
-class QCheckBox;
-class QLineEdit;
-class QPlainTextEdit;
 class QWidget;
-class tTeam;
-
-// The message of the failure the action raises, or "<no failure>".
-QString failureOf(const std::function<void()> &action);
+class TeamPanel;
 
 // Layout file bytes from short control descriptions, placed one below the
 // other: "checkbox:Caption", "image", "memo", "edit:Initial text"; anything
@@ -27,13 +18,7 @@ QByteArray layoutOf(const QStringList &controls, const QByteArray &size = "300 2
 
 // Every slot of a built panel in one line each:
 // "checkbox Caption [x] bold", "image picture.bmp", "memo -a|-b", "edit text", "-".
-QStringList describe(const tTeam &team);
-
-// The controls of a built panel: check box n, edit n, the memo and the image.
-QCheckBox *checkBoxOf(const tTeam &team, int n);
-QLineEdit *editOf(const tTeam &team, int n);
-QPlainTextEdit *memoOf(const tTeam &team);
-ImageControl *imageOf(const tTeam &team);
+QStringList describe(const TeamPanel &team);
 
 // A real mouse click near the control's left edge, where a check box has its
 // indicator; shows the control's window first.

@@ -2,13 +2,12 @@
 #include "Guard.h"
 #include "ImageControl.h"
 #include "TeamTesting.h"
-#include "TeamUnit.h"
+#include "TeamPanel.h"
 #include "TestFolder.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -17,12 +16,8 @@
 #include <functional>
 #include <optional>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 using Lines = QList<QByteArray>;
-using Action = std::function<void(tTeam &)>;
+using Action = std::function<void(TeamPanel &)>;
 Q_DECLARE_METATYPE(Action)
 
 namespace {
@@ -38,15 +33,6 @@ QByteArray highBytes(int from, int to)
     for (int b = from; b <= to; ++b)
         bytes.append(char(b));
     return bytes;
-}
-
-bool runningAsRoot()
-{
-#ifdef Q_OS_UNIX
-    return geteuid() == 0;
-#else
-    return false;
-#endif
 }
 
 void typeInto(QWidget *control, const QString &text)
@@ -84,12 +70,11 @@ private slots:
 
 private:
     // Builds a panel for alpha.rob from these layout controls.
-    tTeam &build(const QStringList &controls);
+    TeamPanel &build(const QStringList &controls);
 
     std::optional<TestFolder> m_folder;
     std::optional<ScriptedDialogs> m_dialogs;
-    std::optional<QGroupBox> m_panel;
-    std::optional<tTeam> m_team;
+    std::optional<TeamPanel> m_team;
 };
 
 void TestTeamData::init()
@@ -101,30 +86,28 @@ void TestTeamData::init()
 void TestTeamData::cleanup()
 {
     m_team.reset();
-    m_panel.reset();
     m_dialogs.reset();
     m_folder.reset();
 }
 
-tTeam &TestTeamData::build(const QStringList &controls)
+TeamPanel &TestTeamData::build(const QStringList &controls)
 {
     m_folder->write("edit.dat", layoutOf(controls));
-    m_panel.emplace();
-    m_team.emplace(QStringLiteral("alpha.rob"));
-    m_team->BuildPanel(&*m_panel);
+    m_team.emplace(m_folder->folder(), QStringLiteral("alpha.rob"));
+    m_team->build();
     return *m_team;
 }
 
 void TestTeamData::saveExample()
 {
-    tTeam &team = build(exampleControls);
-    click(checkBoxOf(team, 0), Qt::LeftButton);
-    click(checkBoxOf(team, 2), Qt::RightButton);
-    typeInto(memoOf(team), "fast");
-    editOf(team, 0)->selectAll();
-    typeInto(editOf(team, 0), "alpha");
+    TeamPanel &team = build(exampleControls);
+    click(team.checkBox(0), Qt::LeftButton);
+    click(team.checkBox(2), Qt::RightButton);
+    typeInto(team.memo(), "fast");
+    team.edit(0)->selectAll();
+    typeInto(team.edit(0), "alpha");
 
-    team.Save();
+    team.save();
 
     QCOMPARE(m_folder->read("alpha.rob"), exampleFile);
     QCOMPARE(m_dialogs->messages(), QStringList{"alpha.rob successfully saved"});
@@ -178,7 +161,7 @@ void TestTeamData::read()
     QFETCH(QStringList, state);
     m_folder->write("alpha.rob", file);
 
-    const tTeam &team = build(controls);
+    const TeamPanel &team = build(controls);
 
     QCOMPARE(describe(team), state);
     QVERIFY(!team.isModified());
@@ -222,7 +205,7 @@ void TestTeamData::roundTrip()
     QVERIFY(bitmap.save(m_folder->filePath("robot.bmp"), "BMP"));
     m_folder->write("alpha.rob", file);
 
-    build(controls).Save();
+    build(controls).save();
 
     QCOMPARE(m_folder->read("alpha.rob"), file);
 }
@@ -246,10 +229,10 @@ void TestTeamData::memoLines()
 {
     QFETCH(QString, text);
     QFETCH(QByteArray, file);
-    tTeam &team = build({"memo"});
-    QTextCursor(memoOf(team)->document()).insertText(text);
+    TeamPanel &team = build({"memo"});
+    QTextCursor(team.memo()->document()).insertText(text);
 
-    team.Save();
+    team.save();
 
     QCOMPARE(m_folder->read("alpha.rob"), file);
 }
@@ -277,7 +260,7 @@ void TestTeamData::memoWrap()
     QFETCH(QTextOption::WrapMode, wrap);
     m_folder->write("alpha.rob", file);
 
-    QCOMPARE(memoOf(build({"memo"}))->wordWrapMode(), wrap);
+    QCOMPARE(build({"memo"}).memo()->wordWrapMode(), wrap);
 }
 
 void TestTeamData::failedSave_data()
@@ -296,12 +279,12 @@ void TestTeamData::failedSave()
     QFETCH(QString, fault);
     QFETCH(QString, message);
     m_folder->write("alpha.rob", exampleFile);
-    tTeam &team = build(exampleControls);
-    typeInto(memoOf(team), "!");
+    TeamPanel &team = build(exampleControls);
+    typeInto(team.memo(), "!");
     QString target = QStringLiteral("alpha.rob");
 
     if (fault == "character") {
-        editOf(team, 0)->setText(QString::fromUtf16(u"\u0142"));
+        team.edit(0)->setText(QString::fromUtf16(u"\u0142"));
     } else if (fault == "folder") {
         QVERIFY(QDir(m_folder->path()).mkdir("taken.rob"));
         target = QStringLiteral("taken.rob");
@@ -311,7 +294,7 @@ void TestTeamData::failedSave()
         QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     // Saved the way the team window does, under the command guard.
-    guarded([&] { team.SaveToFile(target); });
+    guarded([&] { team.saveTo(target); });
     QFile::setPermissions(m_folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(m_dialogs->shown.size(), 1);
@@ -330,11 +313,11 @@ void TestTeamData::beyondTheTables()
         controls.append(QStringLiteral("checkbox:Box %1").arg(n));
     for (int n = 1; n <= 5; ++n)
         controls.append(QStringLiteral("edit:e%1").arg(n));
-    tTeam &team = build(controls);
-    click(checkBoxOf(team, 0), Qt::LeftButton);
-    click(checkBoxOf(team, 14), Qt::RightButton);
+    TeamPanel &team = build(controls);
+    click(team.checkBox(0), Qt::LeftButton);
+    click(team.checkBox(14), Qt::RightButton);
 
-    team.Save();
+    team.save();
 
     QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"#rup", "$e1", "%e2", "^e3", "&e4", "<**********>"}));
     QCOMPARE(m_dialogs->messages(),
@@ -347,30 +330,31 @@ void TestTeamData::modified_data()
     QTest::addColumn<Action>("action");
     QTest::addColumn<bool>("modified");
 
-    QTest::newRow("built and read") << Action([](tTeam &) {}) << false;
-    QTest::newRow("left click") << Action([](tTeam &t) { click(checkBoxOf(t, 1), Qt::LeftButton); }) << true;
-    QTest::newRow("right click") << Action([](tTeam &t) { click(checkBoxOf(t, 1), Qt::RightButton); }) << true;
-    QTest::newRow("bold only") << Action([](tTeam &t) {
-        click(checkBoxOf(t, 1), Qt::RightButton);
-        click(checkBoxOf(t, 1), Qt::LeftButton);
-        t.Save();
+    QTest::newRow("built and read") << Action([](TeamPanel &) {}) << false;
+    QTest::newRow("left click") << Action([](TeamPanel &t) { click(t.checkBox(1), Qt::LeftButton); }) << true;
+    QTest::newRow("right click") << Action([](TeamPanel &t) { click(t.checkBox(1), Qt::RightButton); }) << true;
+    QTest::newRow("bold only") << Action([](TeamPanel &t) {
+        click(t.checkBox(1), Qt::RightButton);
+        click(t.checkBox(1), Qt::LeftButton);
+        t.save();
         // Bold and unchecked to plain and unchecked: only the font changes.
-        click(checkBoxOf(t, 1), Qt::RightButton);
+        click(t.checkBox(1), Qt::RightButton);
     }) << true;
-    QTest::newRow("typed in the memo") << Action([](tTeam &t) { typeInto(memoOf(t), "x"); }) << true;
-    QTest::newRow("typed in the edit") << Action([](tTeam &t) { typeInto(editOf(t, 0), "x"); }) << true;
-    QTest::newRow("picture chosen") << Action([](tTeam &t) {
-        dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(QDir::current().filePath("robot.bmp"));
-        click(imageOf(t), Qt::LeftButton);
+    QTest::newRow("typed in the memo") << Action([](TeamPanel &t) { typeInto(t.memo(), "x"); }) << true;
+    QTest::newRow("typed in the edit") << Action([](TeamPanel &t) { typeInto(t.edit(0), "x"); }) << true;
+    QTest::newRow("picture chosen") << Action([](TeamPanel &t) {
+        // A relative name means the program folder, where the test writes robot.bmp.
+        dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(QStringLiteral("robot.bmp"));
+        click(t.image(), Qt::LeftButton);
     }) << true;
-    QTest::newRow("picture dialog cancelled") << Action([](tTeam &t) { click(imageOf(t), Qt::LeftButton); }) << false;
-    QTest::newRow("saved") << Action([](tTeam &t) {
-        typeInto(memoOf(t), "x");
-        t.Save();
+    QTest::newRow("picture dialog cancelled") << Action([](TeamPanel &t) { click(t.image(), Qt::LeftButton); }) << false;
+    QTest::newRow("saved") << Action([](TeamPanel &t) {
+        typeInto(t.memo(), "x");
+        t.save();
     }) << false;
-    QTest::newRow("saved elsewhere") << Action([](tTeam &t) {
-        typeInto(memoOf(t), "x");
-        t.SaveToFile(QStringLiteral("copy.rob"));
+    QTest::newRow("saved elsewhere") << Action([](TeamPanel &t) {
+        typeInto(t.memo(), "x");
+        t.saveTo(QStringLiteral("copy.rob"));
     }) << false;
 }
 
@@ -382,7 +366,7 @@ void TestTeamData::modified()
     bitmap.fill(Qt::green);
     QVERIFY(bitmap.save(m_folder->filePath("robot.bmp"), "BMP"));
     m_folder->write("alpha.rob", exampleFile);
-    tTeam &team = build(exampleControls);
+    TeamPanel &team = build(exampleControls);
 
     action(team);
 
@@ -392,38 +376,37 @@ void TestTeamData::modified()
 void TestTeamData::shippedLayout()
 {
     m_folder->addShipped("edit.dat");
-    m_panel.emplace();
-    m_team.emplace(QStringLiteral("alpha.rob"));
-    m_team->BuildPanel(&*m_panel);
-    tTeam &team = *m_team;
+    m_team.emplace(m_folder->folder(), QStringLiteral("alpha.rob"));
+    m_team->build();
+    TeamPanel &team = *m_team;
 
-    QCOMPARE(m_panel->size(), QSize(330, 420));
-    QCOMPARE(team.CheckBoxes.size(), 14);
+    QCOMPARE(team.size(), QSize(330, 420));
+    const QList<QWidget *> controls = team.slotControls();
+    QCOMPARE(controls.size(), 20);
     for (int n = 0; n < 14; ++n)
-        QCOMPARE(int(team.CheckBoxes[n]), n);
-    QCOMPARE(int(team.ImageSlot), 14);
-    QCOMPARE(team.Edits.size(), 4);
+        QCOMPARE(team.checkBox(n), controls[n]);
+    QCOMPARE(team.checkBox(14), nullptr);
+    QCOMPARE(static_cast<QWidget *>(team.image()), controls[14]);
     for (int n = 0; n < 4; ++n)
-        QCOMPARE(int(team.Edits[n]), 15 + n);
-    QCOMPARE(int(team.MemoSlot), 19);
-    QCOMPARE(team.Controls.size(), 20);
+        QCOMPARE(team.edit(n), controls[15 + n]);
+    QCOMPARE(team.edit(4), nullptr);
+    QCOMPARE(static_cast<QWidget *>(team.memo()), controls[19]);
 
     // Every third box plain, marked or checked; every edit and the memo typed in.
     for (int n = 0; n < 14; ++n) {
         if (n % 3 == 1)
-            click(checkBoxOf(team, n), Qt::RightButton);
+            click(team.checkBox(n), Qt::RightButton);
         else if (n % 3 == 2)
-            click(checkBoxOf(team, n), Qt::LeftButton);
+            click(team.checkBox(n), Qt::LeftButton);
     }
     for (int n = 0; n < 4; ++n)
-        editOf(team, n)->setText(QStringLiteral("edit %1").arg(n));
-    memoOf(team)->setPlainText("first\n-second\n\nlast");
-    team.Save();
+        team.edit(n)->setText(QStringLiteral("edit %1").arg(n));
+    team.memo()->setPlainText("first\n-second\n\nlast");
+    team.save();
     const QStringList state = describe(team);
 
-    QGroupBox reopened;
-    tTeam again(QStringLiteral("alpha.rob"));
-    again.BuildPanel(&reopened);
+    TeamPanel again(m_folder->folder(), QStringLiteral("alpha.rob"));
+    again.build();
 
     QStringList expected = state;
     // The memo shows its lines as the file holds them.

@@ -1,6 +1,6 @@
-#include "Failure.h"
 #include "TeamFile.h"
 #include "TestFolder.h"
+#include "Testing.h"
 
 #include <QTest>
 
@@ -144,20 +144,17 @@ void TestTeamFile::read()
     TestFolder folder;
     folder.write("alpha.rob", file);
     QStringList read;
-    TeamFile::read("alpha.rob", [&read](const Entry &entry) { read.append(describe(entry)); });
+    TeamFile::read(folder.filePath("alpha.rob"), [&read](const Entry &entry) { read.append(describe(entry)); });
     QCOMPARE(read, entries);
 }
 
 void TestTeamFile::readMissingFile()
 {
     TestFolder folder;
-    QString message;
-    try {
-        TeamFile::read("absent.rob", [](const Entry &) { QFAIL("an entry from no file"); });
-    } catch (const Failure &failure) {
-        message = failure.message();
-    }
-    QCOMPARE(message, QStringLiteral("File not found"));
+    QCOMPARE(failureOf([&] {
+                 TeamFile::read(folder.filePath("absent.rob"), [](const Entry &) { QFAIL("an entry from no file"); });
+             }),
+             QStringLiteral("File not found"));
 }
 
 void TestTeamFile::format_data()

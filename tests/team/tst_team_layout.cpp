@@ -87,7 +87,7 @@ void TestLayout::records()
     TestFolder folder;
     folder.write("edit.dat", file);
 
-    LayoutReader reader(QStringLiteral("edit.dat"));
+    LayoutReader reader(folder.filePath("edit.dat"));
     QCOMPARE(reader.panelSize(), panelSize);
     QCOMPARE(readAll(reader), records);
     QVERIFY(!reader.next());
@@ -112,7 +112,7 @@ void TestLayout::panelSizeErrors()
     TestFolder folder;
     folder.write("edit.dat", file);
 
-    QCOMPARE(failureOf([] { LayoutReader reader(QStringLiteral("edit.dat")); }),
+    QCOMPARE(failureOf([&] { LayoutReader reader(folder.filePath("edit.dat")); }),
              QStringLiteral("Invalid numeric input"));
 }
 
@@ -144,7 +144,7 @@ void TestLayout::valueErrors()
     TestFolder folder;
     folder.write("edit.dat", file);
 
-    LayoutReader reader(QStringLiteral("edit.dat"));
+    LayoutReader reader(folder.filePath("edit.dat"));
     QStringList delivered;
     QCOMPARE(failureOf([&] {
                  while (const auto record = reader.next())
@@ -157,7 +157,7 @@ void TestLayout::valueErrors()
 void TestLayout::missingFile()
 {
     TestFolder folder;
-    QCOMPARE(failureOf([] { LayoutReader reader(QStringLiteral("edit.dat")); }), QStringLiteral("File not found"));
+    QCOMPARE(failureOf([&] { LayoutReader reader(folder.filePath("edit.dat")); }), QStringLiteral("File not found"));
 }
 
 QTEST_GUILESS_MAIN(TestLayout)

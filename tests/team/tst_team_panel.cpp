@@ -1,11 +1,10 @@
 #include "Dialogs.h"
 #include "ImageControl.h"
 #include "TeamTesting.h"
-#include "TeamUnit.h"
+#include "TeamPanel.h"
 #include "TestFolder.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -14,14 +13,6 @@
 #include <optional>
 
 namespace {
-
-QList<int> listOf(const GrowList<std::uint8_t> &slots_)
-{
-    QList<int> values;
-    for (const std::uint8_t slot : slots_)
-        values.append(slot);
-    return values;
-}
 
 // A layout whose first records are `count` blank lines, then the given records.
 QByteArray afterBlankLines(int count, const QList<QByteArray> &records)
@@ -74,28 +65,29 @@ void TestTeamPanel::build_data()
     QTest::addColumn<QStringList>("slots_");
     QTest::addColumn<QList<int>>("checkBoxes");
     QTest::addColumn<QList<int>>("edits");
+    // -1: the layout has none.
     QTest::addColumn<int>("memoSlot");
     QTest::addColumn<int>("imageSlot");
 
     QTest::newRow("one check box") << layoutOf({"checkbox:Drives"}) << QStringList{"checkbox Drives [ ]"}
-                                   << QList<int>{0} << QList<int>() << 0 << 0;
+                                   << QList<int>{0} << QList<int>() << -1 << -1;
     QTest::newRow("other kinds and blank lines take slots")
         << layoutOf({"checkbox:A", "label", "", "edit:x", "checkbox:B", "image", "memo"})
         << QStringList{"checkbox A [ ]", "-", "-", "edit x", "checkbox B [ ]", "image ", "memo "} << QList<int>{0, 4}
         << QList<int>{3} << 6 << 5;
     QTest::newRow("kinds matched exactly") << layoutOf({"Memo", "memo ", "EDIT", "edit:e"})
                                            << QStringList{"-", "-", "-", "edit e"} << QList<int>() << QList<int>{3}
-                                           << 0 << 0;
+                                           << -1 << -1;
     QTest::newRow("captions memo and edit") << layoutOf({"checkbox:memo", "checkbox:edit"})
                                             << QStringList{"checkbox memo [ ]", "checkbox edit [ ]"}
-                                            << QList<int>{0, 1} << QList<int>() << 0 << 0;
+                                            << QList<int>{0, 1} << QList<int>() << -1 << -1;
     QTest::newRow("the last memo and image count")
         << layoutOf({"memo", "image", "memo", "image"}) << QStringList{"memo ", "image ", "memo ", "image "}
         << QList<int>() << QList<int>() << 2 << 3;
-    QTest::newRow("no records") << layoutOf({}) << QStringList() << QList<int>() << QList<int>() << 0 << 0;
+    QTest::newRow("no records") << layoutOf({}) << QStringList() << QList<int>() << QList<int>() << -1 << -1;
     QTest::newRow("check box in slot 255") << afterBlankLines(255, {"checkbox", "1", "2", "3", "4", "Last"})
                                            << (QStringList(255, "-") << "checkbox Last [ ]") << QList<int>{255}
-                                           << QList<int>() << 0 << 0;
+                                           << QList<int>() << -1 << -1;
 }
 
 void TestTeamPanel::build()
@@ -108,20 +100,24 @@ void TestTeamPanel::build()
     QFETCH(int, imageSlot);
     m_folder->write("edit.dat", layout);
 
-    QGroupBox panel;
-    tTeam team(QStringLiteral("alpha.rob"));
-    QVERIFY(team.LayoutPending);
-    team.BuildPanel(&panel);
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    QVERIFY(!team.isBuilt());
+    team.build();
 
-    QVERIFY(!team.LayoutPending);
-    QCOMPARE(panel.size(), QSize(300, 200));
-    QCOMPARE(panel.title(), QStringLiteral("alpha"));
+    QVERIFY(team.isBuilt());
+    QCOMPARE(team.size(), QSize(300, 200));
+    QCOMPARE(team.title(), QStringLiteral("alpha"));
     QCOMPARE(describe(team), slots_);
-    QCOMPARE(listOf(team.CheckBoxes), checkBoxes);
-    QCOMPARE(listOf(team.Edits), edits);
-    QCOMPARE(int(team.MemoSlot), memoSlot);
-    QCOMPARE(int(team.ImageSlot), imageSlot);
-    QCOMPARE(team.PictureFile, QString());
+    const QList<QWidget *> controls = team.slotControls();
+    for (qsizetype n = 0; n < checkBoxes.size(); ++n)
+        QCOMPARE(team.checkBox(int(n)), controls.at(checkBoxes.at(n)));
+    QCOMPARE(team.checkBox(int(checkBoxes.size())), nullptr);
+    for (qsizetype n = 0; n < edits.size(); ++n)
+        QCOMPARE(team.edit(int(n)), controls.at(edits.at(n)));
+    QCOMPARE(team.edit(int(edits.size())), nullptr);
+    QCOMPARE(static_cast<QWidget *>(team.memo()), memoSlot < 0 ? nullptr : controls.at(memoSlot));
+    QCOMPARE(static_cast<QWidget *>(team.image()), imageSlot < 0 ? nullptr : controls.at(imageSlot));
+    QCOMPARE(team.pictureFile(), QString());
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
@@ -130,26 +126,27 @@ void TestTeamPanel::controlsInThePanel()
     m_folder->write("edit.dat", crlfLines({"330 420", "checkbox", "8", "18", "158", "17", "Ramp", "image", "170",
                                            "18", "150", "113", "picture", "memo", "8", "292", "312", "118", "edit",
                                            "170", "140", "150", "21", "Team number"}));
-    QGroupBox panel;
-    panel.show();
-    tTeam team(QStringLiteral("alpha.rob"));
-    team.BuildPanel(&panel);
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    team.show();
+    team.build();
 
     const QList<QRect> bounds = {{8, 18, 158, 17}, {170, 18, 150, 113}, {8, 292, 312, 118}, {170, 140, 150, 21}};
-    for (qsizetype slot = 0; slot < team.Controls.size(); ++slot) {
-        QWidget *control = team.Controls[slot];
-        QCOMPARE(control->parentWidget(), &panel);
+    const QList<QWidget *> controls = team.slotControls();
+    QCOMPARE(controls.size(), bounds.size());
+    for (qsizetype slot = 0; slot < controls.size(); ++slot) {
+        QWidget *control = controls[slot];
+        QCOMPARE(control->parentWidget(), &team);
         QCOMPARE(control->geometry(), bounds[slot]);
         // Controls added to a panel already on screen show too.
         QVERIFY(control->isVisible());
     }
-    QVERIFY(imageOf(team)->stretch());
-    const QPlainTextEdit *memo = memoOf(team);
+    QVERIFY(team.image()->stretch());
+    const QPlainTextEdit *memo = team.memo();
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->toPlainText().isEmpty());
-    QCOMPARE(editOf(team, 0)->text(), QStringLiteral("Team number"));
+    QCOMPARE(team.edit(0)->text(), QStringLiteral("Team number"));
 }
 
 void TestTeamPanel::buildFailures_data()
@@ -187,16 +184,15 @@ void TestTeamPanel::buildFailures()
         m_folder->write("edit.dat", layout);
     m_folder->write("alpha.rob", crlfLines({"#rup"}));
 
-    QGroupBox panel;
-    tTeam team(QStringLiteral("alpha.rob"));
-    QCOMPARE(failureOf([&] { team.BuildPanel(&panel); }), message);
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    QCOMPARE(failureOf([&] { team.build(); }), message);
     QCOMPARE(describe(team), built);
-    QVERIFY(!team.LayoutPending);
+    QVERIFY(team.isBuilt());
     QVERIFY(!team.isModified());
 
     // A failed panel is not tried again, even once the layout is mended.
     m_folder->write("edit.dat", layoutOf({"checkbox:A"}));
-    QCOMPARE(failureOf([&] { team.BuildPanel(&panel); }), QStringLiteral("<no failure>"));
+    QCOMPARE(failureOf([&] { team.build(); }), QStringLiteral("<no failure>"));
     QCOMPARE(describe(team), built);
 }
 
@@ -217,12 +213,11 @@ void TestTeamPanel::defaultPicture()
         m_folder->addShipped("bksub.jpg");
     m_folder->write("edit.dat", layoutOf({"image"}));
 
-    QGroupBox panel;
-    tTeam team(QStringLiteral("alpha.rob"));
-    team.BuildPanel(&panel);
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    team.build();
 
-    QCOMPARE(team.PictureFile, pictureFile);
-    QCOMPARE(imageOf(team)->hasPicture(), shipped);
+    QCOMPARE(team.pictureFile(), pictureFile);
+    QCOMPARE(team.image()->hasPicture(), shipped);
     QVERIFY(!team.isModified());
 }
 
@@ -250,17 +245,16 @@ void TestTeamPanel::marking()
     QFETCH(QString, state);
     QFETCH(QByteArray, saved);
     m_folder->write("edit.dat", layoutOf({"checkbox:A"}));
-    QGroupBox panel;
-    tTeam team(QStringLiteral("alpha.rob"));
-    team.BuildPanel(&panel);
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    team.build();
 
     for (const QChar c : clicks) {
         const Qt::MouseButton button = c == u'R' ? Qt::RightButton : c == u'L' ? Qt::LeftButton : Qt::MiddleButton;
-        click(checkBoxOf(team, 0), button);
+        click(team.checkBox(0), button);
     }
     QCOMPARE(describe(team), QStringList{state});
 
-    team.Save();
+    team.save();
     QCOMPARE(m_folder->read("alpha.rob"), saved);
 }
 
@@ -288,21 +282,21 @@ void TestTeamPanel::pictureClick()
     QVERIFY(bitmap.save(m_folder->filePath("robot.bmp"), "BMP"));
     m_folder->write("robot.doc", "notes");
 
-    QGroupBox panel;
-    tTeam team(QStringLiteral("alpha.rob"));
-    team.BuildPanel(&panel);
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    team.build();
     const QString path = chosen.isEmpty() ? QString() : m_folder->filePath(chosen);
     m_dialogs->answerOpenPicture(chosen.isEmpty() ? std::nullopt : std::optional<QString>(path));
 
-    click(imageOf(team), Qt::LeftButton);
+    click(team.image(), Qt::LeftButton);
 
     QCOMPARE(m_dialogs->shown.size(), 1 + messages.size());
     QCOMPARE(m_dialogs->shown[0].kind, ScriptedDialogs::Kind::OpenPicture);
     QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG"));
+    QCOMPARE(m_dialogs->dialogDirectory, m_folder->path());
     QCOMPARE(m_dialogs->messages(), messages);
     // The name is taken before the picture is loaded, so a failed one is still named.
-    QCOMPARE(team.PictureFile, path);
-    QCOMPARE(imageOf(team)->hasPicture(), shown);
+    QCOMPARE(team.pictureFile(), path);
+    QCOMPARE(team.image()->hasPicture(), shown);
     QCOMPARE(team.isModified(), !chosen.isEmpty());
 }
 
