@@ -129,7 +129,13 @@ QList<TeamWindow *> MainWindow::teamWindows() const
     return windows;
 }
 
-void MainWindow::loadTeamList() { m_teamRows->load(); }
+void MainWindow::loadTeamList()
+{
+    // Without its folder the program could keep nothing; say so at once rather than at Exit.
+    if (!QFileInfo(m_folder.path()).isDir())
+        throw Failure::fileNotFound();
+    m_teamRows->load();
+}
 
 void MainWindow::saveTeamList() { m_teamRows->save(); }
 
@@ -180,7 +186,8 @@ void MainWindow::showHelpIndex()
     QStringList lines;
     for (QMenu *menu : menuBar()->findChildren<QMenu *>()) {
         for (const QAction *action : menu->actions()) {
-            if (!action->isSeparator() && action->objectName() != QLatin1String("showHelpIndex"))
+            // Separators and the Window menu's team entries have no command name.
+            if (!action->objectName().isEmpty() && action->objectName() != QLatin1String("showHelpIndex"))
                 lines.append(QStringLiteral("%1\t%2").arg(QString(action->text()).remove(u'&'),
                                                           action->shortcut().toString(QKeySequence::NativeText)));
         }

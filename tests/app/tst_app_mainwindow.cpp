@@ -1,9 +1,10 @@
+#include "AboutDialog.h"
+#include "Application.h"
 #include "Dialogs.h"
+#include "MainWindow.h"
+#include "Program.h"
 #include "TeamListModel.h"
-#include "TestFolder.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "TeamWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,17 +18,15 @@
 #include <QSignalSpy>
 #include <QTest>
 
+Q_DECLARE_METATYPE(Answer)
+
 namespace {
 
 const QString listName = QStringLiteral("teams.lst");
 const QString backupName = QStringLiteral("teams.bak");
 // Stands for a file that is not there, so a table can say so.
-const QByteArray absent = "<no file>";
-
-QByteArray contents(const TestFolder &folder, const QString &name)
-{
-    return QFileInfo(folder.filePath(name)).isFile() ? folder.read(name) : absent;
-}
+const QByteArray absent = TestFolder::noFile;
+const QByteArray layout = crlfLines({"100 80", "checkbox", "4", "20", "90", "17", "Fast"});
 
 void writeUnlessAbsent(const TestFolder &folder, const QString &name, const QByteArray &bytes)
 {
@@ -35,16 +34,16 @@ void writeUnlessAbsent(const TestFolder &folder, const QString &name, const QByt
         folder.write(name, bytes);
 }
 
-QStringList viewRows(const TForm1 &form)
+QStringList viewRows(const MainWindow &window)
 {
     QStringList rows;
-    const QAbstractItemModel *model = form.Teams->model();
+    const QAbstractItemModel *model = teamViewOf(window)->model();
     for (int i = 0; i < model->rowCount(); ++i)
         rows.append(model->index(i, 0).data().toString());
     return rows;
 }
 
-// A menu as its captions, "-" for a separator line, with the shortcuts beside.
+// A menu as its captions, "-" for a separator line, with the shortcuts and command names beside.
 QStringList captions(const QMenu *menu)
 {
     QStringList texts;
@@ -61,9 +60,38 @@ QStringList shortcuts(const QMenu *menu)
     return keys;
 }
 
-void selectRow(TForm1 &form, int row)
+QStringList commandNames(const QMenu *menu)
 {
-    form.Teams->selectionModel()->select(form.Teams->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+    QStringList names;
+    for (const QAction *action : menu->actions())
+        names.append(action->objectName());
+    return names;
+}
+
+QStringList captionsOf(const QList<QAction *> &entries)
+{
+    QStringList texts;
+    for (const QAction *entry : entries)
+        texts.append(entry->text());
+    return texts;
+}
+
+void selectRow(const MainWindow &window, int row)
+{
+    QListView *view = teamViewOf(window);
+    view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+// A program whose folder holds the layout and a team file for every row of the list.
+void addTeams(Program &program, const QStringList &teams)
+{
+    program.write(QStringLiteral("edit.dat"), layout);
+    QList<QByteArray> rows;
+    for (const QString &team : teams) {
+        rows.append(team.toLatin1());
+        program.write(team + QStringLiteral(".rob"), "#rup\r\n");
+    }
+    program.write(listName, crlfLines(rows));
 }
 
 } // namespace
@@ -73,7 +101,7 @@ class TestMainWindow : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void initTestCase();
 
     void startStates_data();
     void startStates();
@@ -87,8 +115,12 @@ private slots:
     void shortcutsRunCommands_data();
     void shortcutsRunCommands();
     void teamListBehaviour();
+    void windowMenuListsOpenWindows();
+    void showAllBringsEveryWindowBack();
+    void helpIndexListsCommands();
     void aboutNotModal();
     void aboutTexts();
+    void applicationSetUp();
     void failingCommandGoesOn_data();
     void failingCommandGoesOn();
     void loadTextCancelled();
@@ -96,11 +128,8 @@ private slots:
     void loadTextListsUnsafeNames();
 };
 
-void TestMainWindow::cleanup()
-{
-    for (TTeamForm *window : TForm1::teamWindows())
-        delete window;
-}
+// As the program's entry does, so the windows are tested as the user sees them.
+void TestMainWindow::initTestCase() { setUpApplication(); }
 
 void TestMainWindow::startStates_data()
 {
@@ -136,26 +165,24 @@ void TestMainWindow::startStates()
     QFETCH(QStringList, rows);
     QFETCH(QByteArray, backupWhileRunning);
     QFETCH(QByteArray, listAfterExit);
-    TestFolder folder;
-    writeUnlessAbsent(folder, listName, list);
-    writeUnlessAbsent(folder, backupName, backup);
-    ScriptedDialogs dialogs;
+    Program program;
+    writeUnlessAbsent(program, listName, list);
+    writeUnlessAbsent(program, backupName, backup);
 
-    TForm1 form(folder.path());
-    QSignalSpy closed(&form, &TForm1::closed);
+    MainWindow &window = program.start();
+    QSignalSpy closed(&window, &MainWindow::closed);
 
-    QCOMPARE(viewRows(form), rows);
-    QCOMPARE(contents(folder, listName), absent);
-    QCOMPARE(contents(folder, backupName), backupWhileRunning);
+    QCOMPARE(viewRows(window), rows);
+    QCOMPARE(program.read(listName), absent);
+    QCOMPARE(program.read(backupName), backupWhileRunning);
 
-    form.show();
-    QVERIFY(form.close());
+    QVERIFY(window.close());
 
-    QCOMPARE(contents(folder, listName), listAfterExit);
+    QCOMPARE(program.read(listName), listAfterExit);
     // The backup of this run stays beside the new list.
-    QCOMPARE(contents(folder, backupName), backupWhileRunning);
+    QCOMPARE(program.read(backupName), backupWhileRunning);
     QCOMPARE(closed.count(), 1);
-    QCOMPARE(dialogs.shown.size(), 0);
+    QCOMPARE(program.dialogs.shown.size(), 0);
 }
 
 void TestMainWindow::failedWriteKeepsBackup_data()
@@ -171,31 +198,29 @@ void TestMainWindow::failedWriteKeepsBackup()
 {
     QFETCH(Answer, answer);
     QFETCH(bool, ends);
-    TestFolder folder;
-    folder.write(listName, "alpha\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
-    QSignalSpy closed(&form, &TForm1::closed);
+    Program program;
+    program.write(listName, "alpha\r\n");
+    MainWindow &window = program.start();
+    QSignalSpy closed(&window, &MainWindow::closed);
     // A folder in the list's place cannot be replaced by the file.
-    QVERIFY(QDir(folder.path()).mkdir(listName));
-    dialogs.answerQuestion(answer);
+    QVERIFY(QDir(program.path()).mkdir(listName));
+    program.dialogs.answerQuestion(answer);
 
-    form.show();
-    form.Exit1->trigger();
+    program.trigger(QStringLiteral("exitProgram"));
 
-    QCOMPARE(dialogs.messages(), QStringList{"Cannot create file teams.lst"});
-    QCOMPARE(dialogs.shown.constLast().kind, ScriptedDialogs::Kind::Question);
-    QCOMPARE(contents(folder, backupName), QByteArray("alpha\r\n"));
-    QVERIFY(QFileInfo(folder.filePath(listName)).isDir());
-    QCOMPARE(form.isVisible(), !ends);
+    QCOMPARE(program.dialogs.messages(), QStringList{"Cannot create file teams.lst"});
+    QCOMPARE(program.dialogs.shown.constLast().kind, ScriptedDialogs::Kind::Question);
+    QCOMPARE(program.read(backupName), QByteArray("alpha\r\n"));
+    QVERIFY(QFileInfo(program.filePath(listName)).isDir());
+    QCOMPARE(window.isVisible(), !ends);
     QCOMPARE(closed.count(), ends ? 1 : 0);
     if (ends)
         return;
 
     // Kept running, the list is saved once the way is clear.
-    QVERIFY(QDir(folder.path()).rmdir(listName));
-    form.Exit1->trigger();
-    QCOMPARE(contents(folder, listName), QByteArray("alpha\r\n"));
+    QVERIFY(QDir(program.path()).rmdir(listName));
+    program.trigger(QStringLiteral("exitProgram"));
+    QCOMPARE(program.read(listName), QByteArray("alpha\r\n"));
     QCOMPARE(closed.count(), 1);
 }
 
@@ -218,35 +243,30 @@ void TestMainWindow::unreadableListReported()
     QVERIFY(QDir(folder.path()).mkdir(listName));
     ScriptedDialogs dialogs;
 
-    TForm1 form(QDir(folder.path()).filePath(programFolder));
+    MainWindow window(ProgramFolder(QDir(folder.path()).filePath(programFolder)));
 
     QCOMPARE(dialogs.messages(), QStringList{message});
-    QCOMPARE(viewRows(form), QStringList());
-    QCOMPARE(contents(folder, backupName), QByteArray("alpha\r\n"));
-    form.show();
-    QVERIFY(form.isVisible());
+    QCOMPARE(viewRows(window), QStringList());
+    QCOMPARE(folder.read(backupName), QByteArray("alpha\r\n"));
+    window.show();
+    QVERIFY(window.isVisible());
 }
 
 void TestMainWindow::placedTopLeft()
 {
-    TestFolder folder;
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
-
-    form.show();
+    Program program;
+    MainWindow &window = program.start();
 
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     // The height is the outer one, frame included; the width is the design client width.
-    QCOMPARE(form.frameGeometry().topLeft(), QPoint(0, 0));
-    QCOMPARE(form.frameGeometry().height(), screen.height() - 50);
-    QCOMPARE(form.width(), 208);
-    QCOMPARE(form.NextLeft, form.frameGeometry().width() + 10);
-    QCOMPARE(form.NextTop, 10);
-    QCOMPARE(form.windowTitle(), QStringLiteral("Dudozive"));
+    QCOMPARE(window.frameGeometry().topLeft(), QPoint(0, 0));
+    QCOMPARE(window.frameGeometry().height(), screen.height() - 50);
+    QCOMPARE(window.width(), 208);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Dudozive"));
     // A fixed border: neither resizing nor a maximise button.
-    QCOMPARE(form.minimumSize(), form.maximumSize());
-    QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
-    QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
 }
 
 void TestMainWindow::menus_data()
@@ -255,12 +275,17 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QStringList>("commands");
 
     QTest::newRow("File") << 0 << "&File"
                           << QStringList{"&Add File", "&New Team", "&Open", "&Load Text", "&Rename", "&Delete", "E&xit"}
-                          << QStringList{"F10", "F9", "F3", "F8", "F6", "F7", "F4"};
-    QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""};
-    QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""};
+                          << QStringList{"F10", "F9", "F3", "F8", "F6", "F7", "F4"}
+                          << QStringList{"addFile", "newTeam", "openSelectedTeam", "loadText", "renameTeam",
+                                         "deleteTeam", "exitProgram"};
+    QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""}
+                            << QStringList{"showAllWindows", ""};
+    QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""}
+                          << QStringList{"showHelpIndex", "showAbout"};
 }
 
 void TestMainWindow::menus()
@@ -269,24 +294,20 @@ void TestMainWindow::menus()
     QFETCH(QString, title);
     QFETCH(QStringList, items);
     QFETCH(QStringList, keys);
-    TestFolder folder;
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
+    QFETCH(QStringList, commands);
+    Program program;
+    MainWindow &window = program.start();
 
-    const QList<QAction *> bar = form.menuBar()->actions();
+    const QList<QAction *> bar = window.menuBar()->actions();
     QCOMPARE(bar.size(), 3);
     QMenu *menu = bar[position]->menu();
     QVERIFY(menu);
     QCOMPARE(menu->title(), title);
     QCOMPARE(captions(menu), items);
     QCOMPARE(shortcuts(menu), keys);
-
-    const QList<QMenu *> fields{form.File1, form.Window1, form.Help1};
-    QCOMPARE(fields[position], menu);
-    QCOMPARE(form.File1->actions(), (QList<QAction *>{form.AddFile1, form.NewTeam1, form.Open1, form.LoadText1,
-                                                      form.Rename1, form.Delete1, form.Exit1}));
-    QCOMPARE(form.Window1->actions().constFirst(), form.ShowAll1);
-    QCOMPARE(form.Help1->actions(), (QList<QAction *>{form.Index1, form.About1}));
+    QCOMPARE(commandNames(menu), commands);
+    if (position == 1)
+        QCOMPARE(menu, window.findChild<QMenu *>(QStringLiteral("windowMenu")));
 }
 
 void TestMainWindow::shortcutsRunCommands_data()
@@ -308,107 +329,201 @@ void TestMainWindow::shortcutsRunCommands()
 {
     QFETCH(int, key);
     QFETCH(QString, command);
-    TestFolder folder;
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Program program;
+    MainWindow &window = program.start();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QStringList triggered;
-    for (QMenu *menu : {form.File1, form.Window1, form.Help1}) {
-        for (QAction *action : menu->actions())
+    for (QAction *bar : window.menuBar()->actions()) {
+        for (QAction *action : bar->menu()->actions())
             connect(action, &QAction::triggered, this, [&triggered, action] { triggered.append(action->text()); });
     }
 
-    QTest::keyClick(&form, Qt::Key(key));
+    QTest::keyClick(&window, Qt::Key(key));
 
     QCOMPARE(triggered, QStringList{command});
     // Every prompt is cancelled, so nothing but the dialog itself happens.
-    QCOMPARE(dialogs.messages(), QStringList());
+    QCOMPARE(program.dialogs.messages(), QStringList());
 }
 
 void TestMainWindow::teamListBehaviour()
 {
-    TestFolder folder;
-    folder.write(listName, "bravo\r\nalpha\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
+    Program program;
+    program.write(listName, "bravo\r\nalpha\r\n");
+    program.write(QStringLiteral("edit.dat"), layout);
+    MainWindow &window = program.start();
+    QListView *view = teamViewOf(window);
 
-    QCOMPARE(form.centralWidget(), form.Teams);
-    QCOMPARE(form.Teams->selectionMode(), QAbstractItemView::SingleSelection);
-    QVERIFY(form.Teams->dragEnabled());
-    QCOMPARE(form.Teams->dragDropMode(), QAbstractItemView::DragOnly);
-    QVERIFY(!form.Teams->acceptDrops());
-    QVERIFY(!form.Teams->viewport()->acceptDrops());
-    QCOMPARE(form.Teams->editTriggers(), QAbstractItemView::NoEditTriggers);
-    const QRect second = form.Teams->visualRect(form.TeamRows->index(1));
+    QCOMPARE(window.centralWidget(), view);
+    QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(view->dragEnabled());
+    QCOMPARE(view->dragDropMode(), QAbstractItemView::DragOnly);
+    QVERIFY(!view->acceptDrops());
+    QVERIFY(!view->viewport()->acceptDrops());
+    QCOMPARE(view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    const QRect second = view->visualRect(view->model()->index(1, 0));
     QCOMPARE(second.top(), 13);
     QCOMPARE(second.height(), 13);
 
-    selectRow(form, 0);
-    selectRow(form, 1);
-    QCOMPARE(form.Teams->selectionModel()->selectedRows().size(), 1);
-    QCOMPARE(form.SelectedTeamIndex(), 1);
-    form.Teams->selectionModel()->clearSelection();
-    QCOMPARE(form.SelectedTeamIndex(), -1);
+    // One row at a time: the commands act on the last one selected.
+    selectRow(window, 0);
+    selectRow(window, 1);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+    program.trigger(QStringLiteral("deleteTeam"));
+    QCOMPARE(viewRows(window), QStringList{"alpha"});
+    view->selectionModel()->clearSelection();
+    program.trigger(QStringLiteral("deleteTeam"));
+    QCOMPARE(viewRows(window), QStringList{"alpha"});
 
     // A row added later still takes its sorted place.
-    form.TeamRows->addRow(QStringLiteral("Able"));
-    QCOMPARE(viewRows(form), (QStringList{"Able", "alpha", "bravo"}));
-    QVERIFY(form.TeamRows->flags(form.TeamRows->index(0)) & Qt::ItemIsDragEnabled);
-    QVERIFY(!(form.TeamRows->flags(form.TeamRows->index(0)) & Qt::ItemIsDropEnabled));
+    program.dialogs.answerInput(QStringLiteral("Able"));
+    program.trigger(QStringLiteral("newTeam"));
+    QCOMPARE(viewRows(window), (QStringList{"Able", "alpha"}));
+    const QAbstractItemModel *model = view->model();
+    QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsDragEnabled);
+    QVERIFY(!(model->flags(model->index(0, 0)) & Qt::ItemIsDropEnabled));
+    QCOMPARE(program.dialogs.messages(), QStringList());
+}
+
+void TestMainWindow::windowMenuListsOpenWindows()
+{
+    Program program;
+    addTeams(program, {"alpha", "bravo", "charlie"});
+    MainWindow &window = program.start();
+
+    TeamWindow *charlie = program.open(QStringLiteral("charlie"));
+    TeamWindow *alpha = program.open(QStringLiteral("alpha"));
+    TeamWindow *bravo = program.open(QStringLiteral("bravo"));
+    QVERIFY(charlie && alpha && bravo);
+
+    // In opening order, not in list order; a team opened twice has two entries.
+    QCOMPARE(captionsOf(program.windowEntries()), (QStringList{"charlie", "alpha", "bravo"}));
+    QCOMPARE(window.teamWindows(), (QList<TeamWindow *>{charlie, alpha, bravo}));
+    TeamWindow *alphaAgain = program.open(QStringLiteral("alpha"));
+    QCOMPARE(captionsOf(program.windowEntries()), (QStringList{"charlie", "alpha", "bravo", "alpha"}));
+
+    // Gone from the menu at once, before the window is deleted.
+    QPointer<TeamWindow> closed = alpha;
+    QVERIFY(alpha->close());
+    QVERIFY(closed);
+    QCOMPARE(captionsOf(program.windowEntries()), (QStringList{"charlie", "bravo", "alpha"}));
+    QCOMPARE(window.teamWindows(), (QList<TeamWindow *>{charlie, bravo, alphaAgain}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!closed);
+    QCOMPARE(captionsOf(program.windowEntries()), (QStringList{"charlie", "bravo", "alpha"}));
+
+    // Each entry brings its own window to the front.
+    charlie->showMinimized();
+    program.windowEntries().constFirst()->trigger();
+    QVERIFY(!charlie->isMinimized());
+    QVERIFY(QTest::qWaitForWindowActive(charlie));
+    QCOMPARE(program.dialogs.shown.size(), 0);
+}
+
+void TestMainWindow::showAllBringsEveryWindowBack()
+{
+    Program program;
+    addTeams(program, {"alpha", "bravo", "charlie"});
+    program.start();
+    const QList<TeamWindow *> windows{program.open(QStringLiteral("alpha")), program.open(QStringLiteral("bravo")),
+                                      program.open(QStringLiteral("charlie"))};
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+
+    program.trigger(QStringLiteral("showAllWindows"));
+
+    for (TeamWindow *window : windows) {
+        QVERIFY(window->isVisible());
+        QVERIFY(!window->isMinimized());
+    }
+    // The last one opened ends on top.
+    QVERIFY(QTest::qWaitForWindowActive(windows[2]));
+    QCOMPARE(program.dialogs.shown.size(), 0);
+}
+
+void TestMainWindow::helpIndexListsCommands()
+{
+    Program program;
+    addTeams(program, {"alpha"});
+    program.start();
+    // An open team window is no command.
+    QVERIFY(program.open(QStringLiteral("alpha")));
+
+    program.trigger(QStringLiteral("showHelpIndex"));
+
+    QCOMPARE(program.dialogs.messages(),
+             QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nRename\tF6\nDelete\tF7\nExit\tF4\n"
+                         "Show All\tF12\nAbout\t"});
+    QCOMPARE(program.dialogs.shown.constFirst().kind, ScriptedDialogs::Kind::Message);
 }
 
 void TestMainWindow::aboutNotModal()
 {
-    TestFolder folder;
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
-    TAboutBox about;
-    form.setAboutBox(&about);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    Program program;
+    MainWindow &window = program.start();
+    AboutDialog about;
+    window.setAboutDialog(&about);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     QVERIFY(!about.isVisible());
 
-    form.About1->trigger();
+    program.trigger(QStringLiteral("showAbout"));
     QVERIFY(QTest::qWaitForWindowActive(&about));
     QVERIFY(!about.isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 
     // Shown again while open, it comes to the front.
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.About1->trigger();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    program.trigger(QStringLiteral("showAbout"));
     QVERIFY(QTest::qWaitForWindowActive(&about));
 
-    QTest::mouseClick(about.OKButton, Qt::LeftButton);
+    QTest::mouseClick(about.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
     QVERIFY(!about.isVisible());
-    QVERIFY(form.isVisible());
-    QCOMPARE(dialogs.shown.size(), 0);
+    QVERIFY(window.isVisible());
+    QCOMPARE(program.dialogs.shown.size(), 0);
 
-    form.About1->trigger();
+    program.trigger(QStringLiteral("showAbout"));
     QVERIFY(about.isVisible());
 }
 
 void TestMainWindow::aboutTexts()
 {
-    TAboutBox about;
+    AboutDialog about;
+    const auto label = [&about](const char *name) { return about.findChild<QLabel *>(QLatin1String(name)); };
+    const auto *memoEdit = about.findChild<QPlainTextEdit *>(QStringLiteral("memo"));
+    const auto *ok = about.findChild<QPushButton *>(QStringLiteral("okButton"));
+    QVERIFY(label("productName") && label("version") && label("comments") && label("programIcon") && memoEdit && ok);
 
     QCOMPARE(about.windowTitle(), QStringLiteral("About"));
-    QCOMPARE(about.ProductName->text(), QStringLiteral("Tavrin Videreda Zezuzud"));
-    QCOMPARE(about.Version->text(), QStringLiteral("Version: 3.7.3.17"));
-    QCOMPARE(about.Comments->text(), QStringLiteral("Comments"));
-    QVERIFY(about.Comments->wordWrap());
-    const QStringList memo = about.Memo1->toPlainText().split(QLatin1Char('\n'));
+    QCOMPARE(label("productName")->text(), QStringLiteral("Tavrin Videreda Zezuzud"));
+    QCOMPARE(label("version")->text(), QStringLiteral("Version: 3.7.3.17"));
+    QCOMPARE(label("comments")->text(), QStringLiteral("Comments"));
+    QVERIFY(label("comments")->wordWrap());
+    const QStringList memo = memoEdit->toPlainText().split(QLatin1Char('\n'));
     QCOMPARE(memo.size(), 3);
     QCOMPARE(memo[0], QStringLiteral("A program for strategy and scouting.  "));
     QCOMPARE(memo[1], QStringLiteral("Use with extreme caution.  Visit our "));
     QVERIFY(memo[2].startsWith(QStringLiteral("website at ")));
     QVERIFY(memo[2].size() > QStringLiteral("website at ").size());
-    QVERIFY(about.Memo1->isReadOnly());
-    QCOMPARE(about.OKButton->text(), QStringLiteral("OK"));
-    QVERIFY(about.OKButton->isDefault());
+    QVERIFY(memoEdit->isReadOnly());
+    QCOMPARE(ok->text(), QStringLiteral("OK"));
+    QVERIFY(ok->isDefault());
     QCOMPARE(about.size(), QSize(298, 213));
     QVERIFY(!about.isVisible());
+    // The program's picture, as setUpApplication() left the application.
+    QVERIFY(!label("programIcon")->pixmap().isNull());
+    QCOMPARE(label("programIcon")->geometry(), QRect(8, 8, 65, 57));
+}
+
+void TestMainWindow::applicationSetUp()
+{
+    QCOMPARE(QApplication::font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QApplication::font().pointSize(), 8);
+    QVERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(!programIcon().pixmap(48, 48).isNull());
+    // Only the main window's close ends the program.
+    QVERIFY(!QApplication::quitOnLastWindowClosed());
+    Program program;
+    QCOMPARE(program.start().font(), QApplication::font());
 }
 
 void TestMainWindow::failingCommandGoesOn_data()
@@ -417,9 +532,9 @@ void TestMainWindow::failingCommandGoesOn_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("load text of a missing file") << "LoadText1" << QStringList{"missing.txt"} << "File not found";
-    QTest::newRow("open without a layout file") << "Open1" << QStringList() << "File not found";
-    QTest::newRow("rename onto a folder") << "Rename1" << QStringList{"charlie"} << "File access denied";
+    QTest::newRow("load text of a missing file") << "loadText" << QStringList{"missing.txt"} << "File not found";
+    QTest::newRow("open without a layout file") << "openSelectedTeam" << QStringList() << "File not found";
+    QTest::newRow("rename onto a folder") << "renameTeam" << QStringList{"charlie"} << "File access denied";
 }
 
 void TestMainWindow::failingCommandGoesOn()
@@ -427,83 +542,79 @@ void TestMainWindow::failingCommandGoesOn()
     QFETCH(QString, command);
     QFETCH(QStringList, answers);
     QFETCH(QString, message);
-    TestFolder folder;
-    folder.write(listName, "alpha\r\n");
-    folder.write(QStringLiteral("alpha.rob"), "#rup\r\n");
-    folder.write(QStringLiteral("input.txt"), "$bravo\r\n");
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("charlie.rob")));
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
-    form.show();
-    selectRow(form, 0);
+    Program program;
+    program.write(listName, "alpha\r\n");
+    program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
+    program.write(QStringLiteral("input.txt"), "$bravo\r\n");
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("charlie.rob")));
+    MainWindow &window = program.start();
+    selectRow(window, 0);
     for (const QString &answer : answers)
-        dialogs.answerInput(answer);
-    const QMap<QString, QAction *> actions{
-        {"LoadText1", form.LoadText1}, {"Open1", form.Open1}, {"Rename1", form.Rename1}};
+        program.dialogs.answerInput(answer);
 
-    actions[command]->trigger();
+    program.trigger(command);
 
-    QCOMPARE(dialogs.messages(), QStringList{message});
-    QVERIFY(form.isVisible());
-    QCOMPARE(TForm1::teamWindows().size(), 0);
-    QCOMPARE(viewRows(form), QStringList{"alpha"});
+    QCOMPARE(program.dialogs.messages(), QStringList{message});
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.teamWindows().size(), 0);
+    QCOMPARE(allTeamWindows().size(), 0);
+    QCOMPARE(viewRows(window), QStringList{"alpha"});
 
     // The next command runs as usual.
-    dialogs.clear();
-    dialogs.answerInput(QStringLiteral("input.txt"));
-    form.LoadText1->trigger();
-    QCOMPARE(dialogs.messages(), QStringList());
-    QCOMPARE(viewRows(form), (QStringList{"alpha", "bravo"}));
+    program.dialogs.clear();
+    program.dialogs.answerInput(QStringLiteral("input.txt"));
+    program.trigger(QStringLiteral("loadText"));
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(viewRows(window), (QStringList{"alpha", "bravo"}));
 }
 
 void TestMainWindow::loadTextCancelled()
 {
-    TestFolder folder;
-    folder.write(listName, "alpha\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
+    Program program;
+    program.write(listName, "alpha\r\n");
+    MainWindow &window = program.start();
 
-    form.LoadText1->trigger();
+    program.trigger(QStringLiteral("loadText"));
 
-    QCOMPARE(dialogs.unanswered, QStringList{"Load File: Enter name of text file"});
-    QCOMPARE(dialogs.promptValues(), QStringList{""});
-    QCOMPARE(dialogs.messages(), QStringList());
-    QCOMPARE(viewRows(form), QStringList{"alpha"});
+    QCOMPARE(program.dialogs.unanswered, QStringList{"Load File: Enter name of text file"});
+    QCOMPARE(program.dialogs.promptValues(), QStringList{""});
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(viewRows(window), QStringList{"alpha"});
 }
 
 void TestMainWindow::loadTextAddsRows()
 {
-    TestFolder folder;
-    folder.write(listName, "charlie\r\n");
-    folder.write(QStringLiteral("bravo.rob"), "#rup\r\n");
-    folder.write(QStringLiteral("input.txt"), "$delta\r\n!limbo\r\n$bravo\r\n-x\r\n$alpha.b\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
-    dialogs.answerInput(QStringLiteral("input.txt"));
+    Program program;
+    program.write(listName, "charlie\r\n");
+    program.write(QStringLiteral("bravo.rob"), "#rup\r\n");
+    program.write(QStringLiteral("input.txt"), "$delta\r\n!limbo\r\n$bravo\r\n-x\r\n$alpha.b\r\n");
+    MainWindow &window = program.start();
+    program.dialogs.answerInput(QStringLiteral("input.txt"));
 
-    form.LoadText1->trigger();
+    program.trigger(QStringLiteral("loadText"));
 
-    QCOMPARE(dialogs.messages(), QStringList());
-    QCOMPARE(viewRows(form), (QStringList{"alpha", "bravo", "charlie", "delta"}));
-    QCOMPARE(folder.read(QStringLiteral("delta.rob")), QByteArray("!limbo\r\n"));
-    QCOMPARE(folder.read(QStringLiteral("bravo.rob")), QByteArray("#rup\r\n"));
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(viewRows(window), (QStringList{"alpha", "bravo", "charlie", "delta"}));
+    QCOMPARE(program.read(QStringLiteral("delta.rob")), QByteArray("!limbo\r\n"));
+    QCOMPARE(program.read(QStringLiteral("bravo.rob")), QByteArray("#rup\r\n"));
 }
 
 void TestMainWindow::loadTextListsUnsafeNames()
 {
-    TestFolder folder;
-    folder.write(QStringLiteral("input.txt"), "$../up\r\n#rup\r\n$ok\r\n$a\\b\r\n$C:x\r\n");
-    ScriptedDialogs dialogs;
-    TForm1 form(folder.path());
-    dialogs.answerInput(QStringLiteral("input.txt"));
+    Program program;
+    program.write(QStringLiteral("input.txt"), "$../up\r\n#rup\r\n$ok\r\n$a\\b\r\n$C:x\r\n");
+    MainWindow &window = program.start();
+    const QStringList outside = program.outsideSnapshot();
+    program.dialogs.answerInput(QStringLiteral("input.txt"));
 
-    form.LoadText1->trigger();
+    program.trigger(QStringLiteral("loadText"));
 
-    QCOMPARE(dialogs.messages(),
+    QCOMPARE(program.dialogs.messages(),
              QStringList{"These teams were not imported, because their names would lead outside the program's "
                          "folder: ../up, a\\b, C:x"});
-    QCOMPARE(viewRows(form), QStringList{"ok"});
-    QVERIFY(!QFileInfo::exists(folder.filePath(QStringLiteral("../up.rob"))));
+    QCOMPARE(viewRows(window), QStringList{"ok"});
+    QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("../up.rob"))));
+    QCOMPARE(program.outsideSnapshot(), outside);
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -1,18 +1,17 @@
 #include "Dialogs.h"
+#include "MainWindow.h"
+#include "Program.h"
 #include "TeamListModel.h"
-#include "TeamUnit.h"
-#include "TestFolder.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "TeamPanel.h"
+#include "TeamWindow.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QListView>
-#include <QMenu>
 #include <QScreen>
 #include <QTest>
-
-#include <optional>
 
 namespace {
 
@@ -27,53 +26,31 @@ const QPoint designPosition(437, 115);
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
-QList<QAction *> entriesOf(const QMenu *menu)
-{
-    QList<QAction *> entries;
-    for (QAction *action : menu->actions()) {
-        if (action->data().toInt() == TeamWindowGroup)
-            entries.append(action);
-    }
-    return entries;
-}
-
 // The program's folder with a layout, team files for the rows, and the main window shown.
-struct Program
+struct FourTeams : Program
 {
-    explicit Program(const QByteArray &layout = smallLayout)
+    explicit FourTeams(const QByteArray &layout = smallLayout)
     {
-        folder.write(QStringLiteral("edit.dat"), layout);
-        folder.write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\ncharlie\r\ndelta\r\n");
+        write(QStringLiteral("edit.dat"), layout);
+        write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\ncharlie\r\ndelta\r\n");
         for (const char *team : {"alpha.rob", "bravo.rob", "charlie.rob", "delta.rob"})
-            folder.write(QString::fromLatin1(team), "#rup\r\n");
-        form.emplace(folder.path());
-        form->show();
+            write(QString::fromLatin1(team), "#rup\r\n");
+        start();
     }
 
     void select(int row)
     {
-        form->Teams->selectionModel()->select(form->TeamRows->index(row), QItemSelectionModel::ClearAndSelect);
+        QListView *view = teamViewOf(mainWindow());
+        view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
-    TTeamForm *openRow(int row)
-    {
-        select(row);
-        const QList<TTeamForm *> before = TForm1::teamWindows();
-        form->Open1->trigger();
-        for (TTeamForm *window : TForm1::teamWindows()) {
-            if (!before.contains(window))
-                return window;
-        }
-        return nullptr;
-    }
+    TeamWindow *openRow(int row) { return open(rows().at(row)); }
 
     // Where the cascade starts: 10 pixels right of the main window's outer right edge.
-    int firstLeft() const { return form->x() + form->frameGeometry().width() + 10; }
-
-    TestFolder folder;
-    ScriptedDialogs dialogs;
-    std::optional<TForm1> form;
+    int firstLeft() { return mainWindow().x() + mainWindow().frameGeometry().width() + 10; }
 };
+
+void deletePendingWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 } // namespace
 
@@ -82,8 +59,6 @@ class TestOpen : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
-
     void opensSelectedRow_data();
     void opensSelectedRow();
     void nothingSelected();
@@ -99,12 +74,6 @@ private slots:
     void tooWideKeepsDesignLeft();
 };
 
-void TestOpen::cleanup()
-{
-    for (TTeamForm *window : TForm1::teamWindows())
-        delete window;
-}
-
 void TestOpen::opensSelectedRow_data()
 {
     QTest::addColumn<bool>("doubleClick");
@@ -116,66 +85,75 @@ void TestOpen::opensSelectedRow_data()
 void TestOpen::opensSelectedRow()
 {
     QFETCH(bool, doubleClick);
-    Program program;
-    // Open makes the program's folder the working directory itself.
-    QDir::setCurrent(QDir::tempPath());
+    FourTeams program;
+    QListView *view = teamViewOf(program.mainWindow());
 
     if (doubleClick) {
-        const QRect row = program.form->Teams->visualRect(program.form->TeamRows->index(1));
+        const QRect row = view->visualRect(view->model()->index(1, 0));
         // The first click of a double-click selects the row.
-        QTest::mouseClick(program.form->Teams->viewport(), Qt::LeftButton, {}, row.center());
-        QTest::mouseDClick(program.form->Teams->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
     } else {
         program.select(1);
-        program.form->Open1->trigger();
+        program.trigger(QStringLiteral("openSelectedTeam"));
     }
 
-    const QList<TTeamForm *> windows = TForm1::teamWindows();
+    const QList<TeamWindow *> windows = program.mainWindow().teamWindows();
     QCOMPARE(windows.size(), 1);
+    QCOMPARE(allTeamWindows(), windows);
     QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: bravo"));
-    QCOMPARE(windows[0]->TeamRecords[0]->FileName, QStringLiteral("bravo.rob"));
+    QCOMPARE(windows[0]->panels().size(), 1);
+    QCOMPARE(windows[0]->panels()[0]->fileName(), QStringLiteral("bravo.rob"));
+    // Filled from the team's file in the program's folder.
+    QVERIFY(windows[0]->panels()[0]->checkBox(0)->isChecked());
     QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.firstLeft(), 10));
     QCOMPARE(program.dialogs.shown.size(), 0);
 }
 
 void TestOpen::nothingSelected()
 {
-    Program program;
+    FourTeams program;
+    QListView *view = teamViewOf(program.mainWindow());
 
-    program.form->Open1->trigger();
+    program.trigger(QStringLiteral("openSelectedTeam"));
     // A double-click below the last row selects nothing.
-    const QPoint below(5, program.form->Teams->viewport()->height() - 5);
-    QTest::mouseClick(program.form->Teams->viewport(), Qt::LeftButton, {}, below);
-    QTest::mouseDClick(program.form->Teams->viewport(), Qt::LeftButton, {}, below);
+    const QPoint below(5, view->viewport()->height() - 5);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
 
-    QCOMPARE(program.form->SelectedTeamIndex(), -1);
-    QCOMPARE(TForm1::teamWindows().size(), 0);
-    QCOMPARE(program.form->TeamRows->rows().size(), 4);
+    QCOMPARE(view->selectionModel()->selectedRows().size(), 0);
+    QCOMPARE(allTeamWindows().size(), 0);
+    QCOMPARE(program.rows().size(), 4);
     QCOMPARE(program.dialogs.shown.size(), 0);
 }
 
 void TestOpen::missingFileRemovesRow()
 {
-    Program program;
-    QVERIFY(QFile::remove(program.folder.filePath(QStringLiteral("bravo.rob"))));
+    FourTeams program;
+    QVERIFY(QFile::remove(program.filePath(QStringLiteral("bravo.rob"))));
 
     QCOMPARE(program.openRow(1), nullptr);
 
-    QCOMPARE(program.form->TeamRows->rows(), (QStringList{"alpha", "charlie", "delta"}));
+    QCOMPARE(program.rows(), (QStringList{"alpha", "charlie", "delta"}));
     QCOMPARE(program.dialogs.shown.size(), 0);
-    QCOMPARE(entriesOf(program.form->Window1).size(), 0);
+    QCOMPARE(program.windowEntries().size(), 0);
+    QCOMPARE(allTeamWindows().size(), 0);
 }
 
 void TestOpen::emptyRowOpensNothing()
 {
-    Program program;
-    program.form->TeamRows->addRow(QString());
-    program.folder.write(QStringLiteral(".rob"), "#rup\r\n");
+    FourTeams program;
+    // Only the list file brings in an empty row.
+    program.exit();
+    program.write(QStringLiteral("teams.lst"), "\r\nalpha\r\nbravo\r\ncharlie\r\ndelta\r\n");
+    program.start();
+    program.write(QStringLiteral(".rob"), "#rup\r\n");
 
     QCOMPARE(program.openRow(0), nullptr);
 
-    QCOMPARE(program.form->TeamRows->rows(), (QStringList{"", "alpha", "bravo", "charlie", "delta"}));
+    QCOMPARE(program.rows(), (QStringList{"", "alpha", "bravo", "charlie", "delta"}));
     QCOMPARE(program.dialogs.shown.size(), 0);
+    QCOMPARE(allTeamWindows().size(), 0);
 }
 
 void TestOpen::brokenLayout_data()
@@ -192,30 +170,39 @@ void TestOpen::brokenLayout()
 {
     QFETCH(QByteArray, layout);
     QFETCH(QString, message);
-    Program program;
+    FourTeams program;
     if (layout.isEmpty())
-        QVERIFY(QFile::remove(program.folder.filePath(QStringLiteral("edit.dat"))));
+        QVERIFY(QFile::remove(program.filePath(QStringLiteral("edit.dat"))));
     else
-        program.folder.write(QStringLiteral("edit.dat"), layout);
+        program.write(QStringLiteral("edit.dat"), layout);
 
     QCOMPARE(program.openRow(0), nullptr);
 
     QCOMPARE(program.dialogs.messages(), QStringList{message});
-    QCOMPARE(entriesOf(program.form->Window1).size(), 0);
-    QCOMPARE(program.form->TeamRows->rows().size(), 4);
+    QCOMPARE(program.windowEntries().size(), 0);
+    QCOMPARE(allTeamWindows().size(), 0);
+    QCOMPARE(program.rows().size(), 4);
 }
 
 void TestOpen::sameTeamTwice()
 {
-    Program program;
+    FourTeams program;
 
-    TTeamForm *first = program.openRow(0);
-    TTeamForm *second = program.openRow(0);
+    TeamWindow *first = program.openRow(0);
+    TeamWindow *second = program.openRow(0);
 
     QVERIFY(first && second && first != second);
-    QCOMPARE(entriesOf(program.form->Window1),
-             (QList<QAction *>{first->WindowEntry, second->WindowEntry}));
-    QCOMPARE(second->TeamRecords[0]->FileName, QStringLiteral("alpha.rob"));
+    QCOMPARE(program.mainWindow().teamWindows(), (QList<TeamWindow *>{first, second}));
+    const QList<QAction *> entries = program.windowEntries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0]->text(), QStringLiteral("alpha"));
+    QCOMPARE(entries[1]->text(), QStringLiteral("alpha"));
+    QCOMPARE(second->panels()[0]->fileName(), QStringLiteral("alpha.rob"));
+    // Each entry stands for its own window.
+    entries[0]->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(first));
+    entries[1]->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(second));
 }
 
 void TestOpen::cascade_data()
@@ -234,21 +221,19 @@ void TestOpen::cascade()
 {
     QFETCH(QStringList, earlier);
     QFETCH(int, counted);
-    Program program;
+    FourTeams program;
     for (int k = 0; k < earlier.size(); ++k) {
-        TTeamForm *window = program.openRow(k);
+        TeamWindow *window = program.openRow(k);
         if (earlier[k] == QLatin1String("minimised"))
             window->showMinimized();
         else if (earlier[k] == QLatin1String("closed"))
             QVERIFY(window->close());
     }
 
-    TTeamForm *window = program.openRow(3);
+    TeamWindow *window = program.openRow(3);
 
     QVERIFY(window);
-    QCOMPARE(program.form->NextLeft, program.firstLeft() + 20 * counted);
-    QCOMPARE(program.form->NextTop, 10 + 20 * counted);
-    QCOMPARE(window->frameGeometry().topLeft(), QPoint(program.form->NextLeft, program.form->NextTop));
+    QCOMPARE(window->frameGeometry().topLeft(), QPoint(program.firstLeft() + 20 * counted, 10 + 20 * counted));
 }
 
 void TestOpen::placement_data()
@@ -270,32 +255,37 @@ void TestOpen::placement()
     QFETCH(int, roomBelow);
     QFETCH(bool, movesLeft);
     QFETCH(bool, movesTop);
-    Program program;
-    TTeamForm *window = TTeamForm::create(program.folder.path(), QStringLiteral("alpha.rob"), program.form->Window1);
-    QCOMPARE(window->frameGeometry().topLeft(), designPosition);
+    FourTeams program;
+    // What the frame, the menu bar and the list below add to a panel's size.
+    TeamWindow *probe = program.openRow(0);
+    QCOMPARE(probe->frameGeometry().topLeft(), QPoint(program.firstLeft(), 10));
+    const QSize extra = probe->frameGeometry().size() - QSize(100, 80);
+    QVERIFY(probe->close());
+    deletePendingWindows();
+    // The first window goes to (firstLeft, 10) when it fits.
     const QSize screen = screenSize();
-    const QSize frame = window->frameGeometry().size();
-    program.form->NextLeft = screen.width() - frame.width() - roomRight;
-    program.form->NextTop = screen.height() - frame.height() - roomBelow;
+    const QSize frame(screen.width() - program.firstLeft() - roomRight, screen.height() - 10 - roomBelow);
+    const QSize panel = frame - extra;
+    program.write(QStringLiteral("edit.dat"), layoutOfSize(panel.width(), panel.height()));
 
-    program.form->PlaceTeamWindow(window);
+    TeamWindow *window = program.openRow(1);
 
-    QCOMPARE(window->frameGeometry().topLeft(),
-             QPoint(movesLeft ? program.form->NextLeft : designPosition.x(),
-                    movesTop ? program.form->NextTop : designPosition.y()));
+    QVERIFY(window);
     QCOMPARE(window->frameGeometry().size(), frame);
+    QCOMPARE(window->frameGeometry().topLeft(), QPoint(movesLeft ? program.firstLeft() : designPosition.x(),
+                                                       movesTop ? 10 : designPosition.y()));
 }
 
 void TestOpen::tooWideKeepsDesignLeft()
 {
-    Program program(layoutOfSize(screenSize().width(), 80));
+    FourTeams program(layoutOfSize(screenSize().width(), 80));
     program.openRow(0);
     program.openRow(1);
 
-    TTeamForm *window = program.openRow(2);
+    TeamWindow *window = program.openRow(2);
 
     QVERIFY(window);
-    QCOMPARE(program.form->NextTop, 50);
+    // Two visible windows before it: 10 + 2 * 20 down, but the left stays as designed.
     QCOMPARE(window->frameGeometry().topLeft(), QPoint(designPosition.x(), 50));
 }
 

@@ -1,26 +1,31 @@
-#include "Failure.h"
-#include "TeamListFile.h"
+#include "TeamList.h"
 #include "TeamListModel.h"
 #include "TestFolder.h"
+#include "Testing.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
-#include <functional>
+#include <sys/stat.h>
 
 namespace {
 
-const QString listName = QStringLiteral("teams.lst");
+const QString listName = TeamList::fileName;
+const QString backupName = TeamList::backupName;
 
-QString failureOf(const std::function<void()> &action)
+void writeUnlessAbsent(const TestFolder &folder, const QString &name, const QByteArray &bytes)
 {
-    try {
-        action();
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return QString();
+    if (bytes != TestFolder::noFile)
+        folder.write(name, bytes);
+}
+
+// A model loaded from a list file holding these rows.
+void loadRows(TeamListModel &model, const TestFolder &folder, const QStringList &rows)
+{
+    TeamList::writeFile(folder.filePath(listName), rows);
+    model.load();
 }
 
 } // namespace
@@ -37,6 +42,10 @@ private slots:
     void keepsEightBitBytes();
     void missingFileCannotOpen();
     void failedWriteKeepsOldFile();
+    void startStates_data();
+    void startStates();
+    void unreadableListLeftAsItWas_data();
+    void unreadableListLeftAsItWas();
     void rowsSortedIgnoringCase_data();
     void rowsSortedIgnoringCase();
     void addedRowTakesItsPlace_data();
@@ -69,7 +78,7 @@ void TestTeamList::readsLines()
     TestFolder folder;
     folder.write(listName, bytes);
 
-    QCOMPARE(TeamListFile::read(listName), rows);
+    QCOMPARE(TeamList::readFile(folder.filePath(listName)), rows);
 }
 
 void TestTeamList::writesCrLf_data()
@@ -89,7 +98,7 @@ void TestTeamList::writesCrLf()
     TestFolder folder;
     folder.write(listName, "old contents that are longer\r\n");
 
-    TeamListFile::write(listName, rows);
+    TeamList::writeFile(folder.filePath(listName), rows);
 
     QCOMPARE(folder.read(listName), bytes);
 }
@@ -100,7 +109,7 @@ void TestTeamList::keepsEightBitBytes()
     const QByteArray bytes("Caf\xe9\r\n\x80uro\r\n\x81\x8d\x8f\x90\x9d\r\n");
     folder.write(listName, bytes);
 
-    TeamListFile::write(listName, TeamListFile::read(listName));
+    TeamList::writeFile(folder.filePath(listName), TeamList::readFile(folder.filePath(listName)));
 
     QCOMPARE(folder.read(listName), bytes);
 }
@@ -109,7 +118,8 @@ void TestTeamList::missingFileCannotOpen()
 {
     TestFolder folder;
 
-    QCOMPARE(failureOf([] { TeamListFile::read(listName); }), QStringLiteral("Cannot open file teams.lst"));
+    QCOMPARE(failureOf([&] { TeamList::readFile(folder.filePath(listName)); }),
+             QStringLiteral("Cannot open file teams.lst"));
 }
 
 void TestTeamList::failedWriteKeepsOldFile()
@@ -118,9 +128,108 @@ void TestTeamList::failedWriteKeepsOldFile()
     // A folder of that name cannot be replaced by the file.
     QVERIFY(QDir(folder.path()).mkdir(listName));
 
-    QCOMPARE(failureOf([] { TeamListFile::write(listName, {"alpha"}); }),
+    QCOMPARE(failureOf([&] { TeamList::writeFile(folder.filePath(listName), {"alpha"}); }),
              QStringLiteral("Cannot create file teams.lst"));
     QVERIFY(QFileInfo(folder.filePath(listName)).isDir());
+}
+
+void TestTeamList::startStates_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("backup");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QByteArray>("backupWhileRunning");
+    QTest::addColumn<QByteArray>("listAfterExit");
+
+    const QByteArray absent = TestFolder::noFile;
+    QTest::newRow("neither file") << absent << absent << QStringList() << absent << QByteArray("");
+    // The previous run ended without Exit.
+    QTest::newRow("only backup") << absent << QByteArray("bravo\r\nalpha\r\n") << QStringList{"alpha", "bravo"}
+                                 << QByteArray("bravo\r\nalpha\r\n") << QByteArray("alpha\r\nbravo\r\n");
+    QTest::newRow("both files") << QByteArray("charlie\r\n") << QByteArray("old\r\n") << QStringList{"charlie"}
+                                << QByteArray("charlie\r\n") << QByteArray("charlie\r\n");
+}
+
+void TestTeamList::startStates()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, backup);
+    QFETCH(QStringList, rows);
+    QFETCH(QByteArray, backupWhileRunning);
+    QFETCH(QByteArray, listAfterExit);
+    TestFolder folder;
+    writeUnlessAbsent(folder, listName, list);
+    writeUnlessAbsent(folder, backupName, backup);
+    const QStringList outside = folder.outsideSnapshot();
+    TeamList teams(folder.folder());
+
+    teams.load();
+
+    QCOMPARE(teams.rows(), rows);
+    QCOMPARE(folder.read(listName), TestFolder::noFile);
+    QCOMPARE(folder.read(backupName), backupWhileRunning);
+
+    teams.save();
+
+    QCOMPARE(folder.read(listName), listAfterExit);
+    // The backup of this run stays beside the new list.
+    QCOMPARE(folder.read(backupName), backupWhileRunning);
+    QCOMPARE(folder.outsideSnapshot(), outside);
+}
+
+void TestTeamList::unreadableListLeftAsItWas_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("exitMessage");
+
+    const QString leftAsItWas = QStringLiteral("teams.lst could not be read at start and is left as it was");
+    QTest::newRow("named pipe") << "pipe" << leftAsItWas;
+    QTest::newRow("no read permission") << "unreadable" << leftAsItWas;
+    // The backup cannot be renamed onto a folder, and a folder is no list to keep.
+    QTest::newRow("folder, backup beside") << "folder" << "Cannot create file teams.lst";
+}
+
+void TestTeamList::unreadableListLeftAsItWas()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, exitMessage);
+    if (kind == QLatin1String("unreadable") && runningAsRoot())
+        QSKIP("root reads every file");
+    TestFolder folder;
+    const QString list = folder.filePath(listName);
+    const QByteArray backup = "alpha\r\n";
+    folder.write(backupName, backup);
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(list).constData(), 0600), 0);
+    } else if (kind == QLatin1String("unreadable")) {
+        folder.write(listName, "bravo\r\n");
+        QVERIFY(QFile::setPermissions(list, QFileDevice::WriteOwner));
+    } else {
+        QVERIFY(QDir(folder.path()).mkdir(listName));
+    }
+    const QFileInfo before(list);
+    TeamList teams(folder.folder());
+
+    QCOMPARE(failureOf([&] { teams.load(); }), QStringLiteral("Cannot open file teams.lst"));
+
+    QCOMPARE(teams.rows(), QStringList());
+    QCOMPARE(folder.read(backupName), backup);
+    teams.insert(QStringLiteral("charlie"));
+    QCOMPARE(failureOf([&] { teams.save(); }), exitMessage);
+    const QFileInfo after(list);
+    QCOMPARE(after.isFile(), before.isFile());
+    QCOMPARE(after.isDir(), before.isDir());
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.permissions(), before.permissions());
+    QCOMPARE(folder.read(backupName), backup);
+
+    // Once the list is out of the way, Exit writes this run's rows.
+    if (before.isDir())
+        QVERIFY(QDir(folder.path()).rmdir(listName));
+    else
+        QVERIFY(QFile::remove(list));
+    teams.save();
+    QCOMPARE(folder.read(listName), QByteArray("charlie\r\n"));
 }
 
 void TestTeamList::rowsSortedIgnoringCase_data()
@@ -139,10 +248,16 @@ void TestTeamList::rowsSortedIgnoringCase()
 {
     QFETCH(QStringList, given);
     QFETCH(QStringList, shown);
-    TeamListModel model;
+    TestFolder folder;
+    TeamList teams(folder.folder());
 
-    model.setRows(given);
+    teams.setRows(given);
 
+    QCOMPARE(teams.rows(), shown);
+
+    // The view shows the rows in the same order.
+    TeamListModel model(folder.folder());
+    loadRows(model, folder, given);
     QCOMPARE(model.rows(), shown);
     QCOMPARE(model.rowCount(), shown.size());
     for (int i = 0; i < shown.size(); ++i)
@@ -167,12 +282,19 @@ void TestTeamList::addedRowTakesItsPlace()
     QFETCH(QString, row);
     QFETCH(int, index);
     QFETCH(QStringList, shown);
-    TeamListModel model;
-    model.setRows({"charlie", "alpha"});
+    TestFolder folder;
+    TeamListModel model(folder.folder());
+    loadRows(model, folder, {"charlie", "alpha"});
+    QList<int> inserted;
+    connect(&model, &QAbstractItemModel::rowsInserted, this,
+            [&inserted](const QModelIndex &, int first, int last) { inserted << first << last; });
 
     QCOMPARE(model.addRow(row), index);
 
     QCOMPARE(model.rows(), shown);
+    // The view hears of exactly the one row, where it went.
+    QCOMPARE(inserted, (QList<int>{index, index}));
+    QCOMPARE(model.index(index).data().toString(), row);
 }
 
 void TestTeamList::rowOutsideListIsRangeError_data()
@@ -186,12 +308,17 @@ void TestTeamList::rowOutsideListIsRangeError_data()
 void TestTeamList::rowOutsideListIsRangeError()
 {
     QFETCH(int, index);
-    TeamListModel model;
-    model.setRows({"alpha", "bravo"});
+    TestFolder folder;
+    TeamListModel model(folder.folder());
+    loadRows(model, folder, {"alpha", "bravo"});
+    int removals = 0;
+    connect(&model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [&removals] { ++removals; });
 
     QCOMPARE(failureOf([&] { model.row(index); }), QStringLiteral("Range check error"));
     QCOMPARE(failureOf([&] { model.removeRowAt(index); }), QStringLiteral("Range check error"));
+    QCOMPARE(failureOf([&] { model.list().at(index); }), QStringLiteral("Range check error"));
     QCOMPARE(model.rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(removals, 0);
 }
 
 QTEST_GUILESS_MAIN(TestTeamList)
