@@ -11,8 +11,6 @@ private slots:
     void strToIntConverts();
     void strToIntRejects_data();
     void strToIntRejects();
-    void growListChecksIndexes_data();
-    void growListChecksIndexes();
     void slotNumberFitsOneByte_data();
     void slotNumberFitsOneByte();
 };
@@ -37,7 +35,7 @@ void TestChecked::strToIntConverts()
 {
     QFETCH(QString, text);
     QFETCH(int, value);
-    QCOMPARE(StrToInt(text), value);
+    QCOMPARE(parseInteger(text), value);
 }
 
 void TestChecked::strToIntRejects_data()
@@ -69,46 +67,10 @@ void TestChecked::strToIntRejects()
 {
     QFETCH(QString, text);
     try {
-        StrToInt(text);
+        parseInteger(text);
         QFAIL("no failure raised");
     } catch (const Failure &failure) {
         QCOMPARE(failure.message(), QStringLiteral("'%1' is not a valid integer value").arg(text));
-    }
-}
-
-void TestChecked::growListChecksIndexes_data()
-{
-    QTest::addColumn<qsizetype>("index");
-    QTest::addColumn<bool>("valid");
-
-    QTest::newRow("first") << qsizetype(0) << true;
-    QTest::newRow("last") << qsizetype(2) << true;
-    QTest::newRow("minus one") << qsizetype(-1) << false;
-    QTest::newRow("size") << qsizetype(3) << false;
-}
-
-void TestChecked::growListChecksIndexes()
-{
-    QFETCH(qsizetype, index);
-    QFETCH(bool, valid);
-
-    GrowList<int> list;
-    for (int v : {10, 11, 12})
-        list.append(v);
-    const GrowList<int> &constList = list;
-
-    if (valid) {
-        QCOMPARE(list[index], int(10 + index));
-        QCOMPARE(constList[index], int(10 + index));
-        return;
-    }
-    for (const bool viaConst : {false, true}) {
-        try {
-            (void)(viaConst ? constList[index] : list[index]);
-            QFAIL("no failure raised");
-        } catch (const Failure &failure) {
-            QCOMPARE(failure.message(), QStringLiteral("Range check error"));
-        }
     }
 }
 

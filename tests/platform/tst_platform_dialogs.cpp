@@ -135,7 +135,7 @@ void TestDialogs::scriptedAnswersInOrder()
     QCOMPARE(d.inputQuery("New Team", "Name", ""), std::optional<QString>());
     QCOMPARE(d.openFile({}), std::optional<QString>("a.rob"));
     QCOMPARE(d.ask("Sure?", false), Answer::Yes);
-    QCOMPARE(d.openPicture("Pictures|*.jpg"), std::optional<QString>("p.jpg"));
+    QCOMPARE(d.openPicture("Pictures|*.jpg", "/pictures"), std::optional<QString>("p.jpg"));
     QCOMPARE(d.inputQuery("New Team", "Name", ""), std::optional<QString>("third"));
     QCOMPARE(d.openFile({}), std::optional<QString>());
     QVERIFY(scripted.unanswered.isEmpty());
@@ -154,8 +154,11 @@ void TestDialogs::scriptedRecordsShownInOrder()
     d.ask("Delete alpha?", true);
     FileOpenOptions options;
     options.filter = "Robot Files|*.rob";
+    options.directory = "/teams";
     d.openFile(options);
-    d.openPicture("Pictures|*.jpg");
+    QCOMPARE(scripted.dialogDirectory, QStringLiteral("/teams"));
+    d.openPicture("Pictures|*.jpg", "/pictures");
+    QCOMPARE(scripted.dialogDirectory, QStringLiteral("/pictures"));
     d.inputQuery("New Team", "Name", "");
     d.showMessage("File already exists");
 
@@ -211,7 +214,7 @@ void TestDialogs::scriptedCancelsUnanswered()
         }
         if (interaction == "open file")
             return text(d.openFile({}));
-        return text(d.openPicture("Pictures|*.jpg"));
+        return text(d.openPicture("Pictures|*.jpg", "/pictures"));
     };
     QVERIFY(run() != result);
     QVERIFY(scripted.unanswered.isEmpty());
@@ -439,7 +442,7 @@ void TestDialogs::qtOpenFile()
     options.filter = "Robot Files|*.rob|Text Files|*.txt|All Files|*.*";
     options.defaultExtension = "rob";
     options.initialName = "6810";
-    options.hideReadOnly = true;
+    options.directory = folder.path();
     options.fileMustExist = true;
     QtDialogs qt;
     const std::optional<QString> chosen = qt.openFile(options);
@@ -458,8 +461,13 @@ void TestDialogs::qtOpenFileCancelled()
     whenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
     QtDialogs qt;
     QCOMPARE(qt.openFile({}), std::optional<QString>());
-    whenModal([](QWidget *modal) { qobject_cast<QDialog *>(modal)->reject(); });
-    QCOMPARE(qt.openPicture("Pictures|*.jpg"), std::optional<QString>());
+    QString directory;
+    whenModal([&](QWidget *modal) {
+        directory = qobject_cast<QFileDialog *>(modal)->directory().absolutePath();
+        qobject_cast<QDialog *>(modal)->reject();
+    });
+    QCOMPARE(qt.openPicture("Pictures|*.jpg", folder.path()), std::optional<QString>());
+    QCOMPARE(QFileInfo(directory).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
 }
 
 QTEST_MAIN(TestDialogs)

@@ -2,29 +2,14 @@
 
 #include "Failure.h"
 #include "TestFolder.h"
+#include "Testing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QTest>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 namespace {
-
-bool runningAsRoot()
-{
-#ifdef Q_OS_UNIX
-    return geteuid() == 0;
-#else
-    return false;
-#endif
-}
-
-QString canonical(const QString &path) { return QFileInfo(path).canonicalFilePath(); }
 
 // A folder holding a.txt ("A"), b.txt ("B") and the folder sub.
 void fillFolder(const TestFolder &folder)
@@ -34,6 +19,9 @@ void fillFolder(const TestFolder &folder)
     if (!QDir(folder.path()).mkdir("sub"))
         qFatal("cannot create sub");
 }
+
+// The name's path in the folder; an empty name stays empty, naming no file.
+QString pathIn(const TestFolder &folder, const QString &name) { return name.isEmpty() ? name : folder.filePath(name); }
 
 } // namespace
 
@@ -48,11 +36,6 @@ private slots:
     void renameFile();
     void deleteFile_data();
     void deleteFile();
-    void setCurrentDirEntersFolder();
-    void setCurrentDirFails_data();
-    void setCurrentDirFails();
-    void isBareFileName_data();
-    void isBareFileName();
 };
 
 void TestFileServices::fileExists_data()
@@ -75,7 +58,7 @@ void TestFileServices::fileExists()
     TestFolder folder;
     fillFolder(folder);
     name.replace("<folder>", folder.path());
-    QCOMPARE(FileServices::fileExists(name), exists);
+    QCOMPARE(FileServices::fileExists(pathIn(folder, name)), exists);
 }
 
 void TestFileServices::renameFile_data()
@@ -103,11 +86,11 @@ void TestFileServices::renameFile()
 
     TestFolder folder;
     fillFolder(folder);
-    QCOMPARE(FileServices::renameFile(from, to), renamed);
+    QCOMPARE(FileServices::renameFile(folder.filePath(from), folder.filePath(to)), renamed);
 
     QStringList files;
     for (const QString name : {"a.txt", "b.txt", "c.txt", "d.txt", "sub/a.txt"}) {
-        if (FileServices::fileExists(name))
+        if (FileServices::fileExists(folder.filePath(name)))
             files.append(name + "=" + QString::fromLatin1(folder.read(name)));
     }
     QCOMPARE(files, after);
@@ -132,82 +115,10 @@ void TestFileServices::deleteFile()
 
     TestFolder folder;
     fillFolder(folder);
-    QCOMPARE(FileServices::deleteFile(name), deleted);
+    QCOMPARE(FileServices::deleteFile(pathIn(folder, name)), deleted);
     QCOMPARE(folder.exists("a.txt"), name != "a.txt");
     QVERIFY(folder.exists("b.txt"));
     QVERIFY(QFileInfo(folder.filePath("sub")).isDir());
-}
-
-void TestFileServices::setCurrentDirEntersFolder()
-{
-    TestFolder folder;
-    fillFolder(folder);
-    FileServices::setCurrentDir("sub");
-    QCOMPARE(canonical(FileServices::currentDir()), canonical(folder.filePath("sub")));
-    // Fixed names are now used relative to it.
-    QVERIFY(!FileServices::fileExists("a.txt"));
-    FileServices::setCurrentDir(folder.path());
-    QCOMPARE(canonical(FileServices::currentDir()), canonical(folder.path()));
-    QVERIFY(FileServices::fileExists("a.txt"));
-}
-
-void TestFileServices::setCurrentDirFails_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("message");
-
-    QTest::newRow("missing folder") << "nowhere" << "File not found";
-    QTest::newRow("empty name") << "" << "File not found";
-    QTest::newRow("a file") << "a.txt" << "File not found";
-    QTest::newRow("folder that cannot be entered") << "locked" << "File access denied";
-}
-
-void TestFileServices::setCurrentDirFails()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, message);
-
-    TestFolder folder;
-    fillFolder(folder);
-    QVERIFY(QDir(folder.path()).mkdir("locked"));
-    QVERIFY(QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner));
-    const auto unlock = qScopeGuard([&] {
-        QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    });
-    if (name == "locked" && runningAsRoot())
-        QSKIP("permissions do not stop root from entering a folder");
-
-    try {
-        FileServices::setCurrentDir(name);
-        QFAIL("no failure raised");
-    } catch (const Failure &failure) {
-        QCOMPARE(failure.message(), message);
-    }
-    QCOMPARE(canonical(FileServices::currentDir()), canonical(folder.path()));
-}
-
-void TestFileServices::isBareFileName_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("bare");
-
-    QTest::newRow("plain") << "alpha" << true;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("with a dot") << "a.b" << true;
-    QTest::newRow("with blanks") << "team 6810" << true;
-    QTest::newRow("parent folder") << "../x" << false;
-    QTest::newRow("slash") << "a/b" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("drive") << "C:x" << false;
-    QTest::newRow("absolute") << "/abs" << false;
-    QTest::newRow("trailing slash") << "alpha/" << false;
-}
-
-void TestFileServices::isBareFileName()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, bare);
-    QCOMPARE(FileServices::isBareFileName(name), bare);
 }
 
 QTEST_GUILESS_MAIN(TestFileServices)

@@ -1,5 +1,6 @@
 #include "Failure.h"
 #include "TestFolder.h"
+#include "Testing.h"
 #include "TextFile.h"
 
 #include <QDir>
@@ -10,10 +11,6 @@
 
 #include <functional>
 
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-
 using Lines = QList<QByteArray>;
 using Mode = TextFileWriter::Mode;
 
@@ -21,15 +18,6 @@ namespace {
 
 // The reader's chunk size: line ends on either side of it are the risky ones.
 constexpr qsizetype chunk = 64 * 1024;
-
-bool runningAsRoot()
-{
-#ifdef Q_OS_UNIX
-    return geteuid() == 0;
-#else
-    return false;
-#endif
-}
 
 Lines readBytes(const QString &name)
 {
@@ -42,16 +30,6 @@ Lines readBytes(const QString &name)
     if (reader.readLine(line))
         lines.append("<read past end>");
     return lines;
-}
-
-QString failureOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return QStringLiteral("<no failure>");
 }
 
 QByteArray allBytes()
@@ -149,7 +127,7 @@ void TestTextFile::readsLines()
 
     TestFolder folder;
     folder.write("input.txt", bytes);
-    QCOMPARE(readBytes("input.txt"), lines);
+    QCOMPARE(readBytes(folder.filePath("input.txt")), lines);
 }
 
 void TestTextFile::readsTenMegabyteLine()
@@ -161,13 +139,13 @@ void TestTextFile::readsTenMegabyteLine()
 
     TestFolder folder;
     folder.write("big.txt", "first\r\n" + line + "\r\nlast");
-    const Lines lines = readBytes("big.txt");
+    const Lines lines = readBytes(folder.filePath("big.txt"));
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QByteArray("first"));
     QVERIFY(lines[1] == line);
     QCOMPARE(lines[2], QByteArray("last"));
 
-    TextFileWriter writer("copy.txt");
+    TextFileWriter writer(folder.filePath("copy.txt"));
     for (const QByteArray &l : lines)
         writer.writeLine(QByteArrayView(l));
     writer.commit();
@@ -179,7 +157,7 @@ void TestTextFile::readsTextAsCp1252()
     TestFolder folder;
     folder.write("input.txt", "caf\xe9 \x80\r\n\x81\x8d\x8f\x90\x9d\n\x9f\xa0\xff");
 
-    TextFileReader reader("input.txt");
+    TextFileReader reader(folder.filePath("input.txt"));
     QString line;
     QStringList lines;
     while (reader.readLine(line))
@@ -209,7 +187,7 @@ void TestTextFile::readsIntoOneString()
     for (const QByteArray &line : lines)
         bytes += line + "\r\n";
     folder.write("input.txt", bytes);
-    TextFileReader reader("input.txt");
+    TextFileReader reader(folder.filePath("input.txt"));
     QString line;
     Lines read;
     while (reader.readLine(line)) {
@@ -269,8 +247,8 @@ void TestTextFile::everyByteRoundTrips()
     TestFolder folder;
     folder.write("input.txt", line + "\r\n" + line);
     {
-        TextFileReader reader("input.txt");
-        TextFileWriter writer("output.txt");
+        TextFileReader reader(folder.filePath("input.txt"));
+        TextFileWriter writer(folder.filePath("output.txt"));
         QString text;
         while (reader.readLine(text))
             writer.writeLine(text);
@@ -304,7 +282,7 @@ void TestTextFile::writesCrLf()
     // An earlier, longer file is replaced, not overwritten in part.
     folder.write("text.txt", QByteArray(1000, 'o'));
     {
-        TextFileWriter writer("text.txt", mode);
+        TextFileWriter writer(folder.filePath("text.txt"), mode);
         for (const QString &line : lines)
             writer.writeLine(line);
         writer.commit();
@@ -331,7 +309,7 @@ void TestTextFile::writesManyLinesInOrder()
 
     TestFolder folder;
     {
-        TextFileWriter writer("many.txt", mode);
+        TextFileWriter writer(folder.filePath("many.txt"), mode);
         for (const QByteArray &line : lines)
             writer.writeLine(QByteArrayView(line));
         writer.commit();
@@ -362,7 +340,7 @@ void TestTextFile::rejectsCharacterOutsideCodePage()
     const QByteArray old("old\r\ncontent\r\n");
     folder.write("text.txt", old);
     QCOMPARE(failureOf([&] {
-                 TextFileWriter writer("text.txt", Mode::Atomic);
+                 TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
                  writer.writeLine(QStringLiteral("first"));
                  writer.writeLine(line);
                  writer.commit();
@@ -378,7 +356,7 @@ void TestTextFile::atomicWriteWithoutCommitKeepsOldFile()
     const QByteArray old("old\r\ncontent\r\n");
     folder.write("text.txt", old);
     {
-        TextFileWriter writer("text.txt", Mode::Atomic);
+        TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
         // More than one buffer, so part of it has reached the disk.
         for (int i = 0; i < 20000; ++i)
             writer.writeLine(QStringLiteral("new line"));
@@ -391,7 +369,7 @@ void TestTextFile::atomicWriteReplacesOnlyAtCommit()
 {
     TestFolder folder;
     {
-        TextFileWriter writer("new.txt", Mode::Atomic);
+        TextFileWriter writer(folder.filePath("new.txt"), Mode::Atomic);
         writer.writeLine(QStringLiteral("a"));
         QVERIFY(!folder.exists("new.txt"));
         writer.commit();
@@ -399,7 +377,7 @@ void TestTextFile::atomicWriteReplacesOnlyAtCommit()
     }
 
     folder.write("text.txt", "old\r\n");
-    TextFileWriter writer("text.txt", Mode::Atomic);
+    TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
     for (int i = 0; i < 20000; ++i)
         writer.writeLine(QStringLiteral("new"));
     QCOMPARE(folder.read("text.txt"), QByteArray("old\r\n"));
@@ -413,7 +391,7 @@ void TestTextFile::directWriteWithoutCommitKeepsWhatWasWritten()
     folder.write("text.txt", "old content that is longer\r\n");
     Lines lines;
     {
-        TextFileWriter writer("text.txt", Mode::Direct);
+        TextFileWriter writer(folder.filePath("text.txt"), Mode::Direct);
         QVERIFY(folder.read("text.txt").isEmpty());
         for (int i = 0; i < 10000; ++i) {
             lines.append("line " + QByteArray::number(i));
@@ -450,7 +428,9 @@ void TestTextFile::readFailures()
     if (name == "unreadable.txt" && runningAsRoot())
         QSKIP("permissions do not stop root from reading");
 
-    QCOMPARE(failureOf([&] { TextFileReader reader(name); }), message);
+    // An empty name stays empty, naming no file.
+    const QString path = name.isEmpty() ? name : folder.filePath(name);
+    QCOMPARE(failureOf([&] { TextFileReader reader(path); }), message);
 }
 
 void TestTextFile::writeFailures_data()
@@ -490,7 +470,7 @@ void TestTextFile::writeFailures()
         QSKIP("permissions do not stop root from writing");
 
     QCOMPARE(failureOf([&] {
-                 TextFileWriter writer(name, mode);
+                 TextFileWriter writer(folder.filePath(name), mode);
                  writer.writeLine(QStringLiteral("x"));
                  writer.commit();
              }),

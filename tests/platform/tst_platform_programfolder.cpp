@@ -1,0 +1,113 @@
+#include "ProgramFolder.h"
+
+#include "Testing.h"
+
+#include <QTest>
+
+using Fault = ProgramFolder::NameFault;
+Q_DECLARE_METATYPE(ProgramFolder::NameFault)
+
+namespace {
+
+const QString folderPath = QStringLiteral("/home/scout/dudozive");
+
+QString folderOrDrive(const QString &shown)
+{
+    return QStringLiteral("\"%1\" names a folder or drive, not a file in the program's folder").arg(shown);
+}
+
+QString controlCharacter(const QString &shown)
+{
+    return QStringLiteral("\"%1\" holds a control character, which no file name of the program may").arg(shown);
+}
+
+} // namespace
+
+class TestProgramFolder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void names_data();
+    void names();
+    void resolve_data();
+    void resolve();
+};
+
+void TestProgramFolder::names_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Fault>("fault");
+    // The refusal of filePath and teamFilePath; empty for a bare name.
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("plain") << "alpha" << Fault::None << "";
+    QTest::newRow("empty") << "" << Fault::None << "";
+    QTest::newRow("with a dot") << "a.b" << Fault::None << "";
+    QTest::newRow("two dots inside") << "x..y" << Fault::None << "";
+    QTest::newRow("with blanks") << "team 6810" << Fault::None << "";
+    QTest::newRow("parent folder") << "../x" << Fault::FolderOrDrive << folderOrDrive("../x");
+    QTest::newRow("absolute") << "/abs/x" << Fault::FolderOrDrive << folderOrDrive("/abs/x");
+    QTest::newRow("root folder") << "/abs" << Fault::FolderOrDrive << folderOrDrive("/abs");
+    QTest::newRow("slash") << "a/b" << Fault::FolderOrDrive << folderOrDrive("a/b");
+    QTest::newRow("trailing slash") << "alpha/" << Fault::FolderOrDrive << folderOrDrive("alpha/");
+    QTest::newRow("drive") << "C:x" << Fault::FolderOrDrive << folderOrDrive("C:x");
+    QTest::newRow("backslash") << "a\\b" << Fault::FolderOrDrive << folderOrDrive("a\\b");
+    QTest::newRow("this folder") << "." << Fault::FolderOrDrive << folderOrDrive(".");
+    QTest::newRow("the parent") << ".." << Fault::FolderOrDrive << folderOrDrive("..");
+    QTest::newRow("line feed") << "a\nb" << Fault::ControlCharacter << controlCharacter("a\\x0Ab");
+    QTest::newRow("carriage return") << "a\rb" << Fault::ControlCharacter << controlCharacter("a\\x0Db");
+    QTest::newRow("nul") << QString::fromLatin1("a\0b", 3) << Fault::ControlCharacter << controlCharacter("a\\x00b");
+    QTest::newRow("C1 control") << QString::fromUtf16(u"a\u0081") << Fault::ControlCharacter
+                                << controlCharacter("a\\x81");
+    // A separator is named before a control character.
+    QTest::newRow("separator and line feed") << "a/\n" << Fault::FolderOrDrive << folderOrDrive("a/\\x0A");
+    QTest::newRow("not storable") << QString::fromUtf16(u"\u03a9mega") << Fault::NotStorable
+                                  << "The character U+03A9 cannot be stored in an 8-bit text file";
+}
+
+void TestProgramFolder::names()
+{
+    QFETCH(QString, name);
+    QFETCH(Fault, fault);
+    QFETCH(QString, message);
+    const ProgramFolder folder(folderPath);
+
+    QCOMPARE(ProgramFolder::faultOf(name), fault);
+    QCOMPARE(ProgramFolder::isBareName(name), fault == Fault::None);
+    QCOMPARE(ProgramFolder::refusalMessage(name), message);
+    if (fault == Fault::None) {
+        QCOMPARE(folder.filePath(name), folderPath + u'/' + name);
+        QCOMPARE(folder.teamFilePath(name), folderPath + u'/' + name + QStringLiteral(".rob"));
+        QCOMPARE(ProgramFolder::printable(name), name);
+        return;
+    }
+    // Refused before any path is built from the name.
+    QString built;
+    QCOMPARE(failureOf([&] { built = folder.filePath(name); }), message);
+    QCOMPARE(failureOf([&] { built = folder.teamFilePath(name); }), message);
+    QCOMPARE(built, QString());
+}
+
+void TestProgramFolder::resolve_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+
+    QTest::newRow("bare name") << "bksub.jpg" << folderPath + "/bksub.jpg";
+    QTest::newRow("in a subfolder") << "pictures/robot.bmp" << folderPath + "/pictures/robot.bmp";
+    QTest::newRow("above the folder") << "../robot.bmp" << folderPath + "/../robot.bmp";
+    QTest::newRow("absolute") << "/media/card/robot.bmp" << "/media/card/robot.bmp";
+}
+
+// Names that files hold or users type: relative ones mean the folder,
+// whatever the process's working directory is.
+void TestProgramFolder::resolve()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QCOMPARE(ProgramFolder(folderPath).resolve(name), path);
+}
+
+QTEST_GUILESS_MAIN(TestProgramFolder)
+#include "tst_platform_programfolder.moc"
