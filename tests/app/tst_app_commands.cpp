@@ -1,20 +1,18 @@
 #include "Dialogs.h"
+#include "MainWindow.h"
+#include "Program.h"
 #include "TeamListModel.h"
-#include "TeamUnit.h"
-#include "TestFolder.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "TeamPanel.h"
+#include "TeamWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QListView>
-#include <QMenu>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <optional>
 
 Q_DECLARE_METATYPE(Answer)
 
@@ -22,24 +20,15 @@ namespace {
 
 const QByteArray layout = crlfLines({"100 80", "checkbox", "4", "20", "90", "17", "Fast"});
 const QByteArray checked = "#rup\r\n";
-const QByteArray absent = "<no file>";
+const QByteArray absent = TestFolder::noFile;
 
+// A file outside the program's folder.
 QByteArray contents(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return absent;
     return file.readAll();
-}
-
-QList<QAction *> entriesOf(const QMenu *menu)
-{
-    QList<QAction *> entries;
-    for (QAction *action : menu->actions()) {
-        if (action->data().toInt() == TeamWindowGroup)
-            entries.append(action);
-    }
-    return entries;
 }
 
 QStringList kindsShown(const ScriptedDialogs &dialogs, ScriptedDialogs::Kind kind)
@@ -52,32 +41,28 @@ QStringList kindsShown(const ScriptedDialogs &dialogs, ScriptedDialogs::Kind kin
     return texts;
 }
 
-// Every file in the folder, sorted, so a file left behind or created shows.
-QStringList filesIn(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-}
+const QString addFileFilter =
+    QStringLiteral("Robot Files|*.rob|Text Files|*.txt|All Files|*.*|Brennic Sucks Files|TOE*.sux");
 
-struct Program
+// The layout, the list file, and the main window shown on them.
+struct Teams : Program
 {
-    explicit Program(const QByteArray &teams = "alpha\r\nbravo\r\n")
+    explicit Teams(const QByteArray &teams = "alpha\r\nbravo\r\n")
     {
-        folder.write(QStringLiteral("edit.dat"), layout);
-        folder.write(QStringLiteral("teams.lst"), teams);
-        form.emplace(folder.path());
-        form->show();
+        write(QStringLiteral("edit.dat"), layout);
+        write(QStringLiteral("teams.lst"), teams);
+        start();
     }
 
     void select(int row)
     {
-        form->Teams->selectionModel()->select(form->TeamRows->index(row), QItemSelectionModel::ClearAndSelect);
+        QListView *view = teamViewOf(mainWindow());
+        view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
-    QStringList rows() const { return form->TeamRows->rows(); }
-
-    TestFolder folder;
-    ScriptedDialogs dialogs;
-    std::optional<TForm1> form;
+    QList<TeamWindow *> teamWindows() { return mainWindow().teamWindows(); }
+    // Where a team window opened with no other shown goes.
+    QPoint firstPosition() { return QPoint(mainWindow().x() + mainWindow().frameGeometry().width() + 10, 10); }
 };
 
 void answerInputs(ScriptedDialogs &dialogs, const QStringList &answers)
@@ -93,8 +78,6 @@ class TestCommands : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
-
     void newTeam_data();
     void newTeam();
     void newTeamCancelled_data();
@@ -117,12 +100,6 @@ private slots:
     void showAll();
     void showAllReachesOnlyOpenWindows();
 };
-
-void TestCommands::cleanup()
-{
-    for (TTeamForm *window : TForm1::teamWindows())
-        delete window;
-}
 
 void TestCommands::newTeam_data()
 {
@@ -166,28 +143,29 @@ void TestCommands::newTeam()
     QFETCH(QStringList, answers);
     QFETCH(QStringList, messages);
     QFETCH(QStringList, prompts);
-    Program program;
+    Teams program;
     for (const QString &name : existing)
-        program.folder.write(name, checked);
+        program.write(name, checked);
     answerInputs(program.dialogs, answers);
     const QString name = answers.constLast();
-    const QStringList before = filesIn(program.folder.path());
+    const QStringList before = program.files();
 
-    program.form->NewTeam1->trigger();
+    program.trigger(QStringLiteral("newTeam"));
 
     QCOMPARE(program.dialogs.messages(), messages);
     QCOMPARE(program.dialogs.promptValues(), prompts);
     QCOMPARE(program.dialogs.unanswered, QStringList());
     QVERIFY(program.rows().contains(name));
     QCOMPARE(program.rows().size(), 3);
-    const QList<TTeamForm *> windows = TForm1::teamWindows();
+    const QList<TeamWindow *> windows = program.teamWindows();
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: ") + name);
-    QCOMPARE(windows[0]->TeamRecords[0]->FileName, name + QStringLiteral(".rob"));
-    QCOMPARE(windows[0]->WindowEntry->text(), name);
-    QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.form->NextLeft, program.form->NextTop));
+    QCOMPARE(windows[0]->panels()[0]->fileName(), name + QStringLiteral(".rob"));
+    QCOMPARE(program.windowEntries().size(), 1);
+    QCOMPARE(program.windowEntries()[0]->text(), name);
+    QCOMPARE(windows[0]->frameGeometry().topLeft(), program.firstPosition());
     // The team file is written only when the window saves.
-    QCOMPARE(filesIn(program.folder.path()), before);
+    QCOMPARE(program.files(), before);
 }
 
 void TestCommands::newTeamCancelled_data()
@@ -201,41 +179,52 @@ void TestCommands::newTeamCancelled_data()
 void TestCommands::newTeamCancelled()
 {
     QFETCH(QStringList, answers);
-    Program program;
+    Teams program;
     answerInputs(program.dialogs, answers);
 
-    program.form->NewTeam1->trigger();
+    program.trigger(QStringLiteral("newTeam"));
 
     QCOMPARE(program.dialogs.unanswered, QStringList{"FileName: Type file name"});
     QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
-    QCOMPARE(TForm1::teamWindows().size(), 0);
+    QCOMPARE(program.teamWindows().size(), 0);
 }
 
 void TestCommands::addFileOptions()
 {
-    Program program;
-    const FileOpenOptions &options = program.form->OpenDialog1;
+    Teams program;
+    struct RecordingDialogs : ScriptedDialogs
+    {
+        std::optional<QString> openFile(const FileOpenOptions &shown) override
+        {
+            options = shown;
+            return ScriptedDialogs::openFile(shown);
+        }
+        FileOpenOptions options;
+    } dialogs;
 
-    QCOMPARE(options.filter,
-             QStringLiteral("Robot Files|*.rob|Text Files|*.txt|All Files|*.*|Brennic Sucks Files|TOE*.sux"));
+    program.trigger(QStringLiteral("addFile"));
+
+    const FileOpenOptions &options = dialogs.options;
+    QCOMPARE(options.filter, addFileFilter);
     QCOMPARE(options.defaultExtension, QStringLiteral("rob"));
     QCOMPARE(options.initialName, QStringLiteral("6810"));
-    QVERIFY(options.hideReadOnly);
+    // It starts in the program's folder, whatever the process's working directory.
+    QCOMPARE(options.directory, program.path());
     QVERIFY(options.fileMustExist);
     QVERIFY(options.resizable);
 }
 
 void TestCommands::addFileCancelled()
 {
-    Program program;
+    Teams program;
     program.dialogs.answerOpenFile(std::nullopt);
 
-    program.form->AddFile1->trigger();
+    program.trigger(QStringLiteral("addFile"));
 
-    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::OpenFile), QStringList{program.form->OpenDialog1.filter});
+    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::OpenFile), QStringList{addFileFilter});
     QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
-    QCOMPARE(TForm1::teamWindows().size(), 0);
-    QCOMPARE(entriesOf(program.form->Window1).size(), 0);
+    QCOMPARE(program.teamWindows().size(), 0);
+    QCOMPARE(program.windowEntries().size(), 0);
 }
 
 void TestCommands::addFile_data()
@@ -256,62 +245,61 @@ void TestCommands::addFile()
     QFETCH(bool, elsewhere);
     QFETCH(QString, name);
     QFETCH(QString, row);
-    Program program;
+    Teams program;
     QTemporaryDir other;
-    const QString chosen = elsewhere ? other.filePath(name) : program.folder.filePath(name);
+    const QString chosen = elsewhere ? other.filePath(name) : program.filePath(name);
     {
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(checked) == checked.size());
     }
     program.dialogs.answerOpenFile(chosen);
-    // Add File makes the program's folder the working directory itself.
-    QDir::setCurrent(other.path());
 
-    program.form->AddFile1->trigger();
+    program.trigger(QStringLiteral("addFile"));
 
+    QCOMPARE(program.dialogs.dialogDirectory, program.path());
     QCOMPARE(program.dialogs.messages(), QStringList());
     QVERIFY(program.rows().contains(row));
     QCOMPARE(program.rows().size(), 3);
-    QCOMPARE(contents(program.folder.filePath(name)), checked);
+    QCOMPARE(contents(program.filePath(name)), checked);
     QCOMPARE(contents(chosen), checked);
-    const QList<TTeamForm *> windows = TForm1::teamWindows();
+    const QList<TeamWindow *> windows = program.teamWindows();
     QCOMPARE(windows.size(), 1);
-    QCOMPARE(windows[0]->TeamRecords[0]->FileName, name);
+    QCOMPARE(windows[0]->panels()[0]->fileName(), name);
     QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: ") + row);
     // The panel shows the file's content.
-    QVERIFY(windows[0]->Panels[0]->findChild<QCheckBox *>()->isChecked());
-    QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.form->NextLeft, program.form->NextTop));
+    QVERIFY(windows[0]->panels()[0]->findChild<QCheckBox *>()->isChecked());
+    QCOMPARE(windows[0]->frameGeometry().topLeft(), program.firstPosition());
 }
 
 void TestCommands::addedTextFileReopensAsTeamFile()
 {
-    Program program("");
-    program.folder.write(QStringLiteral("alpha.txt"), checked);
-    program.dialogs.answerOpenFile(program.folder.filePath(QStringLiteral("alpha.txt")));
-    program.form->AddFile1->trigger();
+    Teams program("");
+    program.write(QStringLiteral("alpha.txt"), checked);
+    program.dialogs.answerOpenFile(program.filePath(QStringLiteral("alpha.txt")));
+    program.trigger(QStringLiteral("addFile"));
     QCOMPARE(program.rows(), QStringList{"alpha"});
     program.select(0);
 
-    program.form->Open1->trigger();
+    program.trigger(QStringLiteral("openSelectedTeam"));
 
     // Open looks for alpha.rob, which is not there.
     QCOMPARE(program.rows(), QStringList());
-    QCOMPARE(TForm1::teamWindows().size(), 1);
+    QCOMPARE(program.teamWindows().size(), 1);
     QCOMPARE(program.dialogs.messages(), QStringList());
 }
 
 void TestCommands::addFileNameListCannotHold()
 {
-    Program program;
-    const QString chosen = program.folder.filePath(QStringLiteral("\u03A9mega.rob"));
-    program.folder.write(QStringLiteral("\u03A9mega.rob"), checked);
+    Teams program;
+    const QString chosen = program.filePath(QStringLiteral("\u03A9mega.rob"));
+    program.write(QStringLiteral("\u03A9mega.rob"), checked);
     program.dialogs.answerOpenFile(chosen);
 
-    program.form->AddFile1->trigger();
+    program.trigger(QStringLiteral("addFile"));
 
     QCOMPARE(program.dialogs.messages(), QStringList{"The character U+03A9 cannot be stored in an 8-bit text file"});
     QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
-    QCOMPARE(TForm1::teamWindows().size(), 0);
+    QCOMPARE(program.teamWindows().size(), 0);
 }
 
 void TestCommands::addFileReplaceQuestion_data()
@@ -327,8 +315,8 @@ void TestCommands::addFileReplaceQuestion()
 {
     QFETCH(Answer, answer);
     QFETCH(QByteArray, kept);
-    Program program;
-    program.folder.write(QStringLiteral("charlie.rob"), checked);
+    Teams program;
+    program.write(QStringLiteral("charlie.rob"), checked);
     QTemporaryDir other;
     const QString chosen = other.filePath(QStringLiteral("charlie.rob"));
     {
@@ -338,15 +326,15 @@ void TestCommands::addFileReplaceQuestion()
     program.dialogs.answerOpenFile(chosen);
     program.dialogs.answerQuestion(answer);
 
-    program.form->AddFile1->trigger();
+    program.trigger(QStringLiteral("addFile"));
 
     QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::Question),
              QStringList{"A different charlie.rob is already in the program's folder. Replace it with the chosen file?"});
     QCOMPARE(program.dialogs.messages(), QStringList());
-    QCOMPARE(contents(program.folder.filePath(QStringLiteral("charlie.rob"))), kept);
+    QCOMPARE(contents(program.filePath(QStringLiteral("charlie.rob"))), kept);
     QCOMPARE(program.rows(), (QStringList{"alpha", "bravo", "charlie"}));
-    QCOMPARE(TForm1::teamWindows().size(), 1);
-    const QCheckBox *box = TForm1::teamWindows()[0]->Panels[0]->findChild<QCheckBox *>();
+    QCOMPARE(program.teamWindows().size(), 1);
+    const QCheckBox *box = program.teamWindows()[0]->panels()[0]->findChild<QCheckBox *>();
     // "#rup" checks the box; the chosen file's "!limbo" names a box the layout lacks.
     QCOMPARE(box->isChecked(), answer == Answer::No);
 }
@@ -377,25 +365,25 @@ void TestCommands::rename()
     QFETCH(QStringList, answers);
     QFETCH(QStringList, prompts);
     QFETCH(QStringList, rows);
-    Program program("charlie\r\nalpha\r\nbravo\r\n");
+    Teams program("charlie\r\nalpha\r\nbravo\r\n");
     if (saved)
-        program.folder.write(QStringLiteral("alpha.rob"), "#rup\r\n-alpha\r\n");
-    program.folder.write(QStringLiteral("bravo.rob"), checked);
+        program.write(QStringLiteral("alpha.rob"), "#rup\r\n-alpha\r\n");
+    program.write(QStringLiteral("bravo.rob"), checked);
     program.select(0);
     answerInputs(program.dialogs, answers);
     const QString name = answers.constLast();
 
-    program.form->Rename1->trigger();
+    program.trigger(QStringLiteral("renameTeam"));
 
     QCOMPARE(program.dialogs.messages(), QStringList());
     QCOMPARE(program.dialogs.promptValues(), prompts);
     QCOMPARE(program.dialogs.unanswered, QStringList());
     QCOMPARE(program.rows(), rows);
-    QCOMPARE(contents(program.folder.filePath(name + QStringLiteral(".rob"))),
+    QCOMPARE(contents(program.filePath(name + QStringLiteral(".rob"))),
              saved ? QByteArray("#rup\r\n-alpha\r\n") : absent);
     if (name != QLatin1String("alpha"))
-        QCOMPARE(contents(program.folder.filePath(QStringLiteral("alpha.rob"))), absent);
-    QCOMPARE(contents(program.folder.filePath(QStringLiteral("bravo.rob"))), checked);
+        QCOMPARE(contents(program.filePath(QStringLiteral("alpha.rob"))), absent);
+    QCOMPARE(contents(program.filePath(QStringLiteral("bravo.rob"))), checked);
 }
 
 void TestCommands::renameRefused_data()
@@ -415,38 +403,38 @@ void TestCommands::renameRefused()
 {
     QFETCH(QStringList, answers);
     QFETCH(QStringList, messages);
-    Program program;
-    program.folder.write(QStringLiteral("alpha.rob"), checked);
-    program.folder.write(QStringLiteral("bravo.rob"), checked);
+    Teams program;
+    program.write(QStringLiteral("alpha.rob"), checked);
+    program.write(QStringLiteral("bravo.rob"), checked);
     const bool select = QTest::currentDataTag() != QLatin1String("nothing selected");
     if (select)
         program.select(0);
     answerInputs(program.dialogs, answers);
 
-    program.form->Rename1->trigger();
+    program.trigger(QStringLiteral("renameTeam"));
 
     QCOMPARE(program.dialogs.promptValues().size(), select ? answers.size() + 1 : 0);
     QCOMPARE(program.dialogs.messages(), messages);
     QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
-    QCOMPARE(filesIn(program.folder.path()), (QStringList{"alpha.rob", "bravo.rob", "edit.dat", "teams.bak"}));
-    QVERIFY(!QFileInfo::exists(program.folder.filePath(QStringLiteral("../x.rob"))));
+    QCOMPARE(program.files(), (QStringList{"alpha.rob", "bravo.rob", "edit.dat", "teams.bak"}));
+    QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("../x.rob"))));
 }
 
 void TestCommands::renameFailure()
 {
-    Program program;
-    program.folder.write(QStringLiteral("alpha.rob"), checked);
+    Teams program;
+    program.write(QStringLiteral("alpha.rob"), checked);
     // A folder is no team file, so the name is accepted, but the file cannot take it.
-    QVERIFY(QDir(program.folder.path()).mkdir(QStringLiteral("charlie.rob")));
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("charlie.rob")));
     program.select(0);
     program.dialogs.answerInput(QStringLiteral("charlie"));
 
-    program.form->Rename1->trigger();
+    program.trigger(QStringLiteral("renameTeam"));
 
     QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
     QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
-    QCOMPARE(contents(program.folder.filePath(QStringLiteral("alpha.rob"))), checked);
-    QVERIFY(QFileInfo(program.folder.filePath(QStringLiteral("charlie.rob"))).isDir());
+    QCOMPARE(contents(program.filePath(QStringLiteral("alpha.rob"))), checked);
+    QVERIFY(QFileInfo(program.filePath(QStringLiteral("charlie.rob"))).isDir());
 }
 
 void TestCommands::deleteRow_data()
@@ -463,52 +451,56 @@ void TestCommands::deleteRow()
 {
     QFETCH(int, selected);
     QFETCH(QStringList, rows);
-    Program program("alpha\r\nbravo\r\ncharlie\r\n");
+    Teams program("alpha\r\nbravo\r\ncharlie\r\n");
     for (const QString &name : {QStringLiteral("alpha.rob"), QStringLiteral("bravo.rob"), QStringLiteral("charlie.rob")})
-        program.folder.write(name, checked);
-    TTeamForm *window = TTeamForm::create(program.folder.path(), QStringLiteral("alpha.rob"), program.form->Window1);
+        program.write(name, checked);
+    TeamWindow *window = program.open(QStringLiteral("alpha"));
+    QVERIFY(window);
+    teamViewOf(program.mainWindow())->selectionModel()->clearSelection();
     if (selected >= 0)
         program.select(selected);
 
-    program.form->Delete1->trigger();
+    program.trigger(QStringLiteral("deleteTeam"));
 
     QCOMPARE(program.rows(), rows);
     QCOMPARE(program.dialogs.shown.size(), 0);
     // Files and open windows stay.
-    QCOMPARE(filesIn(program.folder.path()),
+    QCOMPARE(program.files(),
              (QStringList{"alpha.rob", "bravo.rob", "charlie.rob", "edit.dat", "teams.bak"}));
     QVERIFY(window->isVisible());
-    QCOMPARE(entriesOf(program.form->Window1).size(), 1);
+    QCOMPARE(program.windowEntries().size(), 1);
 }
 
 void TestCommands::showAll()
 {
-    Program program;
-    QList<TTeamForm *> windows;
-    for (const QString &name : {QStringLiteral("alpha.rob"), QStringLiteral("bravo.rob"), QStringLiteral("charlie.rob")})
-        windows.append(TTeamForm::create(program.folder.path(), name, program.form->Window1));
+    Teams program("alpha\r\nbravo\r\ncharlie\r\n");
+    QList<TeamWindow *> windows;
+    for (const QString &name : {QStringLiteral("alpha"), QStringLiteral("bravo"), QStringLiteral("charlie")}) {
+        program.write(name + QStringLiteral(".rob"), checked);
+        windows.append(program.open(name));
+    }
     // Restoring changes each window's state at once, so the order shows.
-    QList<TTeamForm *> restored;
+    QList<TeamWindow *> restored;
     struct StateSpy : QObject
     {
-        QList<TTeamForm *> *order;
+        QList<TeamWindow *> *order;
         bool eventFilter(QObject *watched, QEvent *event) override
         {
             if (event->type() == QEvent::WindowStateChange && !static_cast<QWidget *>(watched)->isMinimized())
-                order->append(static_cast<TTeamForm *>(watched));
+                order->append(static_cast<TeamWindow *>(watched));
             return false;
         }
     } spy;
     spy.order = &restored;
-    for (TTeamForm *window : windows) {
+    for (TeamWindow *window : windows) {
         window->showMinimized();
         window->installEventFilter(&spy);
     }
 
-    program.form->ShowAll1->trigger();
+    program.trigger(QStringLiteral("showAllWindows"));
 
     QCOMPARE(restored, windows);
-    for (TTeamForm *window : windows) {
+    for (TeamWindow *window : windows) {
         QVERIFY(window->isVisible());
         QVERIFY(!window->isMinimized());
     }
@@ -519,16 +511,20 @@ void TestCommands::showAll()
 
 void TestCommands::showAllReachesOnlyOpenWindows()
 {
-    Program program;
-    QPointer<TTeamForm> first = TTeamForm::create(program.folder.path(), QStringLiteral("alpha.rob"), program.form->Window1);
-    QPointer<TTeamForm> second = TTeamForm::create(program.folder.path(), QStringLiteral("bravo.rob"), program.form->Window1);
+    Teams program;
+    program.write(QStringLiteral("alpha.rob"), checked);
+    program.write(QStringLiteral("bravo.rob"), checked);
+    QPointer<TeamWindow> first = program.open(QStringLiteral("alpha"));
+    QPointer<TeamWindow> second = program.open(QStringLiteral("bravo"));
     QVERIFY(second->close());
 
-    program.form->ShowAll1->trigger();
+    program.trigger(QStringLiteral("showAllWindows"));
 
     QVERIFY(first->isVisible());
     QVERIFY(!second || !second->isVisible());
-    QCOMPARE(entriesOf(program.form->Window1), QList<QAction *>{first->WindowEntry});
+    QCOMPARE(program.windowEntries().size(), 1);
+    QCOMPARE(program.windowEntries()[0]->text(), QStringLiteral("alpha"));
+    QCOMPARE(program.teamWindows(), QList<TeamWindow *>{first});
     QVERIFY(QTest::qWaitForWindowActive(first));
 }
 
