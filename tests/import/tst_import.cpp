@@ -3,6 +3,7 @@
 #include "TextImport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <cerrno>
@@ -18,23 +19,17 @@ struct Outcome
     QString failure;
 };
 
-Outcome runImport(const QString &name = inputName)
+// Imports the input file at inputPath into the folder's team files.
+Outcome runImport(const TestFolder &folder, const QString &inputPath)
 {
     Outcome outcome;
     try {
-        outcome.skipped = ImportCombinedText(name, [&](const QString &row) { outcome.rows.append(row); });
+        outcome.skipped =
+            importCombinedText(folder.folder(), inputPath, [&](const QString &row) { outcome.rows.append(row); });
     } catch (const Failure &failure) {
         outcome.failure = failure.message();
     }
     return outcome;
-}
-
-// Everything in a folder, hidden files included, so a stray file shows.
-QStringList entries(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
 }
 
 QStringList sorted(QStringList names)
@@ -119,12 +114,12 @@ void TestImport::splitsTeams()
     TestFolder folder;
     folder.write(inputName, input);
 
-    const Outcome outcome = runImport();
+    const Outcome outcome = runImport(folder, folder.filePath(inputName));
 
     QCOMPARE(outcome.failure, QString());
     QCOMPARE(outcome.rows, rows);
     QCOMPARE(outcome.skipped, QStringList());
-    QCOMPARE(entries(folder.path()), sorted(files << inputName));
+    QCOMPARE(folder.files(), sorted(files << inputName));
     for (qsizetype i = 0; i < contents.size(); ++i)
         QCOMPARE(folder.read(files.at(i)), contents.at(i));
 }
@@ -136,7 +131,7 @@ void TestImport::existingFileLeftAlone()
     folder.write(QStringLiteral("alpha.rob"), old);
     folder.write(inputName, example);
 
-    const Outcome outcome = runImport();
+    const Outcome outcome = runImport(folder, folder.filePath(inputName));
 
     QCOMPARE(outcome.failure, QString());
     QCOMPARE(outcome.rows, (QStringList{"alpha", "bravo"}));
@@ -148,11 +143,11 @@ void TestImport::missingInput()
 {
     TestFolder folder;
 
-    const Outcome outcome = runImport(QStringLiteral("absent.txt"));
+    const Outcome outcome = runImport(folder, folder.filePath(QStringLiteral("absent.txt")));
 
     QCOMPARE(outcome.failure, QStringLiteral("File not found"));
     QCOMPARE(outcome.rows, QStringList());
-    QCOMPARE(entries(folder.path()), QStringList());
+    QCOMPARE(folder.files(), QStringList());
 }
 
 void TestImport::unsafeNamesSkipped_data()
@@ -170,25 +165,25 @@ void TestImport::unsafeNamesSkipped_data()
 void TestImport::unsafeNamesSkipped()
 {
     QFETCH(QString, name);
-    TestFolder outside;
-    QVERIFY(QDir(outside.path()).mkdir(QStringLiteral("program")));
-    const QString program = outside.filePath(QStringLiteral("program"));
-    QVERIFY(QDir::setCurrent(program));
-    name.replace(QLatin1String("<outside>"), outside.path());
-    QFile input(inputName);
+    TestFolder folder;
+    name.replace(QLatin1String("<outside>"), folder.parentPath());
+    // The input lies outside the program folder, and neither is the process's
+    // working directory: the team files go into the program folder all the same.
+    QFile input(QDir(folder.parentPath()).filePath(inputName));
     QVERIFY(input.open(QIODevice::WriteOnly));
     input.write(crlfLines({"$alpha", "#rup", "$" + name.toUtf8(), "#rdown", "-evil", "$bravo", "-fast"}));
     input.close();
+    const QStringList outside = folder.outsideSnapshot();
 
-    const Outcome outcome = runImport();
+    const Outcome outcome = runImport(folder, input.fileName());
 
     QCOMPARE(outcome.failure, QString());
     QCOMPARE(outcome.skipped, QStringList{name});
     QCOMPARE(outcome.rows, (QStringList{"alpha", "bravo"}));
-    QCOMPARE(entries(outside.path()), QStringList{"program"});
-    QCOMPARE(entries(program), (QStringList{"alpha.rob", "bravo.rob", inputName}));
-    QCOMPARE(outside.read(QStringLiteral("program/alpha.rob")), QByteArray("#rup\r\n"));
-    QCOMPARE(outside.read(QStringLiteral("program/bravo.rob")), QByteArray("-fast\r\n"));
+    QCOMPARE(folder.outsideSnapshot(), outside);
+    QCOMPARE(folder.files(), (QStringList{"alpha.rob", "bravo.rob"}));
+    QCOMPARE(folder.read(QStringLiteral("alpha.rob")), QByteArray("#rup\r\n"));
+    QCOMPARE(folder.read(QStringLiteral("bravo.rob")), QByteArray("-fast\r\n"));
 }
 
 void TestImport::failedCreateStops_data()
@@ -213,7 +208,7 @@ void TestImport::failedCreateStops()
         QVERIFY(QDir(folder.path()).mkdir(folderInTheWay));
     folder.write(inputName, crlfLines({"$alpha", "-a", "#rup", "$" + name.toUtf8(), "-lost", "$bravo", "-b"}));
 
-    const Outcome outcome = runImport();
+    const Outcome outcome = runImport(folder, folder.filePath(inputName));
 
     QCOMPARE(outcome.failure, message);
     QCOMPARE(outcome.rows, QStringList{"alpha"});
