@@ -1,10 +1,10 @@
-#include "Failure.h"
 #include "ImageControl.h"
 #include "JpegFixtures.h"
 #include "JpegPicture.h"
 #include "PictureCache.h"
 #include "Pictures.h"
 #include "TestFolder.h"
+#include "Testing.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -28,16 +28,6 @@ const QByteArray redGif = QByteArray::fromHex("474946383961010001008000"
                                               "2c00000000010001000000"
                                               "020244010000"
                                               "3b");
-
-QString failureOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const Failure &failure) {
-        return failure.message();
-    }
-    return QString();
-}
 
 bool near(QColor actual, QColor expected, int tolerance)
 {
@@ -211,7 +201,7 @@ void TestPictures::fitsJpegOnGrey()
     image.resize(client);
     image.setStretch(true);
 
-    showPictureFile(image, "photo.jpg");
+    showPictureFile(image, folder.filePath("photo.jpg"));
 
     QVERIFY(!image.stretch());
     const QImage &shown = image.picture();
@@ -238,7 +228,7 @@ void TestPictures::fitsOntoTheHeldPicture()
     image.resize(50, 50);
     image.setPicture(solidPicture(QSize(80, 30), Qt::white));
 
-    showPictureFile(image, "photo.jpg");
+    showPictureFile(image, folder.filePath("photo.jpg"));
 
     // The held picture is the drawing surface: the fitted picture is clipped
     // to it, and what lies outside the control is left as it was.
@@ -272,7 +262,7 @@ void TestPictures::decodesEveryColourSpace()
     ImageControl image;
     image.resize(64, 64);
 
-    showPictureFile(image, "photo.jpg");
+    showPictureFile(image, folder.filePath("photo.jpg"));
 
     QVERIFY2(near(image.picture().pixelColor(10, 10), colour, 4), qPrintable(image.picture().pixelColor(10, 10).name()));
     QCOMPARE(image.picture().pixelColor(10, 40), grey);
@@ -301,7 +291,7 @@ void TestPictures::reducesALargePhoto()
     ImageControl image;
     image.resize(200, 150);
 
-    showPictureFile(image, "photo.jpg");
+    showPictureFile(image, folder.filePath("photo.jpg"));
 
     QCOMPARE(image.picture().size(), QSize(200, 150));
     QVERIFY(near(image.picture().pixelColor(50, 37), Qt::red, 8));
@@ -331,7 +321,7 @@ void TestPictures::choosesTheWayByName()
     image.resize(20, 20);
     image.setStretch(true);
 
-    showPictureFile(image, name);
+    showPictureFile(image, folder.filePath(name));
 
     // Fitted: drawn 20 x 5 on grey, stretching off. Loaded: held at 40 x 10.
     QCOMPARE(image.stretch(), !fitted);
@@ -366,7 +356,7 @@ void TestPictures::loadsByExtension()
     image.resize(20, 20);
     image.setStretch(true);
 
-    showPictureFile(image, name);
+    showPictureFile(image, folder.filePath(name));
 
     QVERIFY(image.stretch());
     QCOMPARE(image.picture().size(), size);
@@ -421,7 +411,7 @@ void TestPictures::failsAndKeepsThePicture()
     const QImage before = solidPicture(QSize(5, 5), Qt::blue);
     image.setPicture(before);
 
-    QCOMPARE(failureOf([&] { showPictureFile(image, name); }), message);
+    QCOMPARE(failureOf([&] { showPictureFile(image, folder.filePath(name)); }), message);
 
     QCOMPARE(image.picture(), before);
     QVERIFY(image.stretch());
@@ -458,7 +448,7 @@ void TestPictures::showsWhatADamagedJpegHolds()
     ImageControl image;
     image.resize(client);
 
-    showPictureFile(image, "damaged.jpg");
+    showPictureFile(image, folder.filePath("damaged.jpg"));
 
     QVERIFY(!image.stretch());
     QCOMPARE(image.picture().size(), client);
@@ -469,11 +459,11 @@ void TestPictures::decodesAnUnchangedFileOnce()
 {
     TestFolder folder;
     folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour)));
-    const auto decodesFor = [](QSize client) {
+    const auto decodesFor = [&folder](QSize client) {
         const int before = jpegDecodeCount();
         ImageControl image;
         image.resize(client);
-        showPictureFile(image, "bksub.jpg");
+        showPictureFile(image, folder.filePath("bksub.jpg"));
         return jpegDecodeCount() - before;
     };
 
