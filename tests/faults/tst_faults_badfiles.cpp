@@ -1,11 +1,11 @@
-#include "FaultTesting.h"
-#include "TestFolder.h"
+#include "Program.h"
+#include "Testing.h"
 
-#include "TeamListModel.h"
-#include "TeamUnit.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "MainWindow.h"
+#include "TeamPanel.h"
+#include "TeamWindow.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -59,9 +59,15 @@ void openToEveryone(const Program &program)
     QFile::setPermissions(program.path(), everyone);
 }
 
-QString checkBoxCaption(const TTeamForm *window)
+// The first slot's control, which every layout here puts a check box in.
+QCheckBox *firstCheckBox(const TeamWindow *window)
 {
-    const auto *box = qobject_cast<const QCheckBox *>(window->TeamRecords[0]->Controls[0].data());
+    return qobject_cast<QCheckBox *>(window->panels().value(0)->slotControls().value(0));
+}
+
+QString checkBoxCaption(const TeamWindow *window)
+{
+    const QCheckBox *box = firstCheckBox(window);
     return box ? box->text() : QString();
 }
 
@@ -112,7 +118,7 @@ void TestBadFiles::teamList_data()
 
     const QByteArray list = "alpha\r\nbravo\r\n";
     QTest::newRow("folder") << list << Fault::Folder << QStringList() << QStringList{"Cannot create file teams.lst"}
-                            << QByteArray("<no file>");
+                            << TestFolder::noFile;
     QTest::newRow("unreadable") << list << Fault::Unreadable << QStringList()
                                 << QStringList{"Cannot open file teams.lst",
                                                "teams.lst could not be read at start and is left as it was"}
@@ -121,7 +127,7 @@ void TestBadFiles::teamList_data()
     QTest::newRow("named pipe") << list << Fault::NamedPipe << QStringList()
                                 << QStringList{"Cannot open file teams.lst",
                                                "teams.lst could not be read at start and is left as it was"}
-                                << QByteArray("<no file>");
+                                << TestFolder::noFile;
     QTest::newRow("10 MB line") << "alpha\r\n" + tenMegabytes + "\r\n" << Fault::None
                                 << QStringList{"alpha", QString::fromLatin1(tenMegabytes)} << QStringList()
                                 << "alpha\r\n" + tenMegabytes + "\r\n";
@@ -148,7 +154,7 @@ void TestBadFiles::teamList()
         Unprivileged user;
         program.start();
     }
-    QCOMPARE(program.form().TeamRows->rows(), rows);
+    QCOMPARE(program.rows(), rows);
     program.exit();
 
     QCOMPARE(program.dialogs.messages(), messages);
@@ -214,7 +220,7 @@ void TestBadFiles::layoutFile()
     place(program, QStringLiteral("edit.dat"), file, fault);
     program.start();
 
-    TTeamForm *window = nullptr;
+    TeamWindow *window = nullptr;
     {
         Unprivileged user;
         window = program.open(QStringLiteral("alpha"));
@@ -224,7 +230,7 @@ void TestBadFiles::layoutFile()
     QCOMPARE(window != nullptr, !caption.isNull());
     if (window) {
         QCOMPARE(checkBoxCaption(window), caption);
-        window->Save1->trigger();
+        actionOf(*window, QStringLiteral("save"))->trigger();
         QCOMPARE(program.read(QStringLiteral("alpha.rob")), QByteArray("#rup\r\n<**********>\r\n"));
     }
 }
@@ -239,10 +245,10 @@ void TestBadFiles::teamFile_data()
 
     const QByteArray end = "<**********>\r\n";
     const QByteArray team = crlfLines({"#rup", "-note", "$Team 1", "@"}) + end;
-    QTest::newRow("folder") << team << Fault::Folder << QStringList() << QByteArray("<no file>");
+    QTest::newRow("folder") << team << Fault::Folder << QStringList() << TestFolder::noFile;
     QTest::newRow("unreadable") << team << Fault::Unreadable << QStringList{"File access denied"} << team;
     QTest::newRow("named pipe") << team << Fault::NamedPipe << QStringList{"File access denied"}
-                                << QByteArray("<no file>");
+                                << TestFolder::noFile;
     const QByteArray longNote = crlfLines({"#rup", "-" + tenMegabytesOfWords, "-after", "$Team 1", "@"}) + end;
     QTest::newRow("10 MB memo line") << longNote << Fault::None << QStringList() << longNote;
     // From a damaged stick: laid out word-wrapped, one word this long would take hours.
@@ -275,7 +281,7 @@ void TestBadFiles::teamFile()
     place(program, QStringLiteral("alpha.rob"), file, fault);
     program.start();
 
-    TTeamForm *window = nullptr;
+    TeamWindow *window = nullptr;
     {
         Unprivileged user;
         window = program.open(QStringLiteral("alpha"));
@@ -286,7 +292,7 @@ void TestBadFiles::teamFile()
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
         QCoreApplication::processEvents();
-        window->Save1->trigger();
+        actionOf(*window, QStringLiteral("save"))->trigger();
         QCOMPARE(program.dialogs.messages().mid(messages.size()), QStringList{"alpha.rob successfully saved"});
     }
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), saved);
@@ -299,9 +305,9 @@ void TestBadFiles::namedPipeRead_data()
     // The program's bravo.rob before and after; "<no file>" when there is none.
     QTest::addColumn<QByteArray>("target");
 
-    QTest::newRow("picture line, bitmap") << Way::PictureLine << "pipe.bmp" << QByteArray("<no file>");
-    QTest::newRow("picture line, JPEG") << Way::PictureLine << "pipe.jpg" << QByteArray("<no file>");
-    QTest::newRow("Add File") << Way::AddFile << "stick/bravo.rob" << QByteArray("<no file>");
+    QTest::newRow("picture line, bitmap") << Way::PictureLine << "pipe.bmp" << TestFolder::noFile;
+    QTest::newRow("picture line, JPEG") << Way::PictureLine << "pipe.jpg" << TestFolder::noFile;
+    QTest::newRow("Add File") << Way::AddFile << "stick/bravo.rob" << TestFolder::noFile;
     // Of the same size as the pipe, so the contents are compared.
     QTest::newRow("Add File over an empty file") << Way::AddFile << "stick/bravo.rob" << QByteArray("");
 }
@@ -317,7 +323,7 @@ void TestBadFiles::namedPipeRead()
     program.write(QStringLiteral("edit.dat"), layout);
     const QByteArray team = way == Way::PictureLine ? "@" + pipe.toLatin1() + "\r\n<**********>\r\n" : "#rup\r\n";
     program.write(QStringLiteral("alpha.rob"), team);
-    if (target != "<no file>")
+    if (target != TestFolder::noFile)
         program.write(QStringLiteral("bravo.rob"), target);
     QDir().mkpath(program.filePath(QStringLiteral("stick")));
     place(program, pipe, QByteArray(), Fault::NamedPipe);
@@ -327,12 +333,12 @@ void TestBadFiles::namedPipeRead()
         QCOMPARE(program.open(QStringLiteral("alpha")), nullptr);
     } else {
         program.dialogs.answerOpenFile(program.filePath(pipe));
-        program.form().AddFile1->trigger();
+        program.trigger(QStringLiteral("addFile"));
     }
 
     QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
-    QCOMPARE(teamWindows().size(), 0);
-    QCOMPARE(program.form().TeamRows->rows(), QStringList{"alpha"});
+    QCOMPARE(allTeamWindows().size(), 0);
+    QCOMPARE(program.rows(), QStringList{"alpha"});
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
     QCOMPARE(program.read(QStringLiteral("bravo.rob")), target);
 }
@@ -369,16 +375,18 @@ void TestBadFiles::manyRecords()
     program.write(QStringLiteral("edit.dat"), file);
     program.start();
 
-    TTeamForm *window = program.open(QStringLiteral("alpha"));
+    TeamWindow *window = program.open(QStringLiteral("alpha"));
     QCOMPARE(program.dialogs.messages(), messages);
     QCOMPARE(window == nullptr, !messages.isEmpty());
-    QCOMPARE(teamWindows().size(), messages.isEmpty() ? 1 : 0);
+    QCOMPARE(allTeamWindows().size(), messages.isEmpty() ? 1 : 0);
 
     program.write(QStringLiteral("edit.dat"), layout);
-    TTeamForm *next = program.open(QStringLiteral("bravo"));
+    TeamWindow *next = program.open(QStringLiteral("bravo"));
     QVERIFY(next);
     QCOMPARE(program.dialogs.messages(), messages);
-    QVERIFY(qobject_cast<QCheckBox *>(next->TeamRecords[0]->Controls[0].data())->isChecked());
+    QCheckBox *box = firstCheckBox(next);
+    QVERIFY(box);
+    QVERIFY(box->isChecked());
 }
 
 void TestBadFiles::longMessageShown_data()

@@ -1,36 +1,26 @@
 #include "Dialogs.h"
+#include "MainWindow.h"
+#include "TeamList.h"
 #include "TeamListModel.h"
 #include "TestFolder.h"
-#include "Unit1.h"
 
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-const QString listName = QStringLiteral("teams.lst");
-const QString backupName = QStringLiteral("teams.bak");
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<no file>");
-}
-
 // The program's folder as it ships: the executable and the layout beside it.
-void install(const QTemporaryDir &folder)
+void install(const TestFolder &folder)
 {
     const QString program = folder.filePath(QStringLiteral("Dudozive"));
     QVERIFY(QFile::copy(QStringLiteral(DUDOZIVE_EXECUTABLE), program));
     QVERIFY(QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
-    QVERIFY(QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"), folder.filePath(QStringLiteral("edit.dat"))));
+    folder.addShipped(QStringLiteral("edit.dat"));
 }
 
 // Starts the program and kills it once it runs with only the backup of the list.
-void startAndKill(const QTemporaryDir &folder)
+void startAndKill(const TestFolder &folder)
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -40,7 +30,7 @@ void startAndKill(const QTemporaryDir &folder)
     program.start(folder.filePath(QStringLiteral("Dudozive")), QStringList());
     QVERIFY(program.waitForStarted());
     QVERIFY(QTest::qWaitFor(
-        [&] { return !QFile::exists(folder.filePath(listName)) && QFile::exists(folder.filePath(backupName)); },
+        [&] { return !folder.exists(TeamList::fileName) && folder.exists(TeamList::backupName); },
         60000));
     QCOMPARE(program.state(), QProcess::Running);
     // SIGKILL: no close event, nothing written.
@@ -78,31 +68,31 @@ void TestKill::killedWhileRunning()
     QFETCH(QByteArray, list);
     QFETCH(int, kills);
     QFETCH(QStringList, rows);
-    QTemporaryDir folder;
+    TestFolder folder;
     install(folder);
-    QFile file(folder.filePath(listName));
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(list) == list.size());
-    file.close();
+    if (QTest::currentTestFailed())
+        return;
+    folder.write(TeamList::fileName, list);
 
     for (int kill = 0; kill < kills; ++kill) {
         startAndKill(folder);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(contents(folder.filePath(backupName)), list);
-        QVERIFY(!QFile::exists(folder.filePath(listName)));
+        QCOMPARE(folder.read(TeamList::backupName), list);
+        QVERIFY(!folder.exists(TeamList::fileName));
     }
 
     ScriptedDialogs dialogs;
     {
-        TForm1 next(folder.path());
-        QCOMPARE(next.TeamRows->rows(), rows);
+        MainWindow next(folder.folder());
+        QCOMPARE(next.teamRows().rows(), rows);
         next.close();
     }
     QCOMPARE(dialogs.messages(), QStringList());
     QByteArray written;
     for (const QString &row : rows)
         written += row.toLatin1() + "\r\n";
-    QCOMPARE(contents(folder.filePath(listName)), written);
+    QCOMPARE(folder.read(TeamList::fileName), written);
 }
 
 QTEST_MAIN(TestKill)

@@ -1,40 +1,163 @@
-#include "FaultTesting.h"
-#include "TestFolder.h"
+#include "Program.h"
 
-#include "TeamUnit.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "Guard.h"
+#include "TeamList.h"
+#include "TeamWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QListView>
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
-enum class Way { NewTeam, Rename, AddFile, LoadText, PictureLine };
+enum class Way { NewTeam, Rename, AddFile, LoadText, PictureLine, Open, Drop };
 
 const QByteArray layout = crlfLines({"320 200", "checkbox", "8", "18", "150", "17", "Fast", "memo", "8", "40", "150",
                                      "60", "image", "170", "18", "140", "100", "picture"});
 
-// Names that reach out of the program's folder; %P stands for its parent.
+const QString longName(300, u'n');
+
+// Names that reach out of the program's folder or would split a line; %P stands for its parent.
 const QList<std::pair<const char *, QString>> names = {
     {"dot dot", QStringLiteral("../victim")},
     {"absolute path", QStringLiteral("%P/victim")},
     {"drive colon", QStringLiteral("C:victim")},
     {"backslash", QStringLiteral("..\\victim")},
-    {"very long name", QString(300, u'n')},
+    {"very long name", longName},
+    {"backslash between names", QStringLiteral("a\\b")},
+    {"dot", QStringLiteral(".")},
+    {"dots", QStringLiteral("..")},
+    {"line feed", QStringLiteral("a\nb")},
+    {"carriage return", QStringLiteral("a\rb")},
+    {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
 };
+
+bool isDots(const QString &name) { return name == u"." || name == u".."; }
+bool holdsLineBreak(const QString &name) { return name.contains(u'\n') || name.contains(u'\r'); }
+
+QString message(const QString &text) { return QStringLiteral("message: ") + text; }
+QString error(const QString &text) { return QStringLiteral("error: ") + text; }
+
+// The messages and errors shown, in order, each marked with its kind.
+QStringList shownTexts(const ScriptedDialogs &dialogs)
+{
+    QStringList texts;
+    for (const ScriptedDialogs::Shown &shown : dialogs.shown) {
+        if (shown.kind == ScriptedDialogs::Kind::Message)
+            texts.append(message(shown.text));
+        else if (shown.kind == ScriptedDialogs::Kind::Error)
+            texts.append(error(shown.text));
+    }
+    return texts;
+}
+
+// The rows of the list file, in any order.
+QStringList rowsOfListFile(const Program &program)
+{
+    QStringList rows = QString::fromLatin1(program.read(TeamList::fileName)).split(QStringLiteral("\r\n"));
+    if (rows.constLast().isEmpty())
+        rows.removeLast();
+    rows.sort();
+    return rows;
+}
+
+int panelCount()
+{
+    int count = 0;
+    for (const TeamWindow *window : allTeamWindows())
+        count += int(window->panels().size());
+    return count;
+}
 
 void saveAndCloseEveryWindow(Program &program)
 {
-    for (TTeamForm *window : teamWindows()) {
-        window->ListBox1->selectAll();
-        window->Save1->trigger();
+    for (TeamWindow *window : allTeamWindows()) {
+        teamNamesOf(*window)->selectAll();
+        actionOf(*window, QStringLiteral("save"))->trigger();
     }
     program.dialogs.answerQuestion(Answer::No);
     program.exit();
+}
+
+// What Add File's dialog hands back for the name: a team file of that name in
+// the folder, or the folder itself and its parent for "." and "..".
+QString chosenName(const QString &name) { return isDots(name) ? name : name + QStringLiteral(".rob"); }
+QString chosenFile(const Program &program, const QString &name) { return QDir(program.path()).filePath(chosenName(name)); }
+
+struct Outcome
+{
+    QStringList shown;
+    // Files the command rightly makes in the program's folder, and rows it rightly adds.
+    QStringList made;
+    QStringList addedRows;
+    // Team panels open once the command is done, before anything is saved.
+    int panels = 0;
+};
+
+// A command that changes nothing and shows these.
+Outcome shownOnly(const QStringList &shown) { return {shown, {}, {}, 0}; }
+
+// What each way does with each name.
+Outcome outcomeOf(Way way, const QString &name)
+{
+    const ProgramFolder::NameFault fault = ProgramFolder::faultOf(name);
+    const bool folderOrDrive = fault == ProgramFolder::NameFault::FolderOrDrive;
+    const bool control = fault == ProgramFolder::NameFault::ControlCharacter;
+    const QString refusal = ProgramFolder::refusalMessage(name);
+    const QString tooLong = error(QStringLiteral("I/O error 36"));
+    const QString alphaSaved = message(QStringLiteral("alpha.rob successfully saved"));
+    switch (way) {
+    case Way::NewTeam:
+    case Way::Rename:
+        if (folderOrDrive)
+            return shownOnly({message(QStringLiteral("Reenter with no folder or drive"))});
+        if (control)
+            return shownOnly({message(refusal)});
+        // Too long for the file system: a new team is there until it is saved.
+        if (way == Way::NewTeam)
+            return {{tooLong}, {}, {name}, 1};
+        return shownOnly({tooLong});
+    case Way::AddFile: {
+        // The chosen file's own name is bare, so the file is copied in.
+        if (name == u"../victim" || name == u"%P/victim")
+            return {{message(QStringLiteral("victim.rob successfully saved"))}, {"victim.rob"}, {"victim"}, 1};
+        const QString fileName = chosenName(name);
+        if (folderOrDrive)
+            return shownOnly(
+                {message(QStringLiteral("A file whose name holds a folder or drive cannot be added: ") + fileName)});
+        if (control)
+            return shownOnly({error(ProgramFolder::refusalMessage(fileName))});
+        return shownOnly({error(QStringLiteral("File not found"))});
+    }
+    case Way::LoadText:
+        // The line ends at the break: the team is named by what comes before it.
+        if (holdsLineBreak(name))
+            return {{}, {"a.rob"}, {"a"}, 0};
+        if (folderOrDrive || control)
+            return shownOnly({message(QStringLiteral("These teams were not imported, because their names would "
+                                                     "lead outside the program's folder: ")
+                                      + ProgramFolder::printable(name))});
+        return shownOnly({tooLong});
+    case Way::PictureLine:
+        return {{alphaSaved}, {}, {}, 1};
+    case Way::Open:
+        // A row whose team file is not there goes when opened, as ever.
+        if (name == longName)
+            return shownOnly({});
+        return {{error(refusal)}, {}, {name}, 0};
+    case Way::Drop:
+        // Too long for the file system: the team is shown, and only its save fails.
+        if (name == longName)
+            return {{alphaSaved, tooLong}, {}, {name}, 2};
+        return {{error(refusal), alphaSaved}, {}, {name}, 1};
+    }
+    return {};
 }
 
 } // namespace
@@ -48,87 +171,144 @@ class TestNames : public QObject
 private slots:
     void nothingOutsideChanges_data();
     void nothingOutsideChanges();
+    void rowLeadingOutSurvives();
 };
 
 void TestNames::nothingOutsideChanges_data()
 {
     QTest::addColumn<Way>("way");
     QTest::addColumn<QString>("name");
-    // What the command and the saves after it show; %N stands for the name.
-    QTest::addColumn<QStringList>("messages");
+    // What the command and the saves after it show, each marked message or error.
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("made");
+    QTest::addColumn<QStringList>("addedRows");
+    QTest::addColumn<int>("panels");
 
-    const QStringList refused = {"Reenter with no folder or drive"};
-    const QStringList tooLong = {"I/O error 36"};
-    const QStringList notImported = {
-        "These teams were not imported, because their names would lead outside the program's folder: %N"};
-    const QStringList notAdded = {"A file whose name holds a folder or drive cannot be added: %N.rob"};
-    const QStringList copiedIn = {"victim.rob successfully saved"};
-    const QStringList pictureRead = {"alpha.rob successfully saved"};
-    const QList<std::tuple<const char *, Way, QList<QStringList>>> ways = {
-        {"New Team", Way::NewTeam, {refused, refused, refused, refused, tooLong}},
-        {"Rename", Way::Rename, {refused, refused, refused, refused, tooLong}},
-        {"Add File", Way::AddFile, {copiedIn, copiedIn, notAdded, notAdded, {"File not found"}}},
-        {"Load Text", Way::LoadText, {notImported, notImported, notImported, notImported, tooLong}},
-        {"picture line", Way::PictureLine, {pictureRead, pictureRead, pictureRead, pictureRead, pictureRead}},
+    const QList<std::pair<const char *, Way>> ways = {
+        {"New Team", Way::NewTeam}, {"Rename", Way::Rename}, {"Add File", Way::AddFile},
+        {"Load Text", Way::LoadText}, {"picture line", Way::PictureLine}, {"Open", Way::Open},
+        {"drop", Way::Drop},
     };
-    for (const auto &[wayName, way, messages] : ways) {
-        for (qsizetype n = 0; n < names.size(); ++n)
-            QTest::addRow("%s, %s", wayName, names[n].first) << way << names[n].second << messages[n];
+    for (const auto &[wayName, way] : ways) {
+        for (const auto &[nameName, name] : names) {
+            // A row of the list or a line of a team file ends at a line break.
+            if ((way == Way::Open || way == Way::Drop || way == Way::PictureLine) && holdsLineBreak(name))
+                continue;
+            // A picture is named by its whole file name, so only the ways out are tried there.
+            if (way == Way::PictureLine && (isDots(name) || name.contains(QChar(0)) || name == u"a\\b"))
+                continue;
+            const Outcome outcome = outcomeOf(way, name);
+            QTest::addRow("%s, %s", wayName, nameName)
+                << way << name << outcome.shown << outcome.made << outcome.addedRows << outcome.panels;
+        }
     }
 }
 
 // Whatever name comes in, and whatever the program then saves, nothing beside
 // its folder is created, renamed or written; a picture elsewhere is only read.
+// The program says why it refuses a name, and a row it refuses stays listed.
 void TestNames::nothingOutsideChanges()
 {
     QFETCH(Way, way);
     QFETCH(QString, name);
-    QFETCH(QStringList, messages);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, made);
+    QFETCH(QStringList, addedRows);
+    QFETCH(int, panels);
     Program program;
     name.replace(QStringLiteral("%P"), program.parentPath());
-    messages.replaceInStrings(QStringLiteral("%N"), name);
+    shown.replaceInStrings(QStringLiteral("%P"), program.parentPath());
+    addedRows.replaceInStrings(QStringLiteral("%P"), program.parentPath());
     QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(QDir(program.parentPath()).filePath(QStringLiteral("victim.bmp"))));
     program.write(QStringLiteral("edit.dat"), layout);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    program.write(TeamList::fileName, "alpha\r\n");
     program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
+    const QString picture = name + QStringLiteral(".bmp");
+    switch (way) {
+    case Way::LoadText:
+        program.write(QStringLiteral("combined.txt"),
+                      crlfLines({"$" + name.toLatin1(), "#rup", "-note"}));
+        break;
+    case Way::PictureLine:
+        program.write(QStringLiteral("alpha.rob"), crlfLines({"@" + picture.toLatin1(), "-note"}));
+        break;
+    case Way::Open:
+    case Way::Drop:
+        program.write(TeamList::fileName, "alpha\r\n" + name.toLatin1() + "\r\n");
+        break;
+    default:
+        break;
+    }
     const QStringList outside = program.outsideSnapshot();
+    QStringList files = program.files() + made + QStringList{TeamList::backupName};
+    files.sort();
+    files.removeDuplicates();
     program.start();
 
-    const QString picture = name + QStringLiteral(".bmp");
     switch (way) {
     case Way::NewTeam:
         program.dialogs.answerInput(name);
-        program.form().NewTeam1->trigger();
+        program.trigger(QStringLiteral("newTeam"));
         break;
     case Way::Rename:
         program.select(QStringLiteral("alpha"));
         program.dialogs.answerInput(name);
-        program.form().Rename1->trigger();
+        program.trigger(QStringLiteral("renameTeam"));
         break;
     case Way::AddFile:
-        program.dialogs.answerOpenFile(QDir(program.path()).filePath(name + QStringLiteral(".rob")));
-        program.form().AddFile1->trigger();
+        program.dialogs.answerOpenFile(chosenFile(program, name));
+        program.trigger(QStringLiteral("addFile"));
         break;
     case Way::LoadText:
-        program.write(QStringLiteral("combined.txt"), crlfLines({"$" + name.toLatin1(), "#rup", "-note"}));
         program.dialogs.answerInput(QStringLiteral("combined.txt"));
-        program.form().LoadText1->trigger();
+        program.trigger(QStringLiteral("loadText"));
         break;
     case Way::PictureLine:
-        program.write(QStringLiteral("alpha.rob"), crlfLines({"@" + picture.toLatin1(), "-note"}));
-        program.open(QStringLiteral("alpha"));
+    case Way::Open:
+        program.open(way == Way::Open ? name : QStringLiteral("alpha"));
+        break;
+    case Way::Drop: {
+        TeamWindow *window = program.open(QStringLiteral("alpha"));
+        QVERIFY(window);
+        program.select(name);
+        // What a drop of the main list's selected row does.
+        const QString row = teamViewOf(program.mainWindow())->selectionModel()->selectedRows().value(0).data().toString();
+        QCOMPARE(row, name);
+        guarded([&] { window->addTeam(row); });
         break;
     }
+    }
+    QCOMPARE(panelCount(), panels);
     saveAndCloseEveryWindow(program);
 
-    QCOMPARE(program.dialogs.messages(), messages);
+    QCOMPARE(shownTexts(program.dialogs), shown);
     QCOMPARE(program.outsideSnapshot(), outside);
+    QCOMPARE(program.files(), files);
+    QStringList rows = QStringList{"alpha"} + addedRows;
+    rows.sort();
+    QCOMPARE(rowsOfListFile(program), rows);
     if (way == Way::PictureLine) {
         // A picture that is there stays named; one that is not is no picture.
         const bool there = QFileInfo(program.filePath(picture)).isFile();
         QCOMPARE(program.read(QStringLiteral("alpha.rob")),
                  crlfLines({"-note", there ? "@" + picture.toLatin1() : "@", "<**********>"}));
     }
+}
+
+// A row leading out of the folder is kept through a start and an Exit, byte for byte.
+void TestNames::rowLeadingOutSurvives()
+{
+    Program program;
+    const QByteArray list = "../victim\r\nalpha\r\n";
+    program.write(TeamList::fileName, list);
+    const QStringList outside = program.outsideSnapshot();
+    program.start();
+    QCOMPARE(program.rows(), (QStringList{"../victim", "alpha"}));
+    program.exit();
+
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(program.read(TeamList::fileName), list);
+    QCOMPARE(program.outsideSnapshot(), outside);
 }
 
 QTEST_MAIN(TestNames)

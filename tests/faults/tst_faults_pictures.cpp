@@ -1,11 +1,11 @@
-#include "FaultTesting.h"
 #include "JpegFixtures.h"
-#include "TestFolder.h"
+#include "Program.h"
+#include "Testing.h"
 
 #include "Failure.h"
 #include "ImageControl.h"
 #include "Pictures.h"
-#include "Unit3.h"
+#include "TeamWindow.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -231,7 +231,7 @@ void TestPictureFaults::claimedSizes()
     image.resize(150, 113);
     image.setStretch(true);
 
-    QCOMPARE(shownMessage(image, name), message);
+    QCOMPARE(shownMessage(image, folder.filePath(name)), message);
     QCOMPARE(image.hasPicture(), message.isNull());
 }
 
@@ -267,7 +267,7 @@ void TestPictureFaults::largePictures()
     image.setStretch(true);
 
     resetPeakMemory();
-    QCOMPARE(shownMessage(image, name), message);
+    QCOMPARE(shownMessage(image, folder.filePath(name)), message);
     QCOMPARE(image.picture().size(), shown);
     image.grab();
 }
@@ -286,7 +286,7 @@ void TestPictureFaults::pictureLineOfTooLargeAPicture()
 
     QCOMPARE(program.open(QStringLiteral("alpha")), nullptr);
     QCOMPARE(program.dialogs.messages(), QStringList{"Picture too large (65000 x 65000 pixels)"});
-    QCOMPARE(teamWindows().size(), 0);
+    QCOMPARE(allTeamWindows().size(), 0);
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
 }
 

@@ -1,12 +1,10 @@
-#include "FaultTesting.h"
-#include "TestFolder.h"
+#include "Program.h"
 
-#include "TeamListModel.h"
-#include "TeamUnit.h"
-#include "Unit1.h"
-#include "Unit3.h"
+#include "MainWindow.h"
+#include "TeamPanel.h"
+#include "TeamWindow.h"
 
-#include <QCheckBox>
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -98,21 +96,22 @@ void TestSave::failedSavesLoseNothing()
     program.write(QStringLiteral("alpha.rob"), team);
     program.write(QStringLiteral("teams.lst"), list);
     program.start();
-    TTeamForm *window = program.open(QStringLiteral("alpha"));
+    TeamWindow *window = program.open(QStringLiteral("alpha"));
     QVERIFY(window);
-    auto *memo = qobject_cast<QPlainTextEdit *>(window->TeamRecords[0]->Controls[1].data());
+    QPlainTextEdit *memo = window->panels().value(0)->memo();
+    QVERIFY(memo);
     memo->setPlainText(note);
     const QStringList files = program.files();
 
     {
         Injected injected(fault, program);
-        window->Save1->trigger();
+        actionOf(*window, QStringLiteral("save"))->trigger();
         QCOMPARE(program.dialogs.messages(), QStringList{teamMessage});
 
         // Asked to save at Exit, the save fails again and the program stays.
         program.dialogs.answerQuestion(Answer::Yes);
-        program.form().close();
-        QVERIFY(program.form().isVisible());
+        program.mainWindow().close();
+        QVERIFY(program.mainWindow().isVisible());
         QVERIFY(window->isVisible());
         QCOMPARE(program.dialogs.messages(), (QStringList{teamMessage, teamMessage}));
 
@@ -125,12 +124,12 @@ void TestSave::failedSavesLoseNothing()
     QCOMPARE(program.dialogs.messages(), (QStringList{teamMessage, teamMessage, listMessage}));
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
     QCOMPARE(program.read(QStringLiteral("teams.bak")), list);
-    QCOMPARE(program.read(QStringLiteral("teams.lst")), QByteArray("<no file>"));
+    QCOMPARE(program.read(QStringLiteral("teams.lst")), TestFolder::noFile);
     QCOMPARE(program.files(), files);
 
     program.dialogs.clear();
     program.start();
-    QCOMPARE(program.form().TeamRows->rows(), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
     QCOMPARE(program.dialogs.messages(), QStringList());
 }
 
@@ -153,13 +152,13 @@ void TestSave::failedCopyLosesNothing()
 
     {
         FileSizeLimit full(8);
-        program.form().AddFile1->trigger();
+        program.trigger(QStringLiteral("addFile"));
     }
 
     QCOMPARE(program.dialogs.messages(), QStringList{"Disk full"});
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
     QCOMPARE(program.files(), files);
-    QCOMPARE(teamWindows().size(), 0);
+    QCOMPARE(allTeamWindows().size(), 0);
 }
 
 QTEST_MAIN(TestSave)
