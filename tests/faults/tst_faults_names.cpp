@@ -12,8 +12,6 @@
 #include <QListWidget>
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
 enum class Way { NewTeam, Rename, AddFile, LoadText, PictureLine, Open, Drop };
@@ -88,7 +86,10 @@ void saveAndCloseEveryWindow(Program &program)
 // What Add File's dialog hands back for the name: a team file of that name in
 // the folder, or the folder itself and its parent for "." and "..".
 QString chosenName(const QString &name) { return isDots(name) ? name : name + QStringLiteral(".rob"); }
-QString chosenFile(const Program &program, const QString &name) { return QDir(program.path()).filePath(chosenName(name)); }
+QString chosenFile(const Program &program, const QString &name)
+{
+    return QDir(program.path()).filePath(chosenName(name));
+}
 
 struct Outcome
 {
@@ -193,9 +194,6 @@ void TestNames::nothingOutsideChanges_data()
         for (const auto &[nameName, name] : names) {
             // A row of the list or a line of a team file ends at a line break.
             if ((way == Way::Open || way == Way::Drop || way == Way::PictureLine) && holdsLineBreak(name))
-                continue;
-            // A picture is named by its whole file name, so only the ways out are tried there.
-            if (way == Way::PictureLine && (isDots(name) || name.contains(QChar(0)) || name == u"a\\b"))
                 continue;
             const Outcome outcome = outcomeOf(way, name);
             QTest::addRow("%s, %s", wayName, nameName)
