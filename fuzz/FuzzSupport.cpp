@@ -22,19 +22,19 @@ namespace Fuzz {
 namespace {
 
 std::unique_ptr<QTemporaryDir> parent;
-QString programFolder;
+QString programPath;
 QStringList parentBefore;
 
 // Every entry under the parent outside the program folder, with its size.
 QStringList parentListing()
 {
     QStringList entries;
-    QDirIterator it(QFileInfo(programFolder).path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+    QDirIterator it(QFileInfo(programPath).path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
         const QString path = info.absoluteFilePath();
-        if (path == programFolder || path.startsWith(programFolder + QLatin1Char('/')))
+        if (path == programPath || path.startsWith(programPath + QLatin1Char('/')))
             continue;
         entries.append(path + QLatin1Char(' ') + QString::number(info.size()));
     }
@@ -83,18 +83,22 @@ void start()
     if (!parent->isValid())
         std::abort();
     const QString path = parent->filePath(QStringLiteral("program"));
-    if (!QDir().mkdir(path) || !QDir::setCurrent(path))
+    if (!QDir().mkdir(path))
         std::abort();
-    programFolder = QDir::currentPath();
+    programPath = path;
     QFile(parent->filePath(QStringLiteral("outside.rob"))).open(QIODevice::WriteOnly);
     parentBefore = parentListing();
 }
 
-QString folder() { return programFolder; }
+ProgramFolder programFolder() { return ProgramFolder(programPath); }
+
+QString folder() { return programPath; }
+
+QString filePath(const QString &name) { return QDir(programPath).filePath(name); }
 
 void write(const QString &name, const QByteArray &bytes)
 {
-    QFile file(QDir(programFolder).filePath(name));
+    QFile file(filePath(name));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
         std::abort();
 }
@@ -106,7 +110,7 @@ void write(const QString &name, const uint8_t *data, size_t size)
 
 void clearFolderExcept(const QStringList &keep)
 {
-    QDir dir(programFolder);
+    QDir dir(programPath);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (!keep.contains(name))
             dir.remove(name);
@@ -117,7 +121,7 @@ void clearFolderExcept(const QStringList &keep)
 
 void checkNothingEscaped()
 {
-    if (QDir::currentPath() != programFolder || parentListing() != parentBefore) {
+    if (parentListing() != parentBefore) {
         std::fprintf(stderr, "a file outside the program folder was touched\n");
         std::abort();
     }

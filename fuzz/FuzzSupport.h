@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProgramFolder.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -7,14 +9,16 @@
 #include <cstdint>
 
 // Everything a fuzz target shares: an offscreen application created once, and
-// a private folder, made the working directory, inside a watched parent.
+// a private program folder inside a watched parent.
 namespace Fuzz {
 
 // Creates the application and the folders; call from LLVMFuzzerInitialize.
 void start();
 
-// The program folder: the working directory while the target runs.
+// The program folder, its path and the path of a file in it.
+ProgramFolder programFolder();
 QString folder();
+QString filePath(const QString &name);
 
 // Writes bytes to a file in the program folder.
 void write(const QString &name, const uint8_t *data, size_t size);

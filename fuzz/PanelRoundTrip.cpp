@@ -1,10 +1,10 @@
 #include "PanelRoundTrip.h"
 
 #include "Failure.h"
-#include "TeamUnit.h"
+#include "FuzzSupport.h"
+#include "TeamPanel.h"
 
 #include <QFile>
-#include <QGroupBox>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +15,7 @@ namespace {
 
 QByteArray contents(const QString &name)
 {
-    QFile file(name);
+    QFile file(filePath(name));
     if (!file.open(QIODevice::ReadOnly))
         std::abort();
     return file.readAll();
@@ -24,11 +24,10 @@ QByteArray contents(const QString &name)
 // Builds a panel from the team file and saves it as saved; false when the files fail.
 bool buildAndSave(const QString &teamFile, const QString &saved)
 {
-    QGroupBox panel;
-    tTeam team(teamFile);
+    TeamPanel team(programFolder(), teamFile);
     try {
-        team.BuildPanel(&panel);
-        team.SaveToFile(saved);
+        team.build();
+        team.saveTo(saved);
     } catch (const Failure &) {
         return false;
     }

@@ -41,12 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString input = QStringLiteral("combined.txt");
     Fuzz::write(input, data, size);
     try {
-        ImportCombinedText(input, [](const QString &) {});
+        importCombinedText(Fuzz::programFolder(), Fuzz::filePath(input), [](const QString &) {});
     } catch (const Failure &) {
     }
     Fuzz::checkNothingEscaped();
-    for (const QString &name : QDir().entryList({QStringLiteral("*.rob")}, QDir::Files | QDir::Hidden)) {
-        QFile file(name);
+    for (const QString &name : QDir(Fuzz::folder()).entryList({QStringLiteral("*.rob")}, QDir::Files | QDir::Hidden)) {
+        QFile file(Fuzz::filePath(name));
         if (!file.open(QIODevice::ReadOnly) || !onlyEntryLines(file.readAll())) {
             std::fprintf(stderr, "the import wrote something else than entry lines into %s\n", qPrintable(name));
             std::abort();

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     image.resize(150, 113);
     image.setStretch(true);
     try {
-        showPictureFile(image, name);
+        showPictureFile(image, Fuzz::filePath(name));
         // What a shown picture looks like on screen.
         image.grab();
     } catch (const Failure &) {

@@ -6,8 +6,8 @@
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::start();
-    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"), QStringLiteral("edit.dat"));
-    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"), QStringLiteral("bksub.jpg"));
+    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"), Fuzz::filePath(QStringLiteral("edit.dat")));
+    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"), Fuzz::filePath(QStringLiteral("bksub.jpg")));
     return 0;
 }
 

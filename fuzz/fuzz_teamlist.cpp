@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "Failure.h"
-#include "TeamListFile.h"
+#include "TeamList.h"
 
 #include <cstdlib>
 
@@ -14,16 +14,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 // Whatever rows are read must come back unchanged through a write and a read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString name = QStringLiteral("teams.lst");
-    Fuzz::write(name, data, size);
+    Fuzz::write(TeamList::fileName, data, size);
+    const QString path = Fuzz::filePath(TeamList::fileName);
     QStringList rows;
     try {
-        rows = TeamListFile::read(name);
+        rows = TeamList::readFile(path);
     } catch (const Failure &) {
         return 0;
     }
-    TeamListFile::write(name, rows);
-    if (TeamListFile::read(name) != rows)
+    TeamList::writeFile(path, rows);
+    if (TeamList::readFile(path) != rows)
         std::abort();
     return 0;
 }
