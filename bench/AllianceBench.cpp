@@ -5,13 +5,11 @@
 #include "ImageControl.h"
 #include "JpegPicture.h"
 #include "PictureCache.h"
-#include "Unit3.h"
+#include "TeamPanel.h"
+#include "TeamWindow.h"
+#include "TestFolder.h"
 
 #include <QApplication>
-#include <QGroupBox>
-#include <QListView>
-#include <QMenu>
-#include <QStringListModel>
 
 #include <memory>
 
@@ -26,30 +24,24 @@ void settle() { QCoreApplication::processEvents(); }
 
 int widgetCount(const QWidget &window) { return int(window.findChildren<QWidget *>().size()); }
 
-// A program folder with a layout, "bksub.jpg" and the team files, and the
-// main list that teams are dragged from.
+// A program folder with a layout, "bksub.jpg" and the team files.
 class Alliance
 {
 public:
     Alliance()
     {
-        writeFile(m_folder.filePath(QStringLiteral("edit.dat")), layoutFile());
+        m_folder.write(QStringLiteral("edit.dat"), layoutFile());
         writeJpeg(m_folder.filePath(QStringLiteral("bksub.jpg")), QSize(4000, 3000), JpegKind::Noisy);
-        QStringList names;
-        for (int n = 0; n < allianceSize; ++n) {
-            names.append(teamName(n));
-            writeFile(m_folder.filePath(teamName(n) + QStringLiteral(".rob")),
-                      crlfLines({"#rup", "!limbo", memoLine(n), "@", "<**********>"}));
-        }
-        m_names.setStringList(names);
-        m_source.setModel(&m_names);
+        for (int n = 0; n < allianceSize; ++n)
+            m_folder.write(teamName(n) + QStringLiteral(".rob"),
+                           crlfLines({"#rup", "!limbo", memoLine(n), "@", "<**********>"}));
     }
 
     // A team window showing the first teams, all but the first dropped on it.
-    std::unique_ptr<TTeamForm> open(int teams)
+    std::unique_ptr<TeamWindow> open(int teams)
     {
-        std::unique_ptr<TTeamForm> form(
-            TTeamForm::create(m_folder.path(), teamName(0) + QStringLiteral(".rob"), &m_windowMenu));
+        std::unique_ptr<TeamWindow> form(
+            TeamWindow::create(m_folder.folder(), teamName(0) + QStringLiteral(".rob")));
         settle();
         for (int n = 1; n < teams; ++n) {
             drop(*form, n);
@@ -58,18 +50,11 @@ public:
         return form;
     }
 
-    // Drops team n of the main list on the window.
-    void drop(TTeamForm &form, int n)
-    {
-        m_source.selectionModel()->select(m_names.index(n), QItemSelectionModel::ClearAndSelect);
-        form.FormDragDrop(&m_source);
-    }
+    // Adds team n to the window as a drop from the main list does.
+    void drop(TeamWindow &form, int n) { form.addTeam(teamName(n)); }
 
 private:
-    TempFolder m_folder;
-    QStringListModel m_names;
-    QListView m_source;
-    QMenu m_windowMenu;
+    TestFolder m_folder;
 };
 
 enum class Repaint { Left, Included };
@@ -80,7 +65,7 @@ enum class Repaint { Left, Included };
 Sample dropSample(Alliance &alliance, int n, Repaint repaint)
 {
     return [&alliance, n, repaint] {
-        const std::unique_ptr<TTeamForm> form = alliance.open(n - 1);
+        const std::unique_ptr<TeamWindow> form = alliance.open(n - 1);
         const int widgetsBefore = widgetCount(*form);
         const int decodesBefore = jpegDecodeCount();
         const double seconds = timeOf([&] {
@@ -89,9 +74,9 @@ Sample dropSample(Alliance &alliance, int n, Repaint repaint)
                 settle();
         });
         settle();
-        require(form->Panels.size() == n, QStringLiteral("the drop added no panel"));
+        require(form->panels().size() == n, QStringLiteral("the drop added no panel"));
         const int built = widgetCount(*form) - widgetsBefore;
-        require(built == 1 + int(form->Panels[n - 1]->findChildren<QWidget *>().size()),
+        require(built == 1 + int(form->panels()[n - 1]->findChildren<QWidget *>().size()),
                 QStringLiteral("the drop built more than the new panel"));
         require(jpegDecodeCount() == decodesBefore, QStringLiteral("the drop decoded the picture again"));
         return seconds;
@@ -102,10 +87,10 @@ void benchDecodes(Alliance &alliance)
 {
     clearPictureCache();
     const int before = jpegDecodeCount();
-    const std::unique_ptr<TTeamForm> form = alliance.open(allianceSize);
+    const std::unique_ptr<TeamWindow> form = alliance.open(allianceSize);
     const int decodes = jpegDecodeCount() - before;
-    for (const QGroupBox *panel : form->Panels) {
-        const auto *image = panel->findChild<ImageControl *>();
+    for (const TeamPanel *panel : form->panels()) {
+        const ImageControl *image = panel->image();
         require(image && image->hasPicture(), QStringLiteral("a panel shows no picture"));
     }
     printFigure(QStringLiteral("alliance of %1 panels showing bksub.jpg (4000x3000): decodes").arg(allianceSize),
@@ -126,7 +111,7 @@ int main(int argc, char *argv[])
 
     progress(QStringLiteral("alliance: drops"));
     Row drop;
-    drop.name = QStringLiteral("drop the %1th team on an alliance (FormDragDrop)").arg(allianceSize);
+    drop.name = QStringLiteral("drop the %1th team on an alliance (addTeam)").arg(allianceSize);
     drop.referenceName = QStringLiteral("drop the 2nd team");
     drop.timing = compare(dropSample(alliance, allianceSize, Repaint::Left), dropSample(alliance, 2, Repaint::Left));
     drop.maxRatio = 1.5;

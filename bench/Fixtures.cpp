@@ -1,6 +1,7 @@
 #include "Fixtures.h"
 
 #include "Harness.h"
+#include "TestFolder.h"
 
 #include <QFile>
 
@@ -9,30 +10,6 @@
 #include <vector>
 
 #include <jpeglib.h>
-
-TempFolder::TempFolder() { require(m_dir.isValid(), QStringLiteral("cannot create a temporary folder")); }
-
-void writeFile(const QString &fileName, const QByteArray &bytes)
-{
-    QFile file(fileName);
-    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size(),
-            QStringLiteral("cannot write ") + fileName);
-}
-
-QByteArray readFile(const QString &fileName)
-{
-    QFile file(fileName);
-    require(file.open(QIODevice::ReadOnly), QStringLiteral("cannot read ") + fileName);
-    return file.readAll();
-}
-
-QByteArray crlfLines(const QList<QByteArray> &lines)
-{
-    QByteArray bytes;
-    for (const QByteArray &line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
 
 namespace {
 

@@ -4,25 +4,6 @@
 #include <QList>
 #include <QSize>
 #include <QString>
-#include <QTemporaryDir>
-
-// A fresh temporary folder, removed with its files when it goes.
-class TempFolder
-{
-public:
-    TempFolder();
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-};
-
-void writeFile(const QString &fileName, const QByteArray &bytes);
-QByteArray readFile(const QString &fileName);
-
-// The bytes of a text file holding these lines, each ended with CR LF.
-QByteArray crlfLines(const QList<QByteArray> &lines);
 
 enum class JpegKind {
     // Gradients only: little to decode per pixel.

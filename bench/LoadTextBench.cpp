@@ -4,9 +4,10 @@
 #include "Dialogs.h"
 #include "Fixtures.h"
 #include "Harness.h"
+#include "MainWindow.h"
 #include "TeamListModel.h"
+#include "TestFolder.h"
 #include "TextImport.h"
-#include "Unit1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,26 +53,25 @@ Combined combinedText()
     return combined;
 }
 
-void checkWritten(const Combined &combined)
+void checkWritten(const TestFolder &folder, const Combined &combined)
 {
-    const QStringList written = QDir::current().entryList(QDir::Files);
+    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
     require(written.size() == qsizetype(combined.outputs.size()), QStringLiteral("wrong number of team files"));
     for (const OutputFile &file : {combined.outputs.front(), combined.outputs.back()})
-        require(readFile(QString::fromLatin1(file.name)) == file.bytes, QStringLiteral("wrong team file content"));
+        require(folder.read(QString::fromLatin1(file.name)) == file.bytes, QStringLiteral("wrong team file content"));
 }
 
-// The team files are written into the working directory, a fresh folder each time.
-Sample importSample(const Combined &combined, const QString &inputName)
+// The team files are written into a fresh program folder each time.
+Sample importSample(const Combined &combined, const QString &inputPath)
 {
-    return [&combined, inputName] {
-        TempFolder out;
-        QDir::setCurrent(out.path());
+    return [&combined, inputPath] {
+        const TestFolder out;
         QStringList rows;
         const double seconds = timeOf([&] {
-            ImportCombinedText(inputName, [&rows](const QString &row) { rows.append(row); });
+            importCombinedText(out.folder(), inputPath, [&rows](const QString &row) { rows.append(row); });
         });
         require(rows.size() == teamCount, QStringLiteral("wrong number of rows"));
-        checkWritten(combined);
+        checkWritten(out, combined);
         return seconds;
     };
 }
@@ -80,19 +80,19 @@ Sample importSample(const Combined &combined, const QString &inputName)
 Sample loadTextSample(const Combined &combined, const QString &inputName, ScriptedDialogs &dialogs)
 {
     return [&combined, inputName, &dialogs] {
-        TempFolder programFolder;
-        auto form = std::make_unique<TForm1>(programFolder.path());
+        const TestFolder programFolder;
+        auto form = std::make_unique<MainWindow>(programFolder.folder());
         form->show();
         QCoreApplication::processEvents();
         dialogs.answerInput(inputName);
         const double seconds = timeOf([&] {
-            form->LoadText1Click();
+            form->loadText();
             QCoreApplication::processEvents();
         });
         require(dialogs.messages().isEmpty(), QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
-        require(form->TeamRows->rowCount() == teamCount, QStringLiteral("wrong number of rows"));
-        checkWritten(combined);
+        require(form->teamRows().rowCount() == teamCount, QStringLiteral("wrong number of rows"));
+        checkWritten(programFolder, combined);
         return seconds;
     };
 }
@@ -101,23 +101,26 @@ Sample loadTextSample(const Combined &combined, const QString &inputName, Script
 Sample plainSample(const Combined &combined, const QString &inputName)
 {
     return [&combined, inputName] {
-        TempFolder out;
-        QDir::setCurrent(out.path());
+        const TestFolder out;
         const QByteArray input = QFile::encodeName(inputName);
+        std::vector<QByteArray> outputPaths;
+        for (const OutputFile &file : combined.outputs)
+            outputPaths.push_back(QFile::encodeName(out.filePath(QString::fromLatin1(file.name))));
         const double seconds = timeOf([&] {
             std::vector<char> bytes(size_t(combined.input.size()));
             FILE *in = std::fopen(input.constData(), "rb");
             require(in && std::fread(bytes.data(), 1, bytes.size(), in) == bytes.size(), QStringLiteral("cannot read"));
             std::fclose(in);
-            for (const OutputFile &file : combined.outputs) {
-                FILE *out = std::fopen(file.name.constData(), "wb");
+            for (size_t n = 0; n < combined.outputs.size(); ++n) {
+                const OutputFile &file = combined.outputs[n];
+                FILE *out = std::fopen(outputPaths[n].constData(), "wb");
                 require(out && std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), out)
                                    == size_t(file.bytes.size()),
                         QStringLiteral("cannot write"));
                 std::fclose(out);
             }
         });
-        checkWritten(combined);
+        checkWritten(out, combined);
         return seconds;
     };
 }
@@ -131,9 +134,9 @@ int main(int argc, char *argv[])
     ScriptedDialogs dialogs;
     progress(QStringLiteral("load text: writing the combined file"));
     const Combined combined = combinedText();
-    TempFolder inputFolder;
+    const TestFolder inputFolder;
+    inputFolder.write(QStringLiteral("combined.txt"), combined.input);
     const QString inputName = inputFolder.filePath(QStringLiteral("combined.txt"));
-    writeFile(inputName, combined.input);
 
     const QString name = QStringLiteral("Load Text, %L1 teams x 30 lines").arg(teamCount);
     const QString plain = QStringLiteral("fopen/fwrite of the same files");
@@ -141,7 +144,7 @@ int main(int argc, char *argv[])
 
     progress(QStringLiteral("load text: import"));
     Row import;
-    import.name = name + QStringLiteral(" (ImportCombinedText)");
+    import.name = name + QStringLiteral(" (importCombinedText)");
     import.referenceName = plain;
     import.timing = compare(importSample(combined, inputName), plainSample(combined, inputName));
     import.maxRatio = 2;
@@ -150,7 +153,7 @@ int main(int argc, char *argv[])
 
     progress(QStringLiteral("load text: menu command"));
     Row command;
-    command.name = name + QStringLiteral(" (LoadText1Click, rows into the shown list)");
+    command.name = name + QStringLiteral(" (loadText, rows into the shown list)");
     command.referenceName = plain;
     command.timing = compare(loadTextSample(combined, inputName, dialogs), plainSample(combined, inputName));
     command.maxRatio = 2;

@@ -7,6 +7,7 @@
 #include "PeakMemory.h"
 #include "PictureCache.h"
 #include "Pictures.h"
+#include "TestFolder.h"
 
 #include <QApplication>
 #include <QFile>
@@ -154,7 +155,7 @@ int main(int argc, char *argv[])
     if (args.size() == 5 && args[1] == u"--peak")
         return measurePeak(Way(args[2].toInt()), args[3], args[4]);
 
-    const TempFolder folder;
+    const TestFolder folder;
     progress(QStringLiteral("picture: writing the pictures"));
     const QString warmUpFile = folder.filePath(QStringLiteral("tiny.jpg"));
     writeJpeg(warmUpFile, QSize(64, 48), JpegKind::Noisy);

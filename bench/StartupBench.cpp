@@ -3,8 +3,9 @@
 #include "Dialogs.h"
 #include "Fixtures.h"
 #include "Harness.h"
+#include "MainWindow.h"
+#include "Program.h"
 #include "TeamListModel.h"
-#include "Unit1.h"
 
 #include <QApplication>
 #include <QListView>
@@ -40,9 +41,9 @@ QByteArray teamList(int teams, Order order)
 }
 
 // A program folder holding only the team list.
-struct ProgramFolder : TempFolder
+struct ListFolder : TestFolder
 {
-    explicit ProgramFolder(const QByteArray &list) { writeFile(filePath(QStringLiteral("teams.lst")), list); }
+    explicit ListFolder(const QByteArray &list) { write(QStringLiteral("teams.lst"), list); }
 };
 
 // Inside a running program: construction loads the list from a fresh program
@@ -52,14 +53,14 @@ Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
 {
     const QByteArray list = teamList(teams, order);
     return [&dialogs, list, teams] {
-        const ProgramFolder folder(list);
-        std::unique_ptr<TForm1> form;
+        const ListFolder folder(list);
+        std::unique_ptr<MainWindow> form;
         const double seconds = timeOf([&] {
-            form = std::make_unique<TForm1>(folder.path());
-            showUntilPainted(*form, *form->Teams->viewport());
+            form = std::make_unique<MainWindow>(folder.folder());
+            showUntilPainted(*form, *teamViewOf(*form)->viewport());
         });
         require(dialogs.messages().isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
-        require(form->TeamRows->rowCount() == teams, QStringLiteral("start-up listed the wrong number of teams"));
+        require(form->teamRows().rowCount() == teams, QStringLiteral("start-up listed the wrong number of teams"));
         return seconds;
     };
 }
@@ -72,7 +73,7 @@ Sample processSample(int teams, Order order)
     const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_launcher");
     const QByteArray list = teamList(teams, order);
     return [launcher, list, teams] {
-        const ProgramFolder folder(list);
+        const ListFolder folder(list);
         const auto start = std::chrono::steady_clock::now().time_since_epoch();
         const double shown = runForNumber(launcher, {folder.path(), QString::number(teams)});
         return (shown - double(std::chrono::duration_cast<std::chrono::nanoseconds>(start).count())) * 1e-9;

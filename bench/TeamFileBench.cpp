@@ -5,16 +5,15 @@
 #include "Fixtures.h"
 #include "Harness.h"
 #include "TeamFile.h"
-#include "TeamUnit.h"
+#include "TeamPanel.h"
+#include "TestFolder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QGroupBox>
+#include <QFile>
 #include <QPlainTextEdit>
 
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,43 +33,30 @@ QByteArray teamFile()
 }
 
 // A record with its panel built from the layout and the team file.
-struct Panel
+int memoLinesShown(const TeamPanel &panel)
 {
-    explicit Panel(const QString &fileName)
-        : team(std::make_unique<tTeam>(fileName))
-    {
-    }
-
-    void build() { team->BuildPanel(&box); }
-
-    QGroupBox box;
-    std::unique_ptr<tTeam> team;
-};
-
-int memoLinesShown(const Panel &panel)
-{
-    const auto *memo = panel.box.findChild<QPlainTextEdit *>();
+    const QPlainTextEdit *memo = panel.memo();
     return memo ? memo->document()->blockCount() : 0;
 }
 
-Sample buildSample(const QString &fileName, int expectedMemoLines)
+Sample buildSample(const TestFolder &folder, const QString &fileName, int expectedMemoLines)
 {
-    return [fileName, expectedMemoLines] {
-        Panel panel(fileName);
+    return [&folder, fileName, expectedMemoLines] {
+        TeamPanel panel(folder.folder(), fileName);
         const double seconds = timeOf([&] { panel.build(); });
         require(memoLinesShown(panel) == expectedMemoLines, QStringLiteral("the memo shows the wrong lines"));
         return seconds;
     };
 }
 
-Sample saveSample(Panel &panel, ScriptedDialogs &dialogs, const QByteArray &expected)
+Sample saveSample(const TestFolder &folder, TeamPanel &panel, ScriptedDialogs &dialogs, const QByteArray &expected)
 {
-    return [&panel, &dialogs, expected] {
-        const double seconds = timeOf([&] { panel.team->Save(); });
+    return [&folder, &panel, &dialogs, expected] {
+        const double seconds = timeOf([&] { panel.save(); });
         require(dialogs.messages() == QStringList {teamFileName + QStringLiteral(" successfully saved")},
                 QStringLiteral("the save failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
-        require(readFile(teamFileName) == expected, QStringLiteral("the save wrote other bytes"));
+        require(folder.read(teamFileName) == expected, QStringLiteral("the save wrote other bytes"));
         return seconds;
     };
 }
@@ -84,14 +70,14 @@ enum class Keep {
 
 // The team file read as a panel reads it, without the panel: line by line
 // into plain values.
-Sample readSample(const QString &fileName, Keep keep)
+Sample readSample(const QString &path, Keep keep)
 {
-    return [fileName, keep] {
+    return [path, keep] {
         QList<TeamFile::Entry> entries;
         QString memo;
         int memoLines = 0;
         const double seconds = timeOf([&] {
-            TeamFile::read(fileName, [&](const TeamFile::Entry &entry) {
+            TeamFile::read(path, [&](const TeamFile::Entry &entry) {
                 if (keep == Keep::EveryEntry || entry.kind != TeamFile::Entry::Kind::MemoLine) {
                     entries.append(entry);
                 } else {
@@ -119,9 +105,9 @@ Sample memoFillSample(const QString &text)
 }
 
 // The same bytes read line by line with no more than stdio's getline.
-Sample rawLinesSample(const QString &fileName, qsizetype size)
+Sample rawLinesSample(const QString &path, qsizetype size)
 {
-    const QByteArray name = QFile::encodeName(fileName);
+    const QByteArray name = QFile::encodeName(path);
     return [name, size] {
         qsizetype bytes = 0;
         const double seconds = timeOf([&] {
@@ -148,21 +134,21 @@ enum class Durability {
     Atomic,
 };
 
-Sample rawWriteSample(const QByteArray &bytes, Durability durability)
+Sample rawWriteSample(const TestFolder &folder, const QByteArray &bytes, Durability durability)
 {
-    return [bytes, durability] {
+    const QByteArray target = QFile::encodeName(folder.filePath(QStringLiteral("raw.rob")));
+    const QByteArray written = durability == Durability::Atomic ? target + ".new" : target;
+    return [bytes, durability, target, written] {
         const bool atomic = durability == Durability::Atomic;
-        const char *target = "raw.rob";
-        const char *written = atomic ? "raw.rob.new" : target;
         return timeOf([&] {
-            const int file = open(written, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int file = open(written.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             require(file >= 0 && write(file, bytes.constData(), size_t(bytes.size())) == bytes.size(),
                     QStringLiteral("cannot write"));
             if (atomic)
                 require(fdatasync(file) == 0, QStringLiteral("cannot sync"));
             require(close(file) == 0, QStringLiteral("cannot close"));
             if (atomic)
-                require(std::rename(written, target) == 0, QStringLiteral("cannot rename"));
+                require(std::rename(written.constData(), target.constData()) == 0, QStringLiteral("cannot rename"));
         });
     };
 }
@@ -174,33 +160,33 @@ int main(int argc, char *argv[])
     useOffscreenPlatform();
     QApplication app(argc, argv);
     ScriptedDialogs dialogs;
-    const TempFolder folder;
-    QDir::setCurrent(folder.path());
-    writeFile(QStringLiteral("edit.dat"), layoutFile());
-    writeFile(teamFileName, teamFile());
+    const TestFolder folder;
+    folder.write(QStringLiteral("edit.dat"), layoutFile());
+    folder.write(teamFileName, teamFile());
+    const QString teamFilePath = folder.filePath(teamFileName);
 
     // What a save writes is the reference's bytes for both ways.
-    Panel saved(teamFileName);
+    TeamPanel saved(folder.folder(), teamFileName);
     saved.build();
-    saved.team->Save();
+    saved.save();
     dialogs.clear();
-    const QByteArray bytes = readFile(teamFileName);
+    const QByteArray bytes = folder.read(teamFileName);
     const QString size = QStringLiteral("file %1").arg(formatMiB(double(bytes.size())));
     const QString name = QStringLiteral("team file with a %L1-line memo").arg(memoLineCount);
 
     progress(QStringLiteral("team file: save"));
     // Save is atomic and durable (QSaveFile: a temporary file, fdatasync, rename), and so is its reference.
     Row save;
-    save.name = QStringLiteral("save ") + name + QStringLiteral(" (Save)");
+    save.name = QStringLiteral("save ") + name + QStringLiteral(" (save)");
     save.referenceName = QStringLiteral("write, fdatasync, rename of the same bytes");
-    save.timing = compare(saveSample(saved, dialogs, bytes), rawWriteSample(bytes, Durability::Atomic));
+    save.timing = compare(saveSample(folder, saved, dialogs, bytes), rawWriteSample(folder, bytes, Durability::Atomic));
     save.maxRatio = 3;
     save.memory = size;
     printRow(save);
 
     Row plainWrite = save;
     plainWrite.referenceName = QStringLiteral("write of the same bytes, not synced");
-    plainWrite.timing = compare(saveSample(saved, dialogs, bytes), rawWriteSample(bytes, Durability::None));
+    plainWrite.timing = compare(saveSample(folder, saved, dialogs, bytes), rawWriteSample(folder, bytes, Durability::None));
     plainWrite.maxRatio = 0;
     printRow(plainWrite);
 
@@ -208,40 +194,40 @@ int main(int argc, char *argv[])
     Row read;
     read.name = QStringLiteral("read ") + name + QStringLiteral(" into plain values (TeamFile::read)");
     read.referenceName = QStringLiteral("getline loop over the same bytes");
-    read.timing = compare(readSample(teamFileName, Keep::AsPanel), rawLinesSample(teamFileName, bytes.size()));
+    read.timing = compare(readSample(teamFilePath, Keep::AsPanel), rawLinesSample(teamFilePath, bytes.size()));
     read.maxRatio = 3;
     read.memory = size;
     printRow(read);
 
     Row entries = read;
     entries.name += QStringLiteral(", every line kept as its own string");
-    entries.timing = compare(readSample(teamFileName, Keep::EveryEntry), rawLinesSample(teamFileName, bytes.size()));
+    entries.timing = compare(readSample(teamFilePath, Keep::EveryEntry), rawLinesSample(teamFilePath, bytes.size()));
     entries.maxRatio = 0;
     printRow(entries);
 
     Row panel;
-    panel.name = QStringLiteral("read ") + name + QStringLiteral(" into its panel (BuildPanel)");
+    panel.name = QStringLiteral("read ") + name + QStringLiteral(" into its panel (build)");
     panel.referenceName = read.referenceName;
-    panel.timing = compare(buildSample(teamFileName, memoLineCount), rawLinesSample(teamFileName, bytes.size()));
+    panel.timing = compare(buildSample(folder, teamFileName, memoLineCount), rawLinesSample(teamFilePath, bytes.size()));
     panel.memory = size;
     printRow(panel);
 
     QStringList memo;
-    TeamFile::read(teamFileName, [&memo](const TeamFile::Entry &entry) {
+    TeamFile::read(teamFilePath, [&memo](const TeamFile::Entry &entry) {
         if (entry.kind == TeamFile::Entry::Kind::MemoLine)
             memo.append(entry.text);
     });
     Row fill;
     fill.name = QStringLiteral("the panel's memo alone filled with the %L1 lines (setPlainText)").arg(memoLineCount);
     fill.referenceName = read.referenceName;
-    fill.timing = compare(memoFillSample(memo.join(u'\n')), rawLinesSample(teamFileName, bytes.size()));
+    fill.timing = compare(memoFillSample(memo.join(u'\n')), rawLinesSample(teamFilePath, bytes.size()));
     printRow(fill);
 
     // An empty memo still holds one block.
     Row layout;
-    layout.name = QStringLiteral("build the same panel without a team file (BuildPanel)");
+    layout.name = QStringLiteral("build the same panel without a team file (build)");
     layout.referenceName = read.referenceName;
-    layout.timing = compare(buildSample(QStringLiteral("none.rob"), 1), rawLinesSample(teamFileName, bytes.size()));
+    layout.timing = compare(buildSample(folder, QStringLiteral("none.rob"), 1), rawLinesSample(teamFilePath, bytes.size()));
     printRow(layout);
     return 0;
 }
