@@ -119,15 +119,7 @@ QAction *MainWindow::addCommand(QMenu *menu, const QString &objectName, const QS
 
 int MainWindow::selectedRow() const { return lastSelectedRow(m_teamView); }
 
-QList<TeamWindow *> MainWindow::teamWindows() const
-{
-    QList<TeamWindow *> windows;
-    for (const QPointer<TeamWindow> &window : m_teamWindows) {
-        if (window)
-            windows.append(window);
-    }
-    return windows;
-}
+QList<TeamWindow *> MainWindow::teamWindows() const { return m_teamWindows; }
 
 void MainWindow::loadTeamList()
 {
@@ -229,7 +221,6 @@ void MainWindow::openTeamWindow(const QString &fileName)
         m_teamWindows.removeAll(window);
         updateWindowMenu();
     });
-    connect(window, &QObject::destroyed, this, [this] { updateWindowMenu(); });
     updateWindowMenu();
     placeTeamWindow(window);
 }

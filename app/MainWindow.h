@@ -74,7 +74,8 @@ private:
     QMenu *m_windowMenu;
     QAction *m_windowSeparator;
     FileOpenOptions m_addFileDialog;
-    QList<QPointer<TeamWindow>> m_teamWindows;
+    // Each leaves the list when it closes or is deleted.
+    QList<TeamWindow *> m_teamWindows;
     QPoint m_nextWindowPos;
     QPointer<AboutDialog> m_aboutDialog;
 };

@@ -70,7 +70,8 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &fileName)
     appendPanel(fileName, m_entryName);
 }
 
-TeamWindow::~TeamWindow() = default;
+// Emitted while the window is still whole, so whoever lists it can let go.
+TeamWindow::~TeamWindow() { emit closed(); }
 
 void TeamWindow::appendPanel(const QString &fileName, const QString &row)
 {

@@ -39,7 +39,7 @@ public:
     bool maybeSave();
 
 signals:
-    // The window has closed; it is deleted soon after.
+    // The window has closed, or is being deleted without closing (as at Exit).
     void closed();
 
 protected:
