@@ -12,10 +12,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <cstdio>
-#include <vector>
-
-#include <jpeglib.h>
 #include <zlib.h>
 
 namespace {
@@ -26,33 +22,13 @@ constexpr qint64 memoryBoundMiB = 100;
 // A baseline JPEG of a gradient, written row by row so the test never holds it whole.
 void writeLargeJpeg(const QString &path, QSize size)
 {
-    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    QVERIFY(file);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(size.width()) * 3);
-    while (info.next_scanline < info.image_height) {
+    writeJpegFile(path, size, [size](int y, uchar *rgb) {
         for (int x = 0; x < size.width(); ++x) {
-            row[3 * x] = JSAMPLE(x * 255 / size.width());
-            row[3 * x + 1] = JSAMPLE(info.next_scanline * 255 / info.image_height);
-            row[3 * x + 2] = 0;
+            rgb[3 * x] = uchar(x * 255 / size.width());
+            rgb[3 * x + 1] = uchar(y * 255 / size.height());
+            rgb[3 * x + 2] = 0;
         }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    }, {JpegColours::Rgb, JpegScans::Interleaved, 50});
 }
 
 QByteArray littleEndian32(quint32 value)

@@ -250,25 +250,27 @@ void TestPictures::fitsOntoTheHeldPicture()
 void TestPictures::decodesEveryColourSpace_data()
 {
     QTest::addColumn<int>("colours");
-    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<int>("scans");
     QTest::addColumn<QColor>("colour");
     const QColor orange(220, 120, 30);
-    QTest::newRow("YCbCr") << int(JpegColours::Rgb) << false << orange;
-    QTest::newRow("progressive") << int(JpegColours::Rgb) << true << orange;
-    QTest::newRow("grey") << int(JpegColours::Gray) << false << QColor(90, 90, 90);
-    QTest::newRow("inverted CMYK") << int(JpegColours::Cmyk) << false << orange;
-    QTest::newRow("YCCK") << int(JpegColours::Ycck) << false << orange;
-    QTest::newRow("progressive CMYK") << int(JpegColours::Cmyk) << true << orange;
+    const int interleaved = int(JpegScans::Interleaved);
+    const int progressive = int(JpegScans::Progressive);
+    QTest::newRow("YCbCr") << int(JpegColours::Rgb) << interleaved << orange;
+    QTest::newRow("progressive") << int(JpegColours::Rgb) << progressive << orange;
+    QTest::newRow("a scan per component") << int(JpegColours::Rgb) << int(JpegScans::ComponentPerScan) << orange;
+    QTest::newRow("grey") << int(JpegColours::Gray) << interleaved << QColor(90, 90, 90);
+    QTest::newRow("inverted CMYK") << int(JpegColours::Cmyk) << interleaved << orange;
+    QTest::newRow("YCCK") << int(JpegColours::Ycck) << interleaved << orange;
+    QTest::newRow("progressive CMYK") << int(JpegColours::Cmyk) << progressive << orange;
 }
 
 void TestPictures::decodesEveryColourSpace()
 {
     QFETCH(int, colours);
-    QFETCH(bool, progressive);
+    QFETCH(int, scans);
     QFETCH(QColor, colour);
     TestFolder folder;
-    const JpegOptions options {JpegColours(colours), progressive};
-    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(64, 32), colour), options));
+    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(64, 32), colour), {JpegColours(colours), JpegScans(scans)}));
     ImageControl image;
     image.resize(64, 64);
 
@@ -280,24 +282,18 @@ void TestPictures::decodesEveryColourSpace()
 
 void TestPictures::reducesALargePhoto_data()
 {
-    QTest::addColumn<bool>("progressive");
-    QTest::newRow("baseline") << false;
+    QTest::addColumn<int>("scans");
+    QTest::newRow("baseline") << int(JpegScans::Interleaved);
     // Read only as far as an eighth needs.
-    QTest::newRow("progressive") << true;
+    QTest::newRow("progressive") << int(JpegScans::Progressive);
 }
 
 void TestPictures::reducesALargePhoto()
 {
-    QFETCH(bool, progressive);
+    QFETCH(int, scans);
     // Quadrants tell whether rows and columns keep their places through the reduction.
-    QImage photo(4000, 3000, QImage::Format_RGB32);
-    const QColor quadrants[2][2] = {{Qt::red, Qt::green}, {Qt::blue, Qt::yellow}};
-    for (int y = 0; y < photo.height(); ++y) {
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixelColor(x, y, quadrants[y / 1500][x / 2000]);
-    }
     TestFolder folder;
-    folder.write("photo.jpg", encodeJpeg(photo, {JpegColours::Rgb, progressive}));
+    folder.write("photo.jpg", encodeJpeg(quadrantPicture(QSize(4000, 3000)), {JpegColours::Rgb, JpegScans(scans)}));
     ImageControl image;
     image.resize(200, 150);
 
@@ -398,7 +394,7 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("cut before the scan") << "cut.jpg" << photo.left(photo.indexOf("\xff\xda")) << jpegError(JERR_SOF_NO_SOS);
     QTest::newRow("header claims 65000 x 65000") << "huge.jpg" << withClaimedSize(photo, QSize(65000, 65000))
                                                  << "Picture too large (65000 x 65000 pixels)";
-    const QByteArray progressive = encodeJpeg(solidPicture(QSize(16, 16), photoColour), {JpegColours::Rgb, true});
+    const QByteArray progressive = encodeJpeg(solidPicture(QSize(16, 16), photoColour), {JpegColours::Rgb, JpegScans::Progressive});
     // Within the pixel limit, but libjpeg would hold some 870 MB of its coefficients.
     QTest::newRow("progressive header claims 17000 x 17000")
         << "huge.jpg" << withClaimedSize(progressive, QSize(17000, 17000)) << "Picture too large (17000 x 17000 pixels)";
@@ -433,7 +429,7 @@ void TestPictures::showsWhatADamagedJpegHolds_data()
     QTest::addColumn<QSize>("client");
     const QImage picture = solidPicture(QSize(512, 512), photoColour);
     const QByteArray baseline = encodeJpeg(picture);
-    const QByteArray progressive = encodeJpeg(picture, {JpegColours::Rgb, true});
+    const QByteArray progressive = encodeJpeg(picture, {JpegColours::Rgb, JpegScans::Progressive});
     QByteArray scrambled = baseline;
     for (qsizetype i = scrambled.size() / 2; i < scrambled.size() - 2; i += 7)
         scrambled[i] = char(i);
@@ -482,7 +478,7 @@ void TestPictures::decodesAnUnchangedFileOnce()
     QCOMPARE(decodesFor(QSize(60, 60)), 0);
     QCOMPARE(decodesFor(QSize(80, 60)), 1);
 
-    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, false, 50}));
+    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, JpegScans::Interleaved, 50}));
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
 
     QFile file(folder.filePath("bksub.jpg"));
