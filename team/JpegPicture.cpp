@@ -203,12 +203,13 @@ public:
     JpegFile &operator=(const JpegFile &) = delete;
 
     // Reads the header and refuses pictures too large to decode in good time
-    // or, when progressive, to hold libjpeg's coefficients for.
+    // or to hold libjpeg's coefficients for: it holds all of them for a
+    // progressive file and for one whose scans do not each carry every component.
     QSize readHeader()
     {
         run([this] { jpeg_read_header(&m_info, TRUE); });
         if (qint64(m_info.image_width) * m_info.image_height > maxJpegPixels
-            || (m_info.progressive_mode && coefficientBytes() > maxJpegCoefficientBytes))
+            || (jpeg_has_multiple_scans(&m_info) && coefficientBytes() > maxJpegCoefficientBytes))
             throw Failure::pictureTooLarge(size());
         return size();
     }

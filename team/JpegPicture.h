@@ -8,8 +8,9 @@
 // claim 65,500 x 65,500 pixels, and even an eighth-scale decode of that takes
 // long; a real picture this large still decodes in about a second.
 inline constexpr qint64 maxJpegPixels = 300'000'000;
-// libjpeg holds every coefficient of a progressive picture (two bytes each,
-// one per pixel and component) while decoding it; this bounds that memory.
+// libjpeg holds every coefficient of a picture in several scans (progressive,
+// or a scan per component; two bytes each, one per pixel and component) while
+// decoding it; this bounds that memory.
 inline constexpr qint64 maxJpegCoefficientBytes = 768LL * 1024 * 1024;
 
 // True when a picture of this size, four bytes a pixel, is beyond the limit

@@ -179,6 +179,10 @@ void TestPictureFaults::claimedSizes_data()
     QTest::newRow("JPEG") << "huge.jpg" << withClaimedSize(jpeg, huge) << "Picture too large (65000 x 65000 pixels)";
     QTest::newRow("JPEG within the pixel limit") << "large.jpg" << withClaimedSize(jpeg, QSize(17000, 17000))
                                                  << QString();
+    // libjpeg holds every coefficient of a file whose scans each carry one component: some 900 MB here.
+    const QByteArray perScan = encodeJpeg(solidPicture(QSize(16, 16), Qt::red), {JpegColours::Rgb, JpegScans::ComponentPerScan});
+    QTest::newRow("JPEG with a scan per component") << "scans.jpg" << withClaimedSize(perScan, QSize(17320, 17320))
+                                                    << "Picture too large (17320 x 17320 pixels)";
     QTest::newRow("bitmap") << "huge.bmp" << bmpHeader(huge, 24) << "Bitmap image is not valid";
     QTest::newRow("PNG") << "huge.png" << pngClaiming(huge) << "PNG image is not valid";
     // Found by fuzzing: a chunk after the picture data claims 1.5 GB, which libpng would allocate.
