@@ -338,10 +338,11 @@ QImage decodeJpegFitted(const QString &fileName, QSize client)
     return target.isEmpty() ? QImage() : picture;
 }
 
-bool beyondAllocationLimit(QSize size)
+bool beyondAllocationLimit(QSize size, int bitsPerPixel)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
+    // Qt counts at least 32 bits a pixel, since that is what a picture is converted to for the screen.
+    return limit > 0 && qint64(size.width()) * std::max(bitsPerPixel, 32) / 8 * size.height() > limit;
 }
 
 QImage decodeJpeg(const QString &fileName)

@@ -13,9 +13,9 @@ inline constexpr qint64 maxJpegPixels = 300'000'000;
 // decoding it; this bounds that memory.
 inline constexpr qint64 maxJpegCoefficientBytes = 768LL * 1024 * 1024;
 
-// True when a picture of this size, four bytes a pixel, is beyond the limit
-// Qt's image readers keep to.
-bool beyondAllocationLimit(QSize size);
+// True when a picture of this size and depth (at least 32 bits a pixel
+// counted) is beyond the limit Qt's image readers keep to.
+bool beyondAllocationLimit(QSize size, int bitsPerPixel = 32);
 
 // The rectangle a picture is drawn into when fitted into a client area with
 // its proportions: the client size times the smaller of the two ratios, with

@@ -66,9 +66,12 @@ QImage readPicture(const QString &fileName, const ReaderFormat &format)
         throw Failure(QString::fromLatin1(format.invalidMessage));
     QImageReader reader(&file, format.format);
     const QSize size = reader.size();
+    const QImage::Format pixels = reader.imageFormat();
     QImage picture = reader.read();
-    // Qt refuses a picture beyond its limit with the same error as a damaged one.
-    if (picture.isNull() && size.isValid() && beyondAllocationLimit(size))
+    // Qt refuses a picture beyond its limit with the same error as a damaged
+    // one; the limit holds for the pixels it would allocate (eight bytes each for a 16-bit PNG).
+    const int bitsPerPixel = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
+    if (picture.isNull() && size.isValid() && beyondAllocationLimit(size, bitsPerPixel))
         throw Failure::pictureTooLarge(size);
     if (picture.isNull())
         throw Failure(QString::fromLatin1(format.invalidMessage));

@@ -75,27 +75,28 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return chunk + body + crc;
 }
 
-QByteArray pngHeader(QSize size)
+// An 8-bit RGB picture, or with sixteenBits a 16-bit RGBA one.
+QByteArray pngHeader(QSize size, bool sixteenBits = false)
 {
     QByteArray header(8, 0);
     qToBigEndian(quint32(size.width()), header.data());
     qToBigEndian(quint32(size.height()), header.data() + 4);
-    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    header += sixteenBits ? QByteArray("\x10\x06\x00\x00\x00", 5) : QByteArray("\x08\x02\x00\x00\x00", 5);
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header);
 }
 
 // The header of an 8-bit RGB picture of that size, and no picture data.
 QByteArray pngClaiming(QSize size) { return pngHeader(size) + pngChunk("IEND", QByteArray()); }
 
-// A black 8-bit RGB picture, its rows compressed as they are made.
-void writeLargePng(const QString &path, QSize size)
+// A black picture, its rows compressed as they are made.
+void writeLargePng(const QString &path, QSize size, bool sixteenBits)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(pngHeader(size));
+    file.write(pngHeader(size, sixteenBits));
     z_stream stream {};
     QCOMPARE(deflateInit(&stream, 1), Z_OK);
-    QByteArray row(1 + 3 * size.width(), 0);
+    QByteArray row(1 + (sixteenBits ? 8 : 3) * size.width(), 0);
     QByteArray out(64 * 1024, 0);
     for (int y = 0; y <= size.height(); ++y) {
         const bool last = y == size.height();
@@ -218,27 +219,32 @@ void TestPictureFaults::claimedSizes()
 void TestPictureFaults::largePictures_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QSize>("shown");
 
-    QTest::newRow("JPEG") << "large.jpg" << QString() << QSize(150, 113);
+    const QSize size(10000, 10000);
+    QTest::newRow("JPEG") << "large.jpg" << size << QString() << QSize(150, 113);
     // Qt's readers keep to an allocation limit below this at four bytes a pixel.
-    QTest::newRow("bitmap") << "large.bmp" << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
-    QTest::newRow("PNG") << "large.png" << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+    QTest::newRow("bitmap") << "large.bmp" << size << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+    QTest::newRow("PNG") << "large.png" << size << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+    // Within the limit at four bytes a pixel, beyond it at the eight Qt holds a 16-bit pixel in.
+    QTest::newRow("16-bit PNG") << "deep.png" << QSize(5000, 5000) << "Picture too large (5000 x 5000 pixels)"
+                                << QSize(0, 0);
 }
 
-// 100 megapixels: a JPEG is decoded fitted, other pictures are refused with a clear message.
+// Large pictures: a JPEG is decoded fitted, other pictures are refused with a clear message.
 void TestPictureFaults::largePictures()
 {
     QFETCH(QString, name);
+    QFETCH(QSize, size);
     QFETCH(QString, message);
     QFETCH(QSize, shown);
     TestFolder folder;
-    const QSize size(10000, 10000);
     if (name.endsWith(u".jpg"))
         writeLargeJpeg(folder.filePath(name), size);
     else if (name.endsWith(u".png"))
-        writeLargePng(folder.filePath(name), size);
+        writeLargePng(folder.filePath(name), size, name == u"deep.png");
     else
         writeLargeBmp(folder.filePath(name), size);
     QCOMPARE(QImageReader(folder.filePath(name)).size(), size);
