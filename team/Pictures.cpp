@@ -29,7 +29,6 @@ struct ReaderFormat
     const char *invalidMessage;
 };
 
-// Metafiles (wmf, emf) have no reader and count as unknown extensions.
 constexpr ReaderFormat readerFormats[] = {
     {"bmp", "BMP", "Bitmap image is not valid"},
     {"ico", "ICO", "Icon image is not valid"},
@@ -85,6 +84,9 @@ QImage loadPicture(const QString &fileName)
     const QString lower = extension.toLower();
     if (lower == u"jpg" || lower == u"jpeg")
         return decodeJpeg(fileName);
+    // Named by the picture loader, but Qt has no reader for them.
+    if (lower == u"wmf" || lower == u"emf")
+        throw Failure::metafilePicture();
     for (const ReaderFormat &format : readerFormats) {
         if (lower == QLatin1StringView(format.extension))
             return readPicture(fileName, format);

@@ -380,8 +380,11 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("unknown extension") << "notes.txt" << QByteArray("text") << "Unknown picture file extension (.txt)";
     QTest::newRow("gif dialog filter is not .GIF") << "robot.gifs" << redGif
                                                    << "Unknown picture file extension (.gifs)";
-    QTest::newRow("metafile, as written") << "drawing.WMF" << QByteArray("x") << "Unknown picture file extension (.WMF)";
-    QTest::newRow("enhanced metafile") << "drawing.emf" << QByteArray("x") << "Unknown picture file extension (.emf)";
+    const QString metafile = "Metafile pictures (.wmf, .emf) cannot be shown on this platform";
+    QTest::newRow("metafile") << "drawing.wmf" << QByteArray("x") << metafile;
+    QTest::newRow("metafile in upper case") << "drawing.WMF" << QByteArray("x") << metafile;
+    QTest::newRow("enhanced metafile, mixed case") << "drawing.eMf" << QByteArray("x") << metafile;
+    QTest::newRow("missing metafile") << "missing.emf" << noFile << metafile;
     QTest::newRow("no extension") << "robot" << QByteArray("x") << "Unknown picture file extension (.)";
     QTest::newRow("unknown and missing") << "missing.txt" << noFile << "Unknown picture file extension (.txt)";
     QTest::newRow("missing bitmap") << "missing.bmp" << noFile << "File not found";
