@@ -26,14 +26,17 @@ QSize fittedSize(QSize picture, QSize client);
 // (each side rounded up) still covers target; 8 when even the full size does not.
 int jpegScaleNumerator(QSize picture, QSize target);
 
-// Decodes a JPEG file fitted into client (see fittedSize), decoding at the
-// smallest DCT scale that covers the result and reducing rows as they come, so
-// memory stays near the size of the result (a progressive file adds libjpeg's
-// coefficients). Null when the fitted rectangle is
-// empty. Fails with the file's error, "JPEG error #n" or "Picture too large".
+// Decodes a JPEG file upright (turned and mirrored as its EXIF orientation
+// says) and fitted by its upright size into client (see fittedSize). It is
+// decoded at the smallest DCT scale that covers the result and resized to it
+// in one step with a Lanczos filter, so memory stays near the picture at that scale (a file
+// in several scans adds libjpeg's coefficients). Null when the fitted
+// rectangle is empty. Fails with the file's error, "JPEG error #n" or
+// "Picture too large".
 QImage decodeJpegFitted(const QString &fileName, QSize client);
 
-// Decodes a JPEG file at its natural size, within QImageReader's allocation limit.
+// Decodes a JPEG file upright at its natural size, within QImageReader's
+// allocation limit: a phone's photo shows the same way up whatever its name.
 QImage decodeJpeg(const QString &fileName);
 
 // How many JPEG files have been decoded since the program started.
