@@ -74,12 +74,12 @@ void fillRow(uchar *row, QSize size, int y, bool noisy, Grain &grain)
 
 } // namespace
 
-void writeJpeg(const QString &fileName, QSize size, JpegKind kind)
+void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteArray &app1)
 {
     Grain grain;
     const JpegScans scans = kind == JpegKind::Progressive ? JpegScans::Progressive : JpegScans::Interleaved;
     writeJpegFile(fileName, size, [&](int y, uchar *rgb) { fillRow(rgb, size, y, kind != JpegKind::Smooth, grain); },
-                  {JpegColours::Rgb, scans, 90});
+                  {JpegColours::Rgb, scans, 90, app1});
 }
 
 QByteArray layoutFile()
