@@ -58,7 +58,8 @@ case "${1:-}" in
     exit $status
     ;;
   bench)
-    ensure_packages "${build_packages[@]}"
+    # ImageMagick makes the references the pictures' fidelity is measured against.
+    ensure_packages "${build_packages[@]}" imagemagick
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DDUDOZIVE_TESTS=OFF -DDUDOZIVE_BENCH=ON
     bench/run build-bench
     ;;

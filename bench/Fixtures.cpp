@@ -2,14 +2,11 @@
 
 #include "Harness.h"
 #include "TestFolder.h"
+#include "JpegFixtures.h"
 
 #include <QFile>
 
 #include <algorithm>
-#include <cstdio>
-#include <vector>
-
-#include <jpeglib.h>
 
 namespace {
 
@@ -29,9 +26,9 @@ private:
     unsigned m_state = 2463534242u;
 };
 
-JSAMPLE clamped(int value) { return JSAMPLE(std::clamp(value, 0, 255)); }
+uchar clamped(int value) { return uchar(std::clamp(value, 0, 255)); }
 
-void fillRow(std::vector<JSAMPLE> &row, QSize size, int y, bool noisy, Grain &grain)
+void fillRow(uchar *row, QSize size, int y, bool noisy, Grain &grain)
 {
     const int width = size.width();
     for (int x = 0; x < width; ++x) {
@@ -54,36 +51,12 @@ void fillRow(std::vector<JSAMPLE> &row, QSize size, int y, bool noisy, Grain &gr
 
 } // namespace
 
-void writeJpeg(const QString &fileName, QSize size, JpegKind kind)
+void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteArray &app1)
 {
-    FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "wb");
-    require(file != nullptr, QStringLiteral("cannot create ") + fileName);
-    // libjpeg's own error handler ends the program with its message.
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (kind == JpegKind::Progressive)
-        jpeg_simple_progression(&info);
-    jpeg_start_compress(&info, TRUE);
-
-    std::vector<JSAMPLE> row(size_t(size.width()) * 3);
-    JSAMPROW rows[] = {row.data()};
     Grain grain;
-    while (info.next_scanline < info.image_height) {
-        fillRow(row, size, int(info.next_scanline), kind != JpegKind::Smooth, grain);
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    require(std::fclose(file) == 0, QStringLiteral("cannot write ") + fileName);
+    const JpegScans scans = kind == JpegKind::Progressive ? JpegScans::Progressive : JpegScans::Interleaved;
+    writeJpegFile(fileName, size, [&](int y, uchar *rgb) { fillRow(rgb, size, y, kind != JpegKind::Smooth, grain); },
+                  {JpegColours::Rgb, scans, 90, app1});
 }
 
 QByteArray layoutFile()

@@ -14,8 +14,8 @@ enum class JpegKind {
     Progressive,
 };
 
-// Writes a JPEG file with libjpeg.
-void writeJpeg(const QString &fileName, QSize size, JpegKind kind);
+// Writes a JPEG file with libjpeg; app1, when not empty, is the body of an APP1 marker (EXIF).
+void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteArray &app1 = {});
 
 // A layout like the shipped one: 14 check boxes, a 150 x 113 image, four
 // edits and a memo on a 330 x 420 panel.

@@ -1,8 +1,13 @@
-// Showing a camera-sized JPEG in a panel's image, against libjpeg alone.
+// Showing a camera-sized JPEG in a panel's image, against libjpeg alone, a
+// full-size decode, and Qt's own scaled read; with how faithful each picture
+// is to the whole picture resized by ImageMagick.
+//   bench_picture [photo.jpg ...]   also measures these photos (the table's
+//                                   synthetic pictures are written each run)
 
 #include "Fixtures.h"
 #include "Harness.h"
 #include "ImageControl.h"
+#include "JpegFixtures.h"
 #include "JpegPicture.h"
 #include "PeakMemory.h"
 #include "PictureCache.h"
@@ -11,7 +16,11 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QProcess>
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -19,13 +28,15 @@
 
 namespace {
 
-const QSize pictureSize(4000, 3000);
 const QSize imageSize(200, 150);
 
-int scaleNumerator() { return jpegScaleNumerator(pictureSize, fittedSize(pictureSize, imageSize)); }
+QSize sizeOf(const QString &fileName) { return QImageReader(fileName).size(); }
+
+int scaleNumerator(QSize picture) { return jpegScaleNumerator(picture, fittedSize(picture, imageSize)); }
 
 // libjpeg with nothing around it, decoding at scale n/8: into a picture when
-// keep is set, otherwise row by row into one reused row.
+// keep is set, otherwise row by row into one reused row. A progressive file
+// at an eighth is read, as the program reads it, until its DC coefficients are exact.
 QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
 {
     FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
@@ -39,7 +50,22 @@ QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
     info.scale_num = unsigned(scaleNumerator);
     info.scale_denom = 8;
     info.out_color_space = JCS_RGB;
+    info.buffered_image = info.progressive_mode && scaleNumerator == 1;
     jpeg_start_decompress(&info);
+    if (info.buffered_image) {
+        const auto dcExact = [&info] {
+            for (int c = 0; c < info.num_components; ++c) {
+                if (info.coef_bits[c][0] != 0)
+                    return false;
+            }
+            return true;
+        };
+        int status;
+        do
+            status = jpeg_consume_input(&info);
+        while (status != JPEG_REACHED_EOI && !(status == JPEG_SCAN_COMPLETED && dcExact()));
+        jpeg_start_output(&info, info.input_scan_number);
+    }
 
     QImage picture;
     std::vector<JSAMPLE> row;
@@ -51,7 +77,7 @@ QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
         JSAMPROW rows[] = {keep ? picture.scanLine(int(info.output_scanline)) : row.data()};
         jpeg_read_scanlines(&info, rows, 1);
     }
-    jpeg_finish_decompress(&info);
+    jpeg_abort_decompress(&info);
     jpeg_destroy_decompress(&info);
     std::fclose(file);
     return picture;
@@ -63,7 +89,41 @@ QImage decodeFullAndScale(const QString &fileName)
     return libjpegDecode(fileName, 8, true).scaled(imageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }
 
-enum class Way { Show, Libjpeg, FullAndScale };
+// What a Qt programmer writes: the JPEG reader's own scaled read.
+QImage qtScaledRead(const QString &fileName)
+{
+    QImageReader reader(fileName);
+    reader.setScaledSize(fittedSize(reader.size(), imageSize));
+    return reader.read();
+}
+
+// The whole picture decoded and resized by ImageMagick (its Lanczos filter
+// when reducing), kept at 16 bits a channel so its rounding does not count.
+QImage imageMagickReference(const QString &fileName, QSize size, const QString &folder)
+{
+    const QString output = folder + QStringLiteral("/reference.png");
+    const int status = QProcess::execute(QStringLiteral("convert"),
+                                         {fileName, QStringLiteral("-resize"),
+                                          QStringLiteral("%1x%2!").arg(size.width()).arg(size.height()),
+                                          QStringLiteral("-depth"), QStringLiteral("16"), output});
+    require(status == 0, QStringLiteral("ImageMagick's convert could not make the reference of ") + fileName);
+    return QImage(output);
+}
+
+// Mean absolute difference per channel, 0 to 255, over the reference's size.
+double difference(const QImage &picture, const QImage &reference)
+{
+    double sum = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const QColor a = picture.pixelColor(x, y), b = reference.pixelColor(x, y);
+            sum += std::abs(a.redF() - b.redF()) + std::abs(a.greenF() - b.greenF()) + std::abs(a.blueF() - b.blueF());
+        }
+    }
+    return 255 * sum / (3.0 * reference.width() * reference.height());
+}
+
+enum class Way { Show, Libjpeg, FullAndScale, QtScaled };
 
 void run(Way way, ImageControl &image, const QString &fileName)
 {
@@ -72,10 +132,13 @@ void run(Way way, ImageControl &image, const QString &fileName)
         showPictureFile(image, fileName);
         break;
     case Way::Libjpeg:
-        libjpegDecode(fileName, scaleNumerator(), false);
+        libjpegDecode(fileName, scaleNumerator(sizeOf(fileName)), false);
         break;
     case Way::FullAndScale:
         decodeFullAndScale(fileName);
+        break;
+    case Way::QtScaled:
+        qtScaledRead(fileName);
         break;
     }
 }
@@ -106,18 +169,25 @@ double peakOf(Way way, const QString &fileName, const QString &warmUpFile)
     return runSelfForNumber({QStringLiteral("--peak"), QString::number(int(way)), fileName, warmUpFile});
 }
 
-QString scaleName() { return QStringLiteral("%1/8").arg(scaleNumerator()); }
-
-void benchFile(ImageControl &image, const QString &fileName, const QString &kind, bool baseline, const QString &warmUpFile)
+void benchFile(ImageControl &image, const QString &fileName, const QString &kind, bool baseline,
+               const QString &warmUpFile, const QString &folder)
 {
     progress(QStringLiteral("picture: %1").arg(kind));
+    const QSize pictureSize = sizeOf(fileName);
+    const int numerator = scaleNumerator(pictureSize);
     const double showPeak = peakOf(Way::Show, fileName, warmUpFile);
     const double libjpegPeak = peakOf(Way::Libjpeg, fileName, warmUpFile);
     const double fullPeak = peakOf(Way::FullAndScale, fileName, warmUpFile);
-    // The picture at the DCT scale in 32-bit pixels: what the path may add beyond libjpeg's own needs.
-    const QSize scaled((pictureSize * scaleNumerator() + QSize(7, 7)) / 8);
-    const double allowance = 4.0 * scaled.width() * scaled.height();
+    // The picture at the DCT scale and the fitted picture, in 32-bit pixels:
+    // what the path may add beyond libjpeg's own needs.
+    const QSize scaled((pictureSize * numerator + QSize(7, 7)) / 8);
+    const QSize fitted = fittedSize(pictureSize, imageSize);
+    const double allowance = 4.0 * (scaled.width() * scaled.height() + fitted.width() * fitted.height());
     const double fullPicture = 4.0 * pictureSize.width() * pictureSize.height();
+
+    const QImage reference = imageMagickReference(fileName, fitted, folder);
+    const double showDifference = difference(decodeJpegFitted(fileName, imageSize), reference);
+    const double qtDifference = difference(qtScaledRead(fileName), reference);
 
     const QString name = QStringLiteral("show %1x%2 %3 JPEG in %4x%5")
                              .arg(pictureSize.width())
@@ -127,7 +197,7 @@ void benchFile(ImageControl &image, const QString &fileName, const QString &kind
                              .arg(imageSize.height());
     Row show;
     show.name = name;
-    show.referenceName = QStringLiteral("libjpeg alone at ") + scaleName();
+    show.referenceName = QStringLiteral("libjpeg alone at %1/8").arg(numerator);
     show.timing = compare(sampleOf(Way::Show, image, fileName), sampleOf(Way::Libjpeg, image, fileName));
     show.maxRatio = 1.3;
     show.memory = QStringLiteral("+%1 (libjpeg alone +%2; full picture %3)")
@@ -136,13 +206,39 @@ void benchFile(ImageControl &image, const QString &fileName, const QString &kind
     show.otherHolds = showPeak <= libjpegPeak + allowance;
     printRow(show);
 
+    Row qt;
+    qt.name = name + QStringLiteral(", against Qt's scaled read");
+    qt.referenceName = QStringLiteral("QImageReader::setScaledSize");
+    qt.timing = compare(sampleOf(Way::Show, image, fileName), sampleOf(Way::QtScaled, image, fileName));
+    qt.memory = QStringLiteral("difference %1 (Qt's %2)")
+                    .arg(QString::number(showDifference, 'f', 2), QString::number(qtDifference, 'f', 2));
+    qt.otherTarget = QStringLiteral("difference <= Qt's");
+    qt.otherHolds = showDifference <= qtDifference;
+    printRow(qt);
+
+    if (!baseline)
+        return;
     Row full;
     full.name = name + QStringLiteral(", against a full-size decode");
     full.referenceName = QStringLiteral("libjpeg at 8/8, then QImage::scaled");
     full.timing = compare(sampleOf(Way::Show, image, fileName), sampleOf(Way::FullAndScale, image, fileName));
-    full.maxRatio = baseline ? 0.5 : 0;
+    full.maxRatio = 0.5;
     full.memory = QStringLiteral("+%1 for the full-size way").arg(formatMiB(fullPeak));
     printRow(full);
+}
+
+// A portrait photo from a phone: stored on its side with EXIF orientation 6.
+void benchTurnedPhoto(ImageControl &image, const QString &turned, const QString &stored)
+{
+    progress(QStringLiteral("picture: turned by EXIF"));
+    Row row;
+    row.name = QStringLiteral("show 4000x3000 noisy JPEG with EXIF orientation 6 (3000x4000 upright) in %1x%2")
+                   .arg(imageSize.width())
+                   .arg(imageSize.height());
+    row.referenceName = QStringLiteral("the same photo without EXIF");
+    row.timing = compare(sampleOf(Way::Show, image, turned), sampleOf(Way::Show, image, stored));
+    row.maxRatio = 1.3;
+    printRow(row);
 }
 
 } // namespace
@@ -170,12 +266,22 @@ int main(int argc, char *argv[])
         {JpegKind::Noisy, "noisy", true},
         {JpegKind::Progressive, "progressive", false},
     };
+    const QSize pictureSize(4000, 3000);
     ImageControl image;
     image.resize(imageSize);
     for (const Picture &picture : pictures) {
         const QString fileName = folder.filePath(QLatin1String(picture.name) + QStringLiteral(".jpg"));
         writeJpeg(fileName, pictureSize, picture.kind);
-        benchFile(image, fileName, QLatin1String(picture.name), picture.baseline, warmUpFile);
+        benchFile(image, fileName, QLatin1String(picture.name), picture.baseline, warmUpFile, folder.path());
+    }
+    const QString turned = folder.filePath(QStringLiteral("turned.jpg"));
+    writeJpeg(turned, pictureSize, JpegKind::Noisy, exifOrientation(6));
+    benchTurnedPhoto(image, turned, folder.filePath(QStringLiteral("noisy.jpg")));
+
+    for (const QString &photo : args.mid(1)) {
+        // Named by the folders it lies in, as a wallpaper theme's photos are.
+        const QString kind = QFileInfo(photo).absoluteFilePath().section(u'/', -4, -4);
+        benchFile(image, photo, kind, false, warmUpFile, folder.path());
     }
     return 0;
 }

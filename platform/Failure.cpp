@@ -45,6 +45,11 @@ Failure Failure::unknownPictureExtension(const QString &extension)
     return Failure(QStringLiteral("Unknown picture file extension (.%1)").arg(extension));
 }
 
+Failure Failure::metafilePicture()
+{
+    return Failure(QStringLiteral("Metafile pictures (.wmf, .emf) cannot be shown on this platform"));
+}
+
 Failure Failure::jpegError(int code) { return Failure(QStringLiteral("JPEG error #%1").arg(code)); }
 
 Failure Failure::pictureTooLarge(QSize size)

@@ -26,6 +26,8 @@ public:
     static Failure invalidNumericInput();
     static Failure rangeCheck();
     static Failure unknownPictureExtension(const QString &extension);
+    // A Windows metafile, which Qt has no reader for.
+    static Failure metafilePicture();
     static Failure jpegError(int code);
     // A picture file too large to decode.
     static Failure pictureTooLarge(QSize size);

@@ -3,8 +3,10 @@
 #include "Failure.h"
 #include "FileServices.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QImageReader>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -89,10 +91,9 @@ void termSource(j_decompress_ptr) {}
 
 // Adobe's writers store CMYK inverted (255 meaning no ink) and mark the file;
 // libjpeg's own YCCK conversion yields the same convention.
-void cmykToRgb(JSAMPLE *row, int width, bool inverted)
+void cmykToRgb(const JSAMPLE *ink, int width, bool inverted, QRgb *rgb)
 {
-    for (int x = 0; x < width; ++x) {
-        const JSAMPLE *ink = row + 4 * x;
+    for (int x = 0; x < width; ++x, ink += 4) {
         int c = ink[0], m = ink[1], y = ink[2], k = ink[3];
         if (!inverted) {
             c = 255 - c;
@@ -100,80 +101,174 @@ void cmykToRgb(JSAMPLE *row, int width, bool inverted)
             y = 255 - y;
             k = 255 - k;
         }
-        row[3 * x] = JSAMPLE(c * k / 255);
-        row[3 * x + 1] = JSAMPLE(m * k / 255);
-        row[3 * x + 2] = JSAMPLE(y * k / 255);
+        rgb[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
     }
 }
 
-// Averages blocks of whole columns and rows as the rows arrive, so a decode
-// far larger than the target is never held; what it keeps is less than twice
-// the target each way. The last block of a row or column may be smaller.
-class RowReducer
+quint32 readUnsigned(QByteArrayView bytes, qsizetype at, int size, bool bigEndian)
 {
-public:
-    RowReducer(QSize source, QSize target)
-        : m_width(source.width())
-        , m_height(source.height())
-        , m_factorX(std::max(1, source.width() / target.width()))
-        , m_factorY(std::max(1, source.height() / target.height()))
-        , m_reduced((m_width + m_factorX - 1) / m_factorX, (m_height + m_factorY - 1) / m_factorY,
-                    QImage::Format_RGB888)
-        , m_sums(size_t(m_reduced.width()) * 3)
-    {
-        if (m_reduced.isNull())
-            throw std::bad_alloc();
-        m_reduced.fill(Qt::black);
+    quint32 value = 0;
+    for (int i = 0; i < size; ++i) {
+        const quint32 byte = uchar(bytes[at + (bigEndian ? i : size - 1 - i)]);
+        value = value << 8 | byte;
     }
+    return value;
+}
 
-    void addRow(const JSAMPLE *rgb)
-    {
-        quint64 *sum = m_sums.data();
-        for (int x = 0, inBlock = 0; x < m_width; ++x, rgb += 3) {
-            sum[0] += rgb[0];
-            sum[1] += rgb[1];
-            sum[2] += rgb[2];
-            if (++inBlock == m_factorX) {
-                inBlock = 0;
-                sum += 3;
-            }
-        }
-        ++m_rowsInBlock;
-        if (m_rowsInBlock == m_factorY || m_row * m_factorY + m_rowsInBlock == m_height)
-            finishBlockRow();
+// The orientation tag (0x0112) of IFD0 in a TIFF block, 1 to 8; 0 when the
+// block holds none or anything about it is out of bounds or out of range.
+int tiffOrientation(QByteArrayView tiff)
+{
+    if (tiff.size() < 8 || (!tiff.startsWith("II") && !tiff.startsWith("MM")))
+        return 0;
+    const bool big = tiff.startsWith("MM");
+    const auto read = [&](qint64 at, int size) { return readUnsigned(tiff, qsizetype(at), size, big); };
+    if (read(2, 2) != 42)
+        return 0;
+    const qint64 ifd = read(4, 4);
+    if (ifd + 2 > tiff.size())
+        return 0;
+    // Only IFD0's own entries are read, so no chain of IFDs can loop.
+    const qint64 entries = read(ifd, 2);
+    for (qint64 entry = ifd + 2; entry < ifd + 2 + 12 * entries && entry + 12 <= tiff.size(); entry += 12) {
+        if (read(entry, 2) != 0x0112)
+            continue;
+        // One SHORT, held in the first two bytes of the value field.
+        const quint32 value = read(entry + 8, 2);
+        return read(entry + 2, 2) == 3 && read(entry + 4, 4) == 1 && value >= 1 && value <= 8 ? int(value) : 0;
     }
+    return 0;
+}
 
-    QImage result(QSize target) const
-    {
-        if (m_reduced.size() == target)
-            return m_reduced;
-        return m_reduced.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+// The orientation of the first EXIF block among the saved APP1 markers; 1 (as stored) without a valid one.
+int exifOrientation(const jpeg_decompress_struct &info)
+{
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        const QByteArrayView data(marker->data, qsizetype(marker->data_length));
+        if (marker->marker == JPEG_APP0 + 1 && data.startsWith(QByteArrayView("Exif\0\0", 6)))
+            return std::max(1, tiffOrientation(data.sliced(6)));
     }
+    return 1;
+}
 
-private:
-    void finishBlockRow()
-    {
-        uchar *line = m_reduced.scanLine(m_row++);
-        for (int column = 0; column < m_reduced.width(); ++column) {
-            const quint64 count = quint64(std::min(m_factorX, m_width - column * m_factorX)) * m_rowsInBlock;
-            for (int channel = 0; channel < 3; ++channel) {
-                quint64 &sum = m_sums[size_t(column) * 3 + channel];
-                line[column * 3 + channel] = uchar((sum + count / 2) / count);
-                sum = 0;
-            }
-        }
-        m_rowsInBlock = 0;
+// Turns and mirrors a picture stored with an EXIF orientation so that it stands upright.
+QImage upright(const QImage &stored, int orientation)
+{
+    const auto turned = [&stored](int degrees) { return stored.transformed(QTransform().rotate(degrees)); };
+    switch (orientation) {
+    case 2:
+        return stored.mirrored(true, false);
+    case 3:
+        return stored.mirrored(true, true);
+    case 4:
+        return stored.mirrored(false, true);
+    case 5:
+        return turned(90).mirrored(true, false);
+    case 6:
+        return turned(90);
+    case 7:
+        return turned(270).mirrored(true, false);
+    case 8:
+        return turned(270);
+    default:
+        return stored;
     }
+}
 
-    const int m_width;
-    const int m_height;
-    const int m_factorX;
-    const int m_factorY;
-    QImage m_reduced;
-    std::vector<quint64> m_sums;
-    int m_row = 0;
-    int m_rowsInBlock = 0;
+// Orientations 5 to 8 swap the picture's sides.
+QSize turnedSize(QSize size, int orientation) { return orientation >= 5 ? size.transposed() : size; }
+
+double lanczos3(double x)
+{
+    if (std::abs(x) < 1e-9)
+        return 1;
+    if (std::abs(x) >= 3)
+        return 0;
+    const double pi = 3.14159265358979323846;
+    return 3 * std::sin(pi * x) * std::sin(pi * x / 3) / (pi * pi * x * x);
+}
+
+// The source pixels and weights that make one target pixel along a side.
+struct Taps
+{
+    int first;
+    int count;
+    size_t weights;
 };
+
+struct Filter
+{
+    std::vector<Taps> taps;
+    std::vector<float> weights;
+};
+
+// A Lanczos-3 filter from source pixels to target pixels along one side,
+// widened by the reduction; near an edge, the taps inside the picture share the weight.
+Filter lanczosFilter(int source, int target)
+{
+    Filter filter;
+    const double scale = double(source) / target;
+    const double width = std::max(1.0, scale);
+    std::vector<double> weights;
+    for (int i = 0; i < target; ++i) {
+        const double centre = (i + 0.5) * scale - 0.5;
+        const int first = std::max(0, int(std::ceil(centre - 3 * width)));
+        const int last = std::min(source - 1, int(std::floor(centre + 3 * width)));
+        weights.clear();
+        double total = 0;
+        for (int j = first; j <= last; ++j) {
+            weights.push_back(lanczos3((j - centre) / width));
+            total += weights.back();
+        }
+        // An unscaled side keeps each pixel as it is: one tap.
+        size_t begin = 0, end = weights.size();
+        while (begin + 1 < end && std::abs(weights[begin]) < 1e-9)
+            ++begin;
+        while (end > begin + 1 && std::abs(weights[end - 1]) < 1e-9)
+            --end;
+        filter.taps.push_back({first + int(begin), int(end - begin), filter.weights.size()});
+        for (size_t k = begin; k < end; ++k)
+            filter.weights.push_back(float(weights[k] / total));
+    }
+    return filter;
+}
+
+// picture (QImage::Format_RGB32) resized to target in one step with a
+// Lanczos-3 filter: sharper than an average of blocks, and what image editors use.
+QImage resampled(const QImage &picture, QSize target)
+{
+    const Filter columns = lanczosFilter(picture.width(), target.width());
+    const Filter rows = lanczosFilter(picture.height(), target.height());
+    QImage result(target, QImage::Format_RGB32);
+    if (result.isNull())
+        throw std::bad_alloc();
+    // One row of the picture filtered down the columns, four channels a pixel.
+    std::vector<float> row(size_t(picture.width()) * 4);
+    for (int y = 0; y < target.height(); ++y) {
+        const Taps &vertical = rows.taps[size_t(y)];
+        std::fill(row.begin(), row.end(), 0.0f);
+        for (int k = 0; k < vertical.count; ++k) {
+            const float weight = rows.weights[vertical.weights + size_t(k)];
+            const uchar *line = picture.constScanLine(vertical.first + k);
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] += weight * float(line[i]);
+        }
+        uchar *out = result.scanLine(y);
+        for (int x = 0; x < target.width(); ++x, out += 4) {
+            const Taps &horizontal = columns.taps[size_t(x)];
+            const float *pixel = row.data() + size_t(horizontal.first) * 4;
+            const float *weight = columns.weights.data() + horizontal.weights;
+            float sum[4] = {};
+            for (int k = 0; k < horizontal.count; ++k, pixel += 4) {
+                for (int channel = 0; channel < 4; ++channel)
+                    sum[channel] += weight[k] * pixel[channel];
+            }
+            for (int channel = 0; channel < 4; ++channel)
+                out[channel] = uchar(std::clamp(int(sum[channel] + 0.5f), 0, 255));
+        }
+    }
+    return result;
+}
 
 // A JPEG file read by libjpeg through a source and an error manager of our own.
 class JpegFile
@@ -203,54 +298,67 @@ public:
     JpegFile &operator=(const JpegFile &) = delete;
 
     // Reads the header and refuses pictures too large to decode in good time
-    // or, when progressive, to hold libjpeg's coefficients for.
+    // or to hold libjpeg's coefficients for: it holds all of them for a
+    // progressive file and for one whose scans do not each carry every component.
+    // The size returned is that of the picture upright.
     QSize readHeader()
     {
+        run([this] { jpeg_save_markers(&m_info, JPEG_APP0 + 1, 0xFFFF); });
         run([this] { jpeg_read_header(&m_info, TRUE); });
         if (qint64(m_info.image_width) * m_info.image_height > maxJpegPixels
-            || (m_info.progressive_mode && coefficientBytes() > maxJpegCoefficientBytes))
-            throw Failure::pictureTooLarge(size());
-        return size();
+            || (jpeg_has_multiple_scans(&m_info) && coefficientBytes() > maxJpegCoefficientBytes))
+            throw Failure::pictureTooLarge(storedSize());
+        m_orientation = exifOrientation(m_info);
+        return turnedSize(storedSize(), m_orientation);
     }
 
-    QSize size() const { return QSize(int(m_info.image_width), int(m_info.image_height)); }
-
-    // Decodes at the smallest DCT scale that still covers target, then
-    // scales smoothly to target.
+    // Decodes at the smallest DCT scale that still covers target (a size of
+    // the picture upright), resizes it to target in one step, and turns it upright.
     QImage decode(QSize target)
     {
         ++decodeCount;
-        m_info.scale_num = unsigned(jpegScaleNumerator(size(), target));
+        const QSize storedTarget = turnedSize(target, m_orientation);
+        m_info.scale_num = unsigned(jpegScaleNumerator(storedSize(), storedTarget));
         m_info.scale_denom = 8;
         const bool cmyk = m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK;
-        m_info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
-        // An eighth is drawn from the first few coefficients of each block, which
-        // a progressive file sends before the rest: reading stops once they are in.
+        // libjpeg-turbo writes the pixels of a QImage::Format_RGB32 line itself.
+        const J_COLOR_SPACE rgb32 = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+        m_info.out_color_space = cmyk ? JCS_CMYK : rgb32;
+        // An eighth is drawn from the DC coefficient of each block, which a
+        // progressive file sends before the rest: reading stops once they are in.
         m_info.buffered_image = m_info.progressive_mode && m_info.scale_num == 1;
         run([this] { jpeg_start_decompress(&m_info); });
         if (m_info.buffered_image) {
-            readScaledCoefficients();
+            readDcCoefficients();
             run([this] { jpeg_start_output(&m_info, m_info.input_scan_number); });
         }
 
+        // The picture at the DCT scale is held, never more: libjpeg's scale is
+        // at most twice the target each way, or the eighth of the whole.
         const int width = int(m_info.output_width);
-        RowReducer reducer(QSize(width, int(m_info.output_height)), target);
-        std::vector<JSAMPLE> row(size_t(width) * size_t(m_info.output_components));
-        JSAMPROW rows[] = {row.data()};
+        QImage scaled(width, int(m_info.output_height), QImage::Format_RGB32);
+        if (scaled.isNull())
+            throw std::bad_alloc();
+        std::vector<JSAMPLE> inks(cmyk ? size_t(width) * 4 : 0);
         while (m_info.output_scanline < m_info.output_height) {
+            QRgb *line = reinterpret_cast<QRgb *>(scaled.scanLine(int(m_info.output_scanline)));
+            JSAMPROW rows[] = {cmyk ? inks.data() : reinterpret_cast<JSAMPLE *>(line)};
             JDIMENSION read = 0;
             run([&] { read = jpeg_read_scanlines(&m_info, rows, 1); });
             if (read == 0)
                 break;
             if (cmyk)
-                cmykToRgb(row.data(), width, m_info.saw_Adobe_marker);
-            reducer.addRow(row.data());
+                cmykToRgb(inks.data(), width, m_info.saw_Adobe_marker, line);
         }
         // The rest of the file is not read: trailing damage must not spoil a finished picture.
-        return reducer.result(target);
+        if (scaled.size() != storedTarget)
+            scaled = resampled(scaled, storedTarget);
+        return upright(scaled, m_orientation);
     }
 
 private:
+    QSize storedSize() const { return QSize(int(m_info.image_width), int(m_info.image_height)); }
+
     qint64 coefficientBytes() const
     {
         qint64 blocks = 0;
@@ -259,28 +367,24 @@ private:
         return blocks * DCTSIZE2 * qint64(sizeof(JCOEF));
     }
 
-    void readScaledCoefficients()
+    void readDcCoefficients()
     {
         int status = JPEG_SUSPENDED;
         do {
             run([&] { status = jpeg_consume_input(&m_info); });
-        } while (status != JPEG_REACHED_EOI && !(status == JPEG_SCAN_COMPLETED && scaledCoefficientsComplete()));
+        } while (status != JPEG_REACHED_EOI && !(status == JPEG_SCAN_COMPLETED && dcCoefficientsExact()));
     }
 
-    // Every coefficient the scaled inverse DCT reads is final (its last
-    // successive-approximation bit is in). A component read at s x s per block
-    // needs the top-left s x s coefficients; in zigzag order they all come no
-    // later than the one at (s-1, s-1).
-    bool scaledCoefficientsComplete() const
+    // The DC coefficient of every component has its last bit in: a first DC
+    // scan with a point transform (Al > 0) leaves it to a later refinement scan.
+    // libjpeg may decode a subsampled component at 2 x 2 a block even at an
+    // eighth, but its AC coefficients only add colour detail a box filter over
+    // the block would average away.
+    bool dcCoefficientsExact() const
     {
         for (int c = 0; c < m_info.num_components; ++c) {
-            const int s = m_info.comp_info[c].DCT_scaled_size;
-            const int diagonal = 2 * (s - 1);
-            const int last = diagonal < DCTSIZE ? diagonal * (diagonal + 1) / 2 + s - 1 : DCTSIZE2 - 1;
-            for (int k = 0; k <= last; ++k) {
-                if (m_info.coef_bits[c][k] != 0)
-                    return false;
-            }
+            if (m_info.coef_bits[c][0] != 0)
+                return false;
         }
         return true;
     }
@@ -307,7 +411,10 @@ private:
     ErrorManager m_errors {};
     FileSource m_source {};
     jpeg_decompress_struct m_info {};
+    int m_orientation = 1;
 };
+
+
 
 } // namespace
 
@@ -337,10 +444,11 @@ QImage decodeJpegFitted(const QString &fileName, QSize client)
     return target.isEmpty() ? QImage() : picture;
 }
 
-bool beyondAllocationLimit(QSize size)
+bool beyondAllocationLimit(QSize size, int bitsPerPixel)
 {
     const qint64 limit = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
-    return limit > 0 && qint64(size.width()) * size.height() * 4 > limit;
+    // Qt counts at least 32 bits a pixel, since that is what a picture is converted to for the screen.
+    return limit > 0 && qint64(size.width()) * std::max(bitsPerPixel, 32) / 8 * size.height() > limit;
 }
 
 QImage decodeJpeg(const QString &fileName)

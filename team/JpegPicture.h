@@ -8,13 +8,14 @@
 // claim 65,500 x 65,500 pixels, and even an eighth-scale decode of that takes
 // long; a real picture this large still decodes in about a second.
 inline constexpr qint64 maxJpegPixels = 300'000'000;
-// libjpeg holds every coefficient of a progressive picture (two bytes each,
-// one per pixel and component) while decoding it; this bounds that memory.
+// libjpeg holds every coefficient of a picture in several scans (progressive,
+// or a scan per component; two bytes each, one per pixel and component) while
+// decoding it; this bounds that memory.
 inline constexpr qint64 maxJpegCoefficientBytes = 768LL * 1024 * 1024;
 
-// True when a picture of this size, four bytes a pixel, is beyond the limit
-// Qt's image readers keep to.
-bool beyondAllocationLimit(QSize size);
+// True when a picture of this size and depth (at least 32 bits a pixel
+// counted) is beyond the limit Qt's image readers keep to.
+bool beyondAllocationLimit(QSize size, int bitsPerPixel = 32);
 
 // The rectangle a picture is drawn into when fitted into a client area with
 // its proportions: the client size times the smaller of the two ratios, with
@@ -25,14 +26,17 @@ QSize fittedSize(QSize picture, QSize client);
 // (each side rounded up) still covers target; 8 when even the full size does not.
 int jpegScaleNumerator(QSize picture, QSize target);
 
-// Decodes a JPEG file fitted into client (see fittedSize), decoding at the
-// smallest DCT scale that covers the result and reducing rows as they come, so
-// memory stays near the size of the result (a progressive file adds libjpeg's
-// coefficients). Null when the fitted rectangle is
-// empty. Fails with the file's error, "JPEG error #n" or "Picture too large".
+// Decodes a JPEG file upright (turned and mirrored as its EXIF orientation
+// says) and fitted by its upright size into client (see fittedSize). It is
+// decoded at the smallest DCT scale that covers the result and resized to it
+// in one step with a Lanczos filter, so memory stays near the picture at that scale (a file
+// in several scans adds libjpeg's coefficients). Null when the fitted
+// rectangle is empty. Fails with the file's error, "JPEG error #n" or
+// "Picture too large".
 QImage decodeJpegFitted(const QString &fileName, QSize client);
 
-// Decodes a JPEG file at its natural size, within QImageReader's allocation limit.
+// Decodes a JPEG file upright at its natural size, within QImageReader's
+// allocation limit: a phone's photo shows the same way up whatever its name.
 QImage decodeJpeg(const QString &fileName);
 
 // How many JPEG files have been decoded since the program started.

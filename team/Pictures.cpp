@@ -29,7 +29,6 @@ struct ReaderFormat
     const char *invalidMessage;
 };
 
-// Metafiles (wmf, emf) have no reader and count as unknown extensions.
 constexpr ReaderFormat readerFormats[] = {
     {"bmp", "BMP", "Bitmap image is not valid"},
     {"ico", "ICO", "Icon image is not valid"},
@@ -66,9 +65,12 @@ QImage readPicture(const QString &fileName, const ReaderFormat &format)
         throw Failure(QString::fromLatin1(format.invalidMessage));
     QImageReader reader(&file, format.format);
     const QSize size = reader.size();
+    const QImage::Format pixels = reader.imageFormat();
     QImage picture = reader.read();
-    // Qt refuses a picture beyond its limit with the same error as a damaged one.
-    if (picture.isNull() && size.isValid() && beyondAllocationLimit(size))
+    // Qt refuses a picture beyond its limit with the same error as a damaged
+    // one; the limit holds for the pixels it would allocate (eight bytes each for a 16-bit PNG).
+    const int bitsPerPixel = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
+    if (picture.isNull() && size.isValid() && beyondAllocationLimit(size, bitsPerPixel))
         throw Failure::pictureTooLarge(size);
     if (picture.isNull())
         throw Failure(QString::fromLatin1(format.invalidMessage));
@@ -82,6 +84,9 @@ QImage loadPicture(const QString &fileName)
     const QString lower = extension.toLower();
     if (lower == u"jpg" || lower == u"jpeg")
         return decodeJpeg(fileName);
+    // Named by the picture loader, but Qt has no reader for them.
+    if (lower == u"wmf" || lower == u"emf")
+        throw Failure::metafilePicture();
     for (const ReaderFormat &format : readerFormats) {
         if (lower == QLatin1StringView(format.extension))
             return readPicture(fileName, format);

@@ -12,10 +12,6 @@
 #include <QTest>
 #include <QtEndian>
 
-#include <cstdio>
-#include <vector>
-
-#include <jpeglib.h>
 #include <zlib.h>
 
 namespace {
@@ -26,33 +22,13 @@ constexpr qint64 memoryBoundMiB = 100;
 // A baseline JPEG of a gradient, written row by row so the test never holds it whole.
 void writeLargeJpeg(const QString &path, QSize size)
 {
-    FILE *file = std::fopen(QFile::encodeName(path).constData(), "wb");
-    QVERIFY(file);
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
-    info.image_width = JDIMENSION(size.width());
-    info.image_height = JDIMENSION(size.height());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 50, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<JSAMPLE> row(size_t(size.width()) * 3);
-    while (info.next_scanline < info.image_height) {
+    writeJpegFile(path, size, [size](int y, uchar *rgb) {
         for (int x = 0; x < size.width(); ++x) {
-            row[3 * x] = JSAMPLE(x * 255 / size.width());
-            row[3 * x + 1] = JSAMPLE(info.next_scanline * 255 / info.image_height);
-            row[3 * x + 2] = 0;
+            rgb[3 * x] = uchar(x * 255 / size.width());
+            rgb[3 * x + 1] = uchar(y * 255 / size.height());
+            rgb[3 * x + 2] = 0;
         }
-        JSAMPROW rows[] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(file);
+    }, {JpegColours::Rgb, JpegScans::Interleaved, 50});
 }
 
 QByteArray littleEndian32(quint32 value)
@@ -99,27 +75,28 @@ QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
     return chunk + body + crc;
 }
 
-QByteArray pngHeader(QSize size)
+// An 8-bit RGB picture, or with sixteenBits a 16-bit RGBA one.
+QByteArray pngHeader(QSize size, bool sixteenBits = false)
 {
     QByteArray header(8, 0);
     qToBigEndian(quint32(size.width()), header.data());
     qToBigEndian(quint32(size.height()), header.data() + 4);
-    header += QByteArray("\x08\x02\x00\x00\x00", 5);
+    header += sixteenBits ? QByteArray("\x10\x06\x00\x00\x00", 5) : QByteArray("\x08\x02\x00\x00\x00", 5);
     return "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", header);
 }
 
 // The header of an 8-bit RGB picture of that size, and no picture data.
 QByteArray pngClaiming(QSize size) { return pngHeader(size) + pngChunk("IEND", QByteArray()); }
 
-// A black 8-bit RGB picture, its rows compressed as they are made.
-void writeLargePng(const QString &path, QSize size)
+// A black picture, its rows compressed as they are made.
+void writeLargePng(const QString &path, QSize size, bool sixteenBits)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(pngHeader(size));
+    file.write(pngHeader(size, sixteenBits));
     z_stream stream {};
     QCOMPARE(deflateInit(&stream, 1), Z_OK);
-    QByteArray row(1 + 3 * size.width(), 0);
+    QByteArray row(1 + (sixteenBits ? 8 : 3) * size.width(), 0);
     QByteArray out(64 * 1024, 0);
     for (int y = 0; y <= size.height(); ++y) {
         const bool last = y == size.height();
@@ -203,6 +180,10 @@ void TestPictureFaults::claimedSizes_data()
     QTest::newRow("JPEG") << "huge.jpg" << withClaimedSize(jpeg, huge) << "Picture too large (65000 x 65000 pixels)";
     QTest::newRow("JPEG within the pixel limit") << "large.jpg" << withClaimedSize(jpeg, QSize(17000, 17000))
                                                  << QString();
+    // libjpeg holds every coefficient of a file whose scans each carry one component: some 900 MB here.
+    const QByteArray perScan = encodeJpeg(solidPicture(QSize(16, 16), Qt::red), {JpegColours::Rgb, JpegScans::ComponentPerScan});
+    QTest::newRow("JPEG with a scan per component") << "scans.jpg" << withClaimedSize(perScan, QSize(17320, 17320))
+                                                    << "Picture too large (17320 x 17320 pixels)";
     QTest::newRow("bitmap") << "huge.bmp" << bmpHeader(huge, 24) << "Bitmap image is not valid";
     QTest::newRow("PNG") << "huge.png" << pngClaiming(huge) << "PNG image is not valid";
     // Found by fuzzing: a chunk after the picture data claims 1.5 GB, which libpng would allocate.
@@ -238,27 +219,32 @@ void TestPictureFaults::claimedSizes()
 void TestPictureFaults::largePictures_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QSize>("shown");
 
-    QTest::newRow("JPEG") << "large.jpg" << QString() << QSize(150, 113);
+    const QSize size(10000, 10000);
+    QTest::newRow("JPEG") << "large.jpg" << size << QString() << QSize(150, 113);
     // Qt's readers keep to an allocation limit below this at four bytes a pixel.
-    QTest::newRow("bitmap") << "large.bmp" << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
-    QTest::newRow("PNG") << "large.png" << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+    QTest::newRow("bitmap") << "large.bmp" << size << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+    QTest::newRow("PNG") << "large.png" << size << "Picture too large (10000 x 10000 pixels)" << QSize(0, 0);
+    // Within the limit at four bytes a pixel, beyond it at the eight Qt holds a 16-bit pixel in.
+    QTest::newRow("16-bit PNG") << "deep.png" << QSize(5000, 5000) << "Picture too large (5000 x 5000 pixels)"
+                                << QSize(0, 0);
 }
 
-// 100 megapixels: a JPEG is decoded fitted, other pictures are refused with a clear message.
+// Large pictures: a JPEG is decoded fitted, other pictures are refused with a clear message.
 void TestPictureFaults::largePictures()
 {
     QFETCH(QString, name);
+    QFETCH(QSize, size);
     QFETCH(QString, message);
     QFETCH(QSize, shown);
     TestFolder folder;
-    const QSize size(10000, 10000);
     if (name.endsWith(u".jpg"))
         writeLargeJpeg(folder.filePath(name), size);
     else if (name.endsWith(u".png"))
-        writeLargePng(folder.filePath(name), size);
+        writeLargePng(folder.filePath(name), size, name == u"deep.png");
     else
         writeLargeBmp(folder.filePath(name), size);
     QCOMPARE(QImageReader(folder.filePath(name)).size(), size);

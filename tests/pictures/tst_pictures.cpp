@@ -9,9 +9,11 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <cstdio>
 
 #include <jpeglib.h>
@@ -47,6 +49,69 @@ QByteArray encoded(const QImage &picture, const char *format)
 
 QString jpegError(int code) { return QStringLiteral("JPEG error #%1").arg(code); }
 
+// A zone plate in red and green over a blue ramp: detail from flat to a few
+// pixels of the fitted picture, as in a photo.
+QImage detailedPicture(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(picture.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const double r2 = double(x) * x + double(y) * y;
+            line[x] = qRgb(int(127.5 + 120 * std::cos(r2 / 20000)), int(127.5 + 120 * std::sin(r2 / 30000)),
+                           255 * x / size.width());
+        }
+    }
+    return picture;
+}
+
+// The whole picture decoded and resized by ImageMagick (Lanczos), kept at 16 bits a channel.
+QImage referenceResize(const QString &fileName, QSize size)
+{
+    const QString output = fileName + QStringLiteral(".reference.png");
+    const int status = QProcess::execute(QStringLiteral("convert"),
+                                         {fileName, QStringLiteral("-resize"),
+                                          QStringLiteral("%1x%2!").arg(size.width()).arg(size.height()),
+                                          QStringLiteral("-depth"), QStringLiteral("16"), output});
+    if (status != 0)
+        qFatal("ImageMagick's convert is needed for the reference picture");
+    return QImage(output);
+}
+
+// The mean absolute difference of the channels inside the reference's rectangle at the top-left, 0 to 255.
+double meanDifference(const QImage &picture, const QImage &reference)
+{
+    double sum = 0;
+    for (int y = 0; y < reference.height(); ++y) {
+        for (int x = 0; x < reference.width(); ++x) {
+            const QColor a = picture.pixelColor(x, y);
+            const QColor b = reference.pixelColor(x, y);
+            sum += std::abs(a.redF() - b.redF()) + std::abs(a.greenF() - b.greenF()) + std::abs(a.blueF() - b.blueF());
+        }
+    }
+    return 255 * sum / (3.0 * reference.width() * reference.height());
+}
+
+// The colour a stored quadrant picture of size stored shows at (x, y) of the
+// upright picture, by the EXIF orientation; invalid near a quadrant's edge,
+// where JPEG coding blurs the colours.
+QColor uprightQuadrant(QSize stored, int orientation, int x, int y)
+{
+    const int w = stored.width(), h = stored.height();
+    const QPoint sources[] = {{x, y}, {w - 1 - x, y}, {w - 1 - x, h - 1 - y}, {x, h - 1 - y},
+                              {y, x}, {y, h - 1 - x}, {w - 1 - y, h - 1 - x}, {w - 1 - y, x}};
+    const QPoint source = sources[orientation - 1];
+    if (qAbs(2 * source.x() + 1 - w) < 8 || qAbs(2 * source.y() + 1 - h) < 8)
+        return QColor();
+    return quadrantPicture(stored).pixelColor(source);
+}
+
+// The body of an EXIF block with the bytes at offset (within its TIFF block) replaced.
+QByteArray patchedExif(QByteArray exif, int offset, const QByteArray &bytes)
+{
+    return exif.replace(6 + offset, bytes.size(), bytes);
+}
+
 } // namespace
 
 class TestPictures : public QObject
@@ -70,6 +135,12 @@ private slots:
     void fitsOntoTheHeldPicture();
     void decodesEveryColourSpace_data();
     void decodesEveryColourSpace();
+    void keepsTheDetailOfAPhoto_data();
+    void keepsTheDetailOfAPhoto();
+    void showsAPhotoUpright_data();
+    void showsAPhotoUpright();
+    void ignoresADamagedOrientation_data();
+    void ignoresADamagedOrientation();
     void reducesALargePhoto_data();
     void reducesALargePhoto();
     void choosesTheWayByName_data();
@@ -240,25 +311,27 @@ void TestPictures::fitsOntoTheHeldPicture()
 void TestPictures::decodesEveryColourSpace_data()
 {
     QTest::addColumn<int>("colours");
-    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<int>("scans");
     QTest::addColumn<QColor>("colour");
     const QColor orange(220, 120, 30);
-    QTest::newRow("YCbCr") << int(JpegColours::Rgb) << false << orange;
-    QTest::newRow("progressive") << int(JpegColours::Rgb) << true << orange;
-    QTest::newRow("grey") << int(JpegColours::Gray) << false << QColor(90, 90, 90);
-    QTest::newRow("inverted CMYK") << int(JpegColours::Cmyk) << false << orange;
-    QTest::newRow("YCCK") << int(JpegColours::Ycck) << false << orange;
-    QTest::newRow("progressive CMYK") << int(JpegColours::Cmyk) << true << orange;
+    const int interleaved = int(JpegScans::Interleaved);
+    const int progressive = int(JpegScans::Progressive);
+    QTest::newRow("YCbCr") << int(JpegColours::Rgb) << interleaved << orange;
+    QTest::newRow("progressive") << int(JpegColours::Rgb) << progressive << orange;
+    QTest::newRow("a scan per component") << int(JpegColours::Rgb) << int(JpegScans::ComponentPerScan) << orange;
+    QTest::newRow("grey") << int(JpegColours::Gray) << interleaved << QColor(90, 90, 90);
+    QTest::newRow("inverted CMYK") << int(JpegColours::Cmyk) << interleaved << orange;
+    QTest::newRow("YCCK") << int(JpegColours::Ycck) << interleaved << orange;
+    QTest::newRow("progressive CMYK") << int(JpegColours::Cmyk) << progressive << orange;
 }
 
 void TestPictures::decodesEveryColourSpace()
 {
     QFETCH(int, colours);
-    QFETCH(bool, progressive);
+    QFETCH(int, scans);
     QFETCH(QColor, colour);
     TestFolder folder;
-    const JpegOptions options {JpegColours(colours), progressive};
-    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(64, 32), colour), options));
+    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(64, 32), colour), {JpegColours(colours), JpegScans(scans)}));
     ImageControl image;
     image.resize(64, 64);
 
@@ -268,26 +341,127 @@ void TestPictures::decodesEveryColourSpace()
     QCOMPARE(image.picture().pixelColor(10, 40), grey);
 }
 
+void TestPictures::keepsTheDetailOfAPhoto_data()
+{
+    QTest::addColumn<int>("scans");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<double>("limit");
+    // Averaged in blocks and then scaled again, these were 4.09, 4.09, 1.42 and 0.52.
+    QTest::newRow("an eighth and a little") << int(JpegScans::Interleaved) << QSize(180, 150) << 2.0;
+    QTest::newRow("progressive, an eighth and a little") << int(JpegScans::Progressive) << QSize(180, 150) << 2.0;
+    QTest::newRow("between scales") << int(JpegScans::Interleaved) << QSize(230, 200) << 0.8;
+    QTest::newRow("almost whole") << int(JpegScans::Interleaved) << QSize(1500, 1500) << 0.4;
+}
+
+// The fitted picture against the whole picture decoded and resized with a good filter.
+void TestPictures::keepsTheDetailOfAPhoto()
+{
+    QFETCH(int, scans);
+    QFETCH(QSize, client);
+    QFETCH(double, limit);
+    TestFolder folder;
+    const QSize size(1600, 1200);
+    folder.write("detail.jpg", encodeJpeg(detailedPicture(size), {JpegColours::Rgb, JpegScans(scans)}));
+    ImageControl image;
+    image.resize(client);
+
+    showPictureFile(image, folder.filePath("detail.jpg"));
+
+    const QImage reference = referenceResize(folder.filePath("detail.jpg"), fittedSize(size, client));
+    const double difference = meanDifference(image.picture(), reference);
+    QVERIFY2(difference < limit, qPrintable(QString::number(difference)));
+}
+
+void TestPictures::showsAPhotoUpright_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<bool>("bigEndian");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("orientation %d", orientation) << orientation << false;
+    QTest::newRow("orientation 6, Motorola byte order") << 6 << true;
+    QTest::newRow("orientation 7, Motorola byte order") << 7 << true;
+}
+
+// Stored 128 x 64 and fitted into 64 x 64: 64 x 32 upright, or 32 x 64 turned.
+void TestPictures::showsAPhotoUpright()
+{
+    QFETCH(int, orientation);
+    QFETCH(bool, bigEndian);
+    const QSize stored(128, 64);
+    const QByteArray exif = exifOrientation(orientation, bigEndian ? QSysInfo::BigEndian : QSysInfo::LittleEndian);
+    TestFolder folder;
+    folder.write("phone.jpg", encodeJpeg(quadrantPicture(stored), {JpegColours::Rgb, JpegScans::Interleaved, 95, exif}));
+    ImageControl image;
+    image.resize(64, 64);
+
+    showPictureFile(image, folder.filePath("phone.jpg"));
+
+    const QRect drawn(0, 0, orientation >= 5 ? 32 : 64, orientation >= 5 ? 64 : 32);
+    const QSize decoded = stored / 2;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const QColor colour = image.picture().pixelColor(x, y);
+            const QColor expected = drawn.contains(x, y) ? uprightQuadrant(decoded, orientation, x, y) : grey;
+            if (expected.isValid() && !near(colour, expected, 24))
+                QFAIL(qPrintable(QStringLiteral("%1,%2 is %3, not %4").arg(x).arg(y).arg(colour.name(), expected.name())));
+        }
+    }
+}
+
+void TestPictures::ignoresADamagedOrientation_data()
+{
+    QTest::addColumn<QByteArray>("app1");
+    const QByteArray six = exifOrientation(6);
+    QTest::newRow("cut off in the entry") << six.left(20);
+    QTest::newRow("IFD0 past the end") << patchedExif(six, 4, QByteArray::fromHex("f0ffffff"));
+    QTest::newRow("entry count past the end") << patchedExif(patchedExif(six, 8, QByteArray::fromHex("ffff")), 10,
+                                                             QByteArray::fromHex("1101"));
+    // No orientation in IFD0, whose link to the next IFD leads back to itself.
+    QTest::newRow("IFD0 linked to itself") << patchedExif(patchedExif(six, 10, QByteArray::fromHex("1101")), 22,
+                                                          QByteArray::fromHex("08000000"));
+    QTest::newRow("two values") << patchedExif(six, 14, QByteArray::fromHex("02000000"));
+    QTest::newRow("not a SHORT") << patchedExif(six, 12, QByteArray::fromHex("0400"));
+    QTest::newRow("value 0") << exifOrientation(0);
+    QTest::newRow("value 9") << exifOrientation(9);
+    QTest::newRow("no byte order") << patchedExif(six, 0, "XX");
+    QTest::newRow("not TIFF") << patchedExif(six, 2, QByteArray::fromHex("2b00"));
+    QTest::newRow("not EXIF") << QByteArray("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>");
+    QTest::newRow("empty TIFF block") << QByteArray("Exif\0\0", 6);
+}
+
+// The picture shows as stored.
+void TestPictures::ignoresADamagedOrientation()
+{
+    QFETCH(QByteArray, app1);
+    TestFolder folder;
+    folder.write("phone.jpg", encodeJpeg(quadrantPicture(QSize(128, 64)), {JpegColours::Rgb, JpegScans::Interleaved, 95, app1}));
+    ImageControl image;
+    image.resize(64, 64);
+
+    showPictureFile(image, folder.filePath("phone.jpg"));
+
+    const QImage &shown = image.picture();
+    QVERIFY(near(shown.pixelColor(4, 4), Qt::red, 24));
+    QVERIFY(near(shown.pixelColor(60, 4), Qt::green, 24));
+    QVERIFY(near(shown.pixelColor(4, 28), Qt::blue, 24));
+    QVERIFY(near(shown.pixelColor(60, 28), Qt::yellow, 24));
+    QCOMPARE(shown.pixelColor(4, 40), grey);
+}
+
 void TestPictures::reducesALargePhoto_data()
 {
-    QTest::addColumn<bool>("progressive");
-    QTest::newRow("baseline") << false;
+    QTest::addColumn<int>("scans");
+    QTest::newRow("baseline") << int(JpegScans::Interleaved);
     // Read only as far as an eighth needs.
-    QTest::newRow("progressive") << true;
+    QTest::newRow("progressive") << int(JpegScans::Progressive);
 }
 
 void TestPictures::reducesALargePhoto()
 {
-    QFETCH(bool, progressive);
+    QFETCH(int, scans);
     // Quadrants tell whether rows and columns keep their places through the reduction.
-    QImage photo(4000, 3000, QImage::Format_RGB32);
-    const QColor quadrants[2][2] = {{Qt::red, Qt::green}, {Qt::blue, Qt::yellow}};
-    for (int y = 0; y < photo.height(); ++y) {
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixelColor(x, y, quadrants[y / 1500][x / 2000]);
-    }
     TestFolder folder;
-    folder.write("photo.jpg", encodeJpeg(photo, {JpegColours::Rgb, progressive}));
+    folder.write("photo.jpg", encodeJpeg(quadrantPicture(QSize(4000, 3000)), {JpegColours::Rgb, JpegScans(scans)}));
     ImageControl image;
     image.resize(200, 150);
 
@@ -342,6 +516,10 @@ void TestPictures::loadsByExtension_data()
     QTest::newRow("gif") << "robot.gif" << redGif << QSize(1, 1) << QColor(Qt::red);
     QTest::newRow("jpeg") << "robot.jpeg" << encodeJpeg(solidPicture(QSize(3, 2), photoColour)) << QSize(3, 2)
                           << photoColour;
+    QTest::newRow("jpeg turned upright") << "phone.jpeg"
+                                         << encodeJpeg(solidPicture(QSize(3, 2), photoColour),
+                                                       {JpegColours::Rgb, JpegScans::Interleaved, 95, exifOrientation(6)})
+                                         << QSize(2, 3) << photoColour;
 }
 
 void TestPictures::loadsByExtension()
@@ -374,8 +552,11 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("unknown extension") << "notes.txt" << QByteArray("text") << "Unknown picture file extension (.txt)";
     QTest::newRow("gif dialog filter is not .GIF") << "robot.gifs" << redGif
                                                    << "Unknown picture file extension (.gifs)";
-    QTest::newRow("metafile, as written") << "drawing.WMF" << QByteArray("x") << "Unknown picture file extension (.WMF)";
-    QTest::newRow("enhanced metafile") << "drawing.emf" << QByteArray("x") << "Unknown picture file extension (.emf)";
+    const QString metafile = "Metafile pictures (.wmf, .emf) cannot be shown on this platform";
+    QTest::newRow("metafile") << "drawing.wmf" << QByteArray("x") << metafile;
+    QTest::newRow("metafile in upper case") << "drawing.WMF" << QByteArray("x") << metafile;
+    QTest::newRow("enhanced metafile, mixed case") << "drawing.eMf" << QByteArray("x") << metafile;
+    QTest::newRow("missing metafile") << "missing.emf" << noFile << metafile;
     QTest::newRow("no extension") << "robot" << QByteArray("x") << "Unknown picture file extension (.)";
     QTest::newRow("unknown and missing") << "missing.txt" << noFile << "Unknown picture file extension (.txt)";
     QTest::newRow("missing bitmap") << "missing.bmp" << noFile << "File not found";
@@ -388,7 +569,7 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("cut before the scan") << "cut.jpg" << photo.left(photo.indexOf("\xff\xda")) << jpegError(JERR_SOF_NO_SOS);
     QTest::newRow("header claims 65000 x 65000") << "huge.jpg" << withClaimedSize(photo, QSize(65000, 65000))
                                                  << "Picture too large (65000 x 65000 pixels)";
-    const QByteArray progressive = encodeJpeg(solidPicture(QSize(16, 16), photoColour), {JpegColours::Rgb, true});
+    const QByteArray progressive = encodeJpeg(solidPicture(QSize(16, 16), photoColour), {JpegColours::Rgb, JpegScans::Progressive});
     // Within the pixel limit, but libjpeg would hold some 870 MB of its coefficients.
     QTest::newRow("progressive header claims 17000 x 17000")
         << "huge.jpg" << withClaimedSize(progressive, QSize(17000, 17000)) << "Picture too large (17000 x 17000 pixels)";
@@ -423,7 +604,7 @@ void TestPictures::showsWhatADamagedJpegHolds_data()
     QTest::addColumn<QSize>("client");
     const QImage picture = solidPicture(QSize(512, 512), photoColour);
     const QByteArray baseline = encodeJpeg(picture);
-    const QByteArray progressive = encodeJpeg(picture, {JpegColours::Rgb, true});
+    const QByteArray progressive = encodeJpeg(picture, {JpegColours::Rgb, JpegScans::Progressive});
     QByteArray scrambled = baseline;
     for (qsizetype i = scrambled.size() / 2; i < scrambled.size() - 2; i += 7)
         scrambled[i] = char(i);
@@ -472,7 +653,7 @@ void TestPictures::decodesAnUnchangedFileOnce()
     QCOMPARE(decodesFor(QSize(60, 60)), 0);
     QCOMPARE(decodesFor(QSize(80, 60)), 1);
 
-    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, false, 50}));
+    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, JpegScans::Interleaved, 50}));
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
 
     QFile file(folder.filePath("bksub.jpg"));
