@@ -513,3 +513,15 @@ picture() {
 finish() {
   [ -z "$program_pid" ] || screenshot
 }
+
+# --- Pixels -----------------------------------------------------------------
+
+# colour_at ID X Y: the colour (#RRGGBB) of a pixel of the window.
+colour_at() {
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+# colour_count ID X Y WIDTH HEIGHT: how many distinct colours a region of the window holds.
+colour_count() {
+  import -window "$1" -crop "$4x$5+$2+$3" +repage -format '%k' info:
+}
