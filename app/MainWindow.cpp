@@ -57,6 +57,7 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     m_teamView->setDefaultDropAction(Qt::CopyAction);
     m_teamView->setAcceptDrops(false);
     setFixedRowHeight(m_teamView, 13);
+    selectCurrentOnNavigation(m_teamView);
     m_teamView->viewport()->installEventFilter(this);
     setCentralWidget(m_teamView);
 

@@ -1,4 +1,5 @@
-// An alliance of twenty panels that all show the default picture.
+// Alliances of thirty panels: all showing the default picture, or a photo of
+// their own per team.
 
 #include "Fixtures.h"
 #include "Harness.h"
@@ -15,70 +16,86 @@
 
 namespace {
 
-constexpr int allianceSize = 20;
+constexpr int allianceSize = 30;
 
 QString teamName(int n) { return QStringLiteral("team%1").arg(n + 1, 2, 10, QLatin1Char('0')); }
+QString photoName(int n) { return QStringLiteral("photo%1.jpg").arg(n + 1, 2, 10, QLatin1Char('0')); }
 
 // Delivers the layout and paint events that earlier steps posted.
 void settle() { QCoreApplication::processEvents(); }
 
 int widgetCount(const QWidget &window) { return int(window.findChildren<QWidget *>().size()); }
 
-// A program folder with a layout, "bksub.jpg" and the team files.
+enum class Pictures { Shared, OnePerTeam };
+
+// A program folder with a layout, "bksub.jpg" and the team files, each team
+// showing the default picture or a photo of its own.
 class Alliance
 {
 public:
-    Alliance()
+    explicit Alliance(Pictures pictures)
+        : m_pictures(pictures)
     {
         m_folder.write(QStringLiteral("edit.dat"), layoutFile());
         writeJpeg(m_folder.filePath(QStringLiteral("bksub.jpg")), QSize(4000, 3000), JpegKind::Noisy);
-        for (int n = 0; n < allianceSize; ++n)
+        for (int n = 0; n < allianceSize; ++n) {
+            QByteArray picture = "@";
+            if (pictures == Pictures::OnePerTeam) {
+                writeJpeg(m_folder.filePath(photoName(n)), QSize(4000, 3000), JpegKind::Noisy);
+                picture += photoName(n).toLatin1();
+            }
             m_folder.write(teamName(n) + QStringLiteral(".rob"),
-                           crlfLines({"#rup", "!limbo", memoLine(n), "@", "<**********>"}));
+                           crlfLines({"#rup", "!limbo", memoLine(n), picture, "<**********>"}));
+        }
     }
+
+    // The most decodes a drop may make: none when every panel shows the default
+    // picture; with a photo per team, that photo, and the default picture the
+    // new panel starts with when the photos have pushed it out of the cache.
+    int decodesPerDrop() const { return m_pictures == Pictures::OnePerTeam ? 2 : 0; }
 
     // A team window showing the first teams, all but the first dropped on it.
     std::unique_ptr<TeamWindow> open(int teams)
     {
-        std::unique_ptr<TeamWindow> form(
-            TeamWindow::create(m_folder.folder(), teamName(0) + QStringLiteral(".rob")));
+        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.folder(), teamName(0) + QStringLiteral(".rob")));
         settle();
         for (int n = 1; n < teams; ++n) {
-            drop(*form, n);
+            drop(*window, n);
             settle();
         }
-        return form;
+        return window;
     }
 
-    // Adds team n to the window as a drop from the main list does.
-    void drop(TeamWindow &form, int n) { form.addTeam(teamName(n)); }
+    void drop(TeamWindow &window, int n) { window.addTeam(teamName(n)); }
 
 private:
     TestFolder m_folder;
+    Pictures m_pictures;
 };
 
 enum class Repaint { Left, Included };
 
 // Dropping team n onto a window that shows the n - 1 before it, with or
 // without the window's repaint that follows; checks that only the new panel
-// was built and no picture decoded again.
+// was built and no other panel's picture decoded.
 Sample dropSample(Alliance &alliance, int n, Repaint repaint)
 {
     return [&alliance, n, repaint] {
-        const std::unique_ptr<TeamWindow> form = alliance.open(n - 1);
-        const int widgetsBefore = widgetCount(*form);
+        const std::unique_ptr<TeamWindow> window = alliance.open(n - 1);
+        const int widgetsBefore = widgetCount(*window);
         const int decodesBefore = jpegDecodeCount();
         const double seconds = timeOf([&] {
-            alliance.drop(*form, n - 1);
+            alliance.drop(*window, n - 1);
             if (repaint == Repaint::Included)
                 settle();
         });
         settle();
-        require(form->panels().size() == n, QStringLiteral("the drop added no panel"));
-        const int built = widgetCount(*form) - widgetsBefore;
-        require(built == 1 + int(form->panels()[n - 1]->findChildren<QWidget *>().size()),
+        require(window->panels().size() == n, QStringLiteral("the drop added no panel"));
+        const int built = widgetCount(*window) - widgetsBefore;
+        require(built == 1 + int(window->panels().at(n - 1)->findChildren<QWidget *>().size()),
                 QStringLiteral("the drop built more than the new panel"));
-        require(jpegDecodeCount() == decodesBefore, QStringLiteral("the drop decoded the picture again"));
+        require(jpegDecodeCount() - decodesBefore <= alliance.decodesPerDrop(),
+                QStringLiteral("the drop decoded other panels' pictures"));
         return seconds;
     };
 }
@@ -87,14 +104,26 @@ void benchDecodes(Alliance &alliance)
 {
     clearPictureCache();
     const int before = jpegDecodeCount();
-    const std::unique_ptr<TeamWindow> form = alliance.open(allianceSize);
+    const std::unique_ptr<TeamWindow> window = alliance.open(allianceSize);
     const int decodes = jpegDecodeCount() - before;
-    for (const TeamPanel *panel : form->panels()) {
-        const ImageControl *image = panel->image();
+    for (const TeamPanel *panel : window->panels()) {
+        const auto *image = panel->findChild<ImageControl *>();
         require(image && image->hasPicture(), QStringLiteral("a panel shows no picture"));
     }
     printFigure(QStringLiteral("alliance of %1 panels showing bksub.jpg (4000x3000): decodes").arg(allianceSize),
                 QString::number(decodes), QStringLiteral("1 decode"), decodes == 1);
+}
+
+Row dropRow(Alliance &alliance, const QString &what, Repaint repaint, const QString &memory)
+{
+    const QString then = repaint == Repaint::Included ? QStringLiteral(", then the repaint") : QString();
+    Row row;
+    row.name = QStringLiteral("drop the %1th team on an alliance%2%3").arg(allianceSize).arg(what, then);
+    row.referenceName = QStringLiteral("drop the 2nd team") + then;
+    row.timing = compare(dropSample(alliance, allianceSize, repaint), dropSample(alliance, 2, repaint));
+    row.maxRatio = 1.5;
+    row.memory = memory;
+    return row;
 }
 
 } // namespace
@@ -104,26 +133,20 @@ int main(int argc, char *argv[])
     useOffscreenPlatform();
     QApplication app(argc, argv);
     progress(QStringLiteral("alliance: writing the program folder"));
-    Alliance alliance;
+    Alliance shared(Pictures::Shared);
 
     progress(QStringLiteral("alliance: decodes"));
-    benchDecodes(alliance);
+    benchDecodes(shared);
 
     progress(QStringLiteral("alliance: drops"));
-    Row drop;
-    drop.name = QStringLiteral("drop the %1th team on an alliance (addTeam)").arg(allianceSize);
-    drop.referenceName = QStringLiteral("drop the 2nd team");
-    drop.timing = compare(dropSample(alliance, allianceSize, Repaint::Left), dropSample(alliance, 2, Repaint::Left));
-    drop.maxRatio = 1.5;
-    drop.memory = QStringLiteral("1 panel built, 0 decodes per drop");
-    printRow(drop);
+    const QString sharedMemory = QStringLiteral("1 panel built, 0 decodes per drop");
+    printRow(dropRow(shared, QString(), Repaint::Left, sharedMemory));
+    printRow(dropRow(shared, QString(), Repaint::Included, sharedMemory));
 
-    // Qt repaints a window whole when it is resized, so this part grows with the panels shown.
-    Row repainted;
-    repainted.name = drop.name + QStringLiteral(", then the repaint");
-    repainted.referenceName = drop.referenceName + QStringLiteral(", then the repaint");
-    repainted.timing =
-        compare(dropSample(alliance, allianceSize, Repaint::Included), dropSample(alliance, 2, Repaint::Included));
-    printRow(repainted);
+    progress(QStringLiteral("alliance with a photo per team: writing the program folder"));
+    Alliance ownPhotos(Pictures::OnePerTeam);
+    progress(QStringLiteral("alliance with a photo per team: drops"));
+    printRow(dropRow(ownPhotos, QStringLiteral(" with a photo per team (4000x3000)"), Repaint::Included,
+                     QStringLiteral("1 panel built, its photo and bksub.jpg decoded")));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
 
@@ -61,6 +62,51 @@ private:
     int m_height;
 };
 
+class CurrentRowSelector : public QObject
+{
+public:
+    explicit CurrentRowSelector(QAbstractItemView *view)
+        : QObject(view)
+        , m_view(view)
+    {
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_view && event->type() == QEvent::KeyPress
+            && isPlainNavigation(*static_cast<const QKeyEvent *>(event))) {
+            QItemSelectionModel *selection = m_view->selectionModel();
+            const QModelIndex current = m_view->currentIndex();
+            if (selection && current.isValid() && !selection->hasSelection())
+                selection->select(current, QItemSelectionModel::ClearAndSelect);
+        }
+        return false;
+    }
+
+private:
+    // Shift still extends from the row selected here; Ctrl moves without selecting.
+    static bool isPlainNavigation(const QKeyEvent &key)
+    {
+        if (key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+            return false;
+        switch (key.key()) {
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    QAbstractItemView *m_view;
+};
+
 } // namespace
 
 int lastSelectedRow(const QAbstractItemView *view)
@@ -79,3 +125,5 @@ void setFixedRowHeight(QAbstractItemView *view, int height)
     if (auto *list = qobject_cast<QListView *>(view))
         list->setUniformItemSizes(true);
 }
+
+void selectCurrentOnNavigation(QAbstractItemView *view) { view->installEventFilter(new CurrentRowSelector(view)); }

@@ -23,7 +23,10 @@ void ImageControl::setPicture(const QImage &picture)
 QImage &ImageControl::canvas()
 {
     if (m_picture.isNull()) {
-        m_picture = QImage(size(), QImage::Format_RGB32);
+        // In the screen's pixels; painting on it and showing it both work in the control's own units.
+        const qreal ratio = devicePixelRatioF();
+        m_picture = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+        m_picture.setDevicePixelRatio(ratio);
         m_picture.fill(Qt::white);
     } else if (m_picture.format() == QImage::Format_Mono || m_picture.format() == QImage::Format_MonoLSB
                || m_picture.format() == QImage::Format_Indexed8) {

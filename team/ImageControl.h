@@ -6,7 +6,9 @@
 // The panel's picture control. It holds a picture (or none) and shows it at
 // its natural size from the top-left corner, or scaled to fill the control
 // when stretching is on. Drawing goes to canvas(): the held picture, or, when
-// the control holds none, a new bitmap of the control's own size.
+// the control holds none, a new bitmap of the control's own size (in device
+// pixels on a scaled screen). A picture carrying a device pixel ratio is shown
+// at its size in the control's units.
 class ImageControl : public QWidget
 {
     Q_OBJECT

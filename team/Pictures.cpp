@@ -99,7 +99,13 @@ void showFittedJpeg(ImageControl &image, const QString &fileName)
     // The picture is drawn on a bitmap of the image's own size, which a layout may make any size.
     if (beyondAllocationLimit(image.size()))
         throw Failure::imageTooLarge(image.size());
-    const QImage picture = cachedJpegFitted(fileName, image.size());
+    // Decoded for the screen's pixels, so a scaled screen shows it sharp.
+    const qreal ratio = image.devicePixelRatioF();
+    const QSize devicePixels = (QSizeF(image.size()) * ratio).toSize();
+    if (beyondAllocationLimit(devicePixels))
+        throw Failure::imageTooLarge(image.size());
+    QImage picture = cachedJpegFitted(fileName, devicePixels);
+    picture.setDevicePixelRatio(ratio);
     image.setStretch(false);
     QImage &canvas = image.canvas();
     if (!canvas.isNull()) {

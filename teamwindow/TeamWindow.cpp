@@ -59,8 +59,10 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &fileName)
     m_teamNames->setObjectName(QStringLiteral("teamNames"));
     m_teamNames->setFrameShape(QFrame::NoFrame);
     m_teamNames->setBackgroundRole(QPalette::Button);
+    m_teamNames->viewport()->setBackgroundRole(QPalette::Button);
     m_teamNames->setSelectionMode(QAbstractItemView::ExtendedSelection);
     setFixedRowHeight(m_teamNames, rowHeight);
+    selectCurrentOnNavigation(m_teamNames);
     m_teamNames->viewport()->setAcceptDrops(true);
     m_teamNames->viewport()->installEventFilter(this);
     m_teamNames->setGeometry(0, m_client->height() - listHeight, m_client->width(), listHeight);

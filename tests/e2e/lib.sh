@@ -2,7 +2,7 @@
 # folder and one running Dudozive per scenario, driven with xdotool.
 #
 # A scenario script sources this file, then calls
-#   begin NAME OUTPUT_DIR
+#   begin NAME OUTPUT_DIR [SCREEN_WIDTH SCREEN_HEIGHT]
 #   copy_program EXECUTABLE DATA_DIR
 # and drives the program with the helpers below. Any failed expectation stops
 # the scenario with a message naming the scenario, the step, what was expected
@@ -38,7 +38,7 @@ begin() {
   # A harness command that fails (xdotool, import, ...) is reported like a failed expectation.
   set -E
   trap 'harness_error "$BASH_COMMAND" $?' ERR
-  start_display
+  start_display "${3:-$screen_width}" "${4:-$screen_height}"
 }
 
 # copy_program EXECUTABLE DATA_DIR: a fresh program folder, as shipped.
@@ -50,7 +50,7 @@ copy_program() {
 start_display() {
   local number_file="$work/display"
   # -displayfd picks a free display number and writes it once the server is ready.
-  Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp \
     3>"$number_file" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   local tries=0
@@ -512,4 +512,16 @@ picture() {
 
 finish() {
   [ -z "$program_pid" ] || screenshot
+}
+
+# --- Pixels -----------------------------------------------------------------
+
+# colour_at ID X Y: the colour (#RRGGBB) of a pixel of the window.
+colour_at() {
+  import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
+}
+
+# colour_count ID X Y WIDTH HEIGHT: how many distinct colours a region of the window holds.
+colour_count() {
+  import -window "$1" -crop "$4x$5+$2+$3" +repage -format '%k' info:
 }
