@@ -122,7 +122,9 @@ void TeamPanel::build()
     const auto unmodified = qScopeGuard([this] { m_modified = false; });
     const auto modified = [this] { markModified(); };
 
+    // Refused before any control exists, so no panel is left half-built.
     const QString teamFile = m_folder.filePath(m_fileName);
+    FileServices::refuseTooLarge(teamFile);
     LayoutReader layout(m_folder.filePath(QStringLiteral("edit.dat")));
     resize(layout.panelSize());
     setTitle(teamNameOf(m_fileName));
