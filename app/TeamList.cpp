@@ -102,6 +102,8 @@ QStringList TeamList::readFile(const QString &path)
 
 void TeamList::writeFile(const QString &path, const QStringList &rows)
 {
+    // A link is refused by its own message, not hidden behind "Cannot create file".
+    FileServices::refuseLink(path);
     std::optional<TextFileWriter> writer;
     try {
         writer.emplace(path, TextFileWriter::Mode::Atomic);

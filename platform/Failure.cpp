@@ -62,6 +62,16 @@ Failure Failure::imageTooLarge(QSize size)
     return Failure(QStringLiteral("Image too large (%1)").arg(sizeText(size)));
 }
 
+Failure Failure::panelTooLarge(QSize size)
+{
+    return Failure(QStringLiteral("Panel too large (%1)").arg(sizeText(size)));
+}
+
+Failure Failure::controlTooLarge(QSize size)
+{
+    return Failure(QStringLiteral("Control too large (%1)").arg(sizeText(size)));
+}
+
 Failure Failure::accessDenied() { return Failure(QStringLiteral("File access denied")); }
 
 Failure Failure::diskFull() { return Failure(QStringLiteral("Disk full")); }

@@ -33,6 +33,9 @@ public:
     static Failure pictureTooLarge(QSize size);
     // An image control too large to draw a picture on.
     static Failure imageTooLarge(QSize size);
+    // A panel or a control other than an image larger than any screen shows.
+    static Failure panelTooLarge(QSize size);
+    static Failure controlTooLarge(QSize size);
     static Failure accessDenied();
     static Failure diskFull();
 

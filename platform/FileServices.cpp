@@ -28,10 +28,32 @@ void checkReadableFile(const QString &name)
 
 } // namespace
 
-bool fileExists(const QString &name)
+bool fileExists(const QString &name) { return isLink(name) || readableFileExists(name); }
+
+bool readableFileExists(const QString &name)
 {
     const QFileInfo info(name);
     return info.exists() && !info.isDir();
+}
+
+bool isLink(const QString &name) { return QFileInfo(name).isSymbolicLink(); }
+
+void refuseLink(const QString &name)
+{
+    if (isLink(name))
+        throw Failure(QStringLiteral("%1 is a link; the program writes only its own files").arg(QFileInfo(name).fileName()));
+}
+
+void refuseTooLarge(const QString &name)
+{
+    const qint64 size = QFileInfo(name).size();
+    if (size <= largestShownFile)
+        return;
+    constexpr qint64 mebibyte = 1024 * 1024;
+    throw Failure(QStringLiteral("%1 is too large to show (%2 MiB; at most %3 MiB)")
+                      .arg(QFileInfo(name).fileName())
+                      .arg((size + mebibyte - 1) / mebibyte)
+                      .arg(largestShownFile / mebibyte));
 }
 
 void openForReading(QFile &file, QIODevice::OpenMode extra)
@@ -44,6 +66,9 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
 
 void openForWriting(QFileDevice &file)
 {
+    // QSaveFile would follow a link and replace the file it leads to; a plain
+    // file would be written through it.
+    refuseLink(file.fileName());
     // QSaveFile refuses a folder without an errno, which would read as a bare Qt error code.
     if (QFileInfo(file.fileName()).isDir())
         throw Failure::accessDenied();
@@ -56,7 +81,9 @@ void openForWriting(QFileDevice &file)
 
 bool renameFile(const QString &from, const QString &to)
 {
-    return QFile::rename(from, to);
+    // A link as the source moves only the link; as the target, Qt's copying
+    // fallback could write wherever it leads.
+    return !isLink(to) && QFile::rename(from, to);
 }
 
 bool deleteFile(const QString &name)
@@ -66,6 +93,10 @@ bool deleteFile(const QString &name)
 
 void renameFileOrFail(const QString &from, const QString &to)
 {
+    // Renaming a link would move the link, and a link as the target would let
+    // the file reach wherever it leads.
+    refuseLink(from);
+    refuseLink(to);
     if (!QFileInfo::exists(from))
         throw Failure::fileNotFound();
     if (QFileInfo::exists(to))

@@ -9,20 +9,36 @@ class QFileDevice;
 // The operating system's file services, on Qt's portable API.
 namespace FileServices {
 
-// True for an existing file; a folder of that name does not count.
+// True when the name is taken by a file or by a symbolic link, even one that
+// leads nowhere, so that nothing is ever created through it; a folder does not count.
 bool fileExists(const QString &name);
+// True for a file that can be read by that name, links followed; a link that
+// leads nowhere does not count.
+bool readableFileExists(const QString &name);
+// True for a symbolic link, whether or not it leads anywhere.
+bool isLink(const QString &name);
+// The program writes, creates and renames only its own files: fails with
+// "NAME is a link; the program writes only its own files" for a link.
+void refuseLink(const QString &name);
+// A scout's notes are kilobytes; a file beyond this is no record anyone wrote,
+// and showing it would take Qt's text layout about ten times its size in memory.
+constexpr qint64 largestShownFile = 64 * 1024 * 1024;
+// Fails with "NAME is too large to show (N MiB; at most 64 MiB)" for a larger file.
+void refuseTooLarge(const QString &name);
 // Opens a file for reading; fails with the platform's message: "File not found"
 // for a missing file, "File access denied" for anything but a regular file
 // (opening a named pipe or a device would wait for ever).
 void openForReading(QFile &file, QIODevice::OpenMode extra = {});
 // Opens a file for writing from its start, unbuffered so that every failed
-// write is seen where it happens; a folder of that name is "File access denied".
+// write is seen where it happens; a folder of that name is "File access denied",
+// and a link is refused.
 void openForWriting(QFileDevice &file);
-// False when the file could not be renamed; an existing target is never replaced.
+// False when the file could not be renamed; an existing target, or one that is a link, is never replaced.
 bool renameFile(const QString &from, const QString &to);
 // False when the file could not be deleted.
 bool deleteFile(const QString &name);
-// Renames a file, never replacing an existing target; fails with the platform's message.
+// Renames a file, never replacing an existing target; fails with the platform's
+// message, and for a source or target that is a link.
 void renameFileOrFail(const QString &from, const QString &to);
 // True when both files hold the same bytes.
 bool sameContents(const QString &a, const QString &b);

@@ -2,6 +2,7 @@
 
 #include "Checked.h"
 #include "Failure.h"
+#include "FileServices.h"
 
 #include <QStringList>
 
@@ -35,6 +36,16 @@ QRect boundsOf(int left, int top, int width, int height)
     return QRect(left, top, width, height);
 }
 
+bool beyondLargestSide(QSize size)
+{
+    return size.width() > LayoutReader::largestSide || size.height() > LayoutReader::largestSide;
+}
+
+Failure tooLarge(LayoutRecord::Kind kind, QSize size)
+{
+    return kind == LayoutRecord::Kind::Image ? Failure::imageTooLarge(size) : Failure::controlTooLarge(size);
+}
+
 LayoutRecord::Kind kindOf(const QString &line)
 {
     if (line == QLatin1String("checkbox"))
@@ -52,8 +63,11 @@ LayoutRecord::Kind kindOf(const QString &line)
 
 LayoutReader::LayoutReader(const QString &fileName)
     : m_file(fileName)
-    , m_panelSize(parsePanelSize(readLine()))
 {
+    FileServices::refuseTooLarge(fileName);
+    m_panelSize = parsePanelSize(readLine());
+    if (beyondLargestSide(m_panelSize))
+        throw Failure::panelTooLarge(m_panelSize);
 }
 
 QString LayoutReader::readLine()
@@ -83,6 +97,8 @@ std::optional<LayoutRecord> LayoutReader::next()
     const int width = readNumber();
     const int height = readNumber();
     record.bounds = boundsOf(left, top, width, height);
+    if (beyondLargestSide(record.bounds.size()))
+        throw tooLarge(record.kind, record.bounds.size());
     switch (record.kind) {
     case LayoutRecord::Kind::CheckBox:
     case LayoutRecord::Kind::Edit:

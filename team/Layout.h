@@ -27,12 +27,20 @@ class LayoutReader
 public:
     // Opens the file and reads the panel's size from its first line: two
     // whole numbers separated by blanks, the rest of the line ignored.
+    // Fails with "Panel too large (W x H pixels)" for a size beyond largestSide.
     explicit LayoutReader(const QString &fileName);
+
+    // No screen scouts use shows more than a 4K screen's 3840 pixels across,
+    // so a panel or control beyond this is never seen whole; it also keeps an
+    // image's bitmap within 64 MiB.
+    static constexpr int largestSide = 4096;
 
     QSize panelSize() const { return m_panelSize; }
 
     // The next record; nothing at the end of the file. A value line that is
-    // not a whole number fails with "'%s' is not a valid integer value".
+    // not a whole number fails with "'%s' is not a valid integer value"; a
+    // control wider or taller than largestSide with "Image too large (W x H
+    // pixels)" for an image, "Control too large (W x H pixels)" for the others.
     std::optional<LayoutRecord> next();
 
 private:

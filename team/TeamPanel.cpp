@@ -122,6 +122,9 @@ void TeamPanel::build()
     const auto unmodified = qScopeGuard([this] { m_modified = false; });
     const auto modified = [this] { markModified(); };
 
+    // Refused before any control exists, so no panel is left half-built.
+    const QString teamFile = m_folder.filePath(m_fileName);
+    FileServices::refuseTooLarge(teamFile);
     LayoutReader layout(m_folder.filePath(QStringLiteral("edit.dat")));
     resize(layout.panelSize());
     setTitle(teamNameOf(m_fileName));
@@ -144,7 +147,7 @@ void TeamPanel::build()
             auto *picture = new ImageControl(this);
             place(picture, record->bounds);
             picture->setStretch(true);
-            if (FileServices::fileExists(m_folder.filePath(defaultPicture))) {
+            if (FileServices::readableFileExists(m_folder.filePath(defaultPicture))) {
                 m_pictureFile = defaultPicture;
                 showPicture();
             }
@@ -175,7 +178,7 @@ void TeamPanel::build()
         }
     }
 
-    if (FileServices::fileExists(m_folder.filePath(m_fileName)))
+    if (FileServices::readableFileExists(teamFile))
         readTeamFile();
 }
 
@@ -211,7 +214,7 @@ void TeamPanel::readTeamFile()
             }
             break;
         case TeamFile::Entry::Kind::Picture:
-            if (image() && FileServices::fileExists(m_folder.resolve(entry.text))) {
+            if (image() && FileServices::readableFileExists(m_folder.resolve(entry.text))) {
                 m_pictureFile = entry.text;
                 showPicture();
             }

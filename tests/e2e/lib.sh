@@ -525,3 +525,12 @@ colour_at() {
 colour_count() {
   import -window "$1" -crop "$4x$5+$2+$3" +repage -format '%k' info:
 }
+
+# --- Memory -------------------------------------------------------------------
+
+# expect_peak_memory_below MIB: the program's peak resident memory so far.
+expect_peak_memory_below() {
+  local peak
+  peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$program_pid/status")
+  [ "$peak" -lt "$1" ] || fail "peak memory below $1 MiB" "$peak MiB"
+}

@@ -186,7 +186,7 @@ void TestBadFiles::layoutFile_data()
                                      << QStringList{QStringLiteral("'1") + QChar(0) + "7' is not a valid integer value"}
                                      << QString();
     QTest::newRow("huge panel") << crlfLines({"100000 100000", "checkbox", "4", "20", "90", "17", "Fast"})
-                                << Fault::None << QStringList() << QStringLiteral("Fast");
+                                << Fault::None << QStringList{"Panel too large (100000 x 100000 pixels)"} << QString();
     QTest::newRow("huge image") << crlfLines({"300 200", "checkbox", "4", "20", "90", "17", "Fast", "image", "0", "0",
                                               "100000", "100000", "picture"})
                                 << Fault::None << QStringList{"Image too large (100000 x 100000 pixels)"} << QString();
