@@ -513,3 +513,14 @@ picture() {
 finish() {
   [ -z "$program_pid" ] || screenshot
 }
+
+# --- Crashes and second copies ---------------------------------------------
+
+# kill_program: ends the program with SIGKILL, as a crash or a power cut would.
+kill_program() {
+  screenshot
+  kill -KILL "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+
