@@ -2,6 +2,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "MainWindow.h"
+#include "ProgramLock.h"
 
 #include <QApplication>
 
@@ -38,7 +39,14 @@ int main(int argc, char *argv[])
     QtDialogs realDialogs;
     setDialogs(&realDialogs);
 
-    MainWindow mainWindow(ProgramFolder(QCoreApplication::applicationDirPath()));
+    const ProgramFolder folder(QCoreApplication::applicationDirPath());
+    // Before the team list is touched: a second copy leaves every file as it is.
+    ProgramLock lock(folder);
+    if (!lock.acquire()) {
+        dialogs().showMessage(ProgramLock::alreadyRunningMessage);
+        return 1;
+    }
+    MainWindow mainWindow(folder);
     AboutDialog aboutDialog;
     mainWindow.setAboutDialog(&aboutDialog);
     QObject::connect(&mainWindow, &MainWindow::closed, &app, &QCoreApplication::quit);

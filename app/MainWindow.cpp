@@ -321,6 +321,10 @@ void MainWindow::addFile()
     case ProgramFolder::NameFault::NotStorable:
         throw Failure(ProgramFolder::refusalMessage(name));
     }
+    if (ProgramFolder::isProgramsOwnName(name)) {
+        dialogs().showMessage(name + QStringLiteral(" is one of the program's own files and cannot be added as a team"));
+        return;
+    }
     bringIntoProgramFolder(*chosen, name);
     m_teamRows->addRow(teamNameOf(name));
     computeNextWindowPosition();
@@ -358,8 +362,11 @@ void MainWindow::renameTeam()
     const QString oldFile = m_folder.teamFilePath(row);
     if (FileServices::fileExists(oldFile))
         FileServices::renameFileOrFail(oldFile, m_folder.teamFilePath(*value));
-    m_teamRows->removeRowAt(i);
-    m_teamRows->addRow(*value);
+    // Its open windows save to the new name, so the old file is not made again.
+    for (TeamWindow *window : teamWindows())
+        window->followRename(row + QStringLiteral(".rob"), *value + QStringLiteral(".rob"));
+    updateWindowMenu();
+    m_teamRows->renameRowAt(i, *value);
 }
 
 void MainWindow::deleteTeam()
@@ -375,8 +382,18 @@ void MainWindow::loadText()
         dialogs().inputQuery(QStringLiteral("Load File"), QStringLiteral("Enter name of text file"), QString());
     if (!name)
         return;
-    const QStringList skipped = importCombinedText(m_folder, m_folder.resolve(*name),
-                                                   [this](const QString &row) { m_teamRows->addRow(row); });
+    // Listed together, so the backup of the list is written once per import.
+    QStringList imported;
+    QStringList skipped;
+    try {
+        skipped = importCombinedText(m_folder, m_folder.resolve(*name),
+                                     [&imported](const QString &row) { imported.append(row); });
+    } catch (...) {
+        // The teams imported before the failure stay listed.
+        guarded([&] { m_teamRows->addRows(imported); });
+        throw;
+    }
+    m_teamRows->addRows(imported);
     if (!skipped.isEmpty()) {
         QStringList shown;
         for (const QString &team : skipped)

@@ -47,6 +47,12 @@ void TeamList::save() const
     writeFile(list, m_rows);
 }
 
+void TeamList::saveBackup() const
+{
+    if (m_read)
+        writeFile(m_folder.filePath(backupName), m_rows);
+}
+
 void TeamList::checkIndex(qsizetype index) const
 {
     if (index < 0 || index >= m_rows.size())

@@ -20,6 +20,10 @@ public:
     // At Exit: writes "teams.lst". A list that could not be read at start is
     // still whole on disk, and this run's rows are not put in its place.
     void save() const;
+    // After every change while running: rewrites "teams.bak" whole, so a
+    // start after a crash or a kill recovers the list as it was last changed.
+    // Nothing is written for a list that could not be read at start.
+    void saveBackup() const;
 
     const QStringList &rows() const { return m_rows; }
     qsizetype size() const { return m_rows.size(); }
@@ -36,8 +40,8 @@ public:
     static QStringList readFile(const QString &path);
     static void writeFile(const QString &path, const QStringList &rows);
 
-    static inline const QString fileName = QStringLiteral("teams.lst");
-    static inline const QString backupName = QStringLiteral("teams.bak");
+    static inline const QString &fileName = ProgramFolder::teamListName;
+    static inline const QString &backupName = ProgramFolder::teamListBackupName;
 
 private:
     void checkIndex(qsizetype index) const;

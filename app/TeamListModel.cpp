@@ -58,7 +58,7 @@ void TeamListModel::load()
     m_list.load();
 }
 
-int TeamListModel::addRow(const QString &row)
+int TeamListModel::insertRow(const QString &row)
 {
     const int index = int(m_list.insertionIndex(row));
     beginInsertRows(QModelIndex(), index, index);
@@ -67,10 +67,39 @@ int TeamListModel::addRow(const QString &row)
     return index;
 }
 
-void TeamListModel::removeRowAt(int index)
+void TeamListModel::takeRowAt(int index)
 {
     m_list.at(index); // fails for an index outside the list, before the view hears of it
     beginRemoveRows(QModelIndex(), index, index);
     m_list.removeAt(index);
     endRemoveRows();
+}
+
+int TeamListModel::addRow(const QString &row)
+{
+    const int index = insertRow(row);
+    m_list.saveBackup();
+    return index;
+}
+
+void TeamListModel::addRows(const QStringList &rows)
+{
+    if (rows.isEmpty())
+        return;
+    for (const QString &row : rows)
+        insertRow(row);
+    m_list.saveBackup();
+}
+
+void TeamListModel::removeRowAt(int index)
+{
+    takeRowAt(index);
+    m_list.saveBackup();
+}
+
+void TeamListModel::renameRowAt(int index, const QString &row)
+{
+    takeRowAt(index);
+    insertRow(row);
+    m_list.saveBackup();
 }

@@ -26,12 +26,22 @@ public:
     // See TeamList::load() and TeamList::save().
     void load();
     void save() const { m_list.save(); }
+    // Every change below is written to the backup file once it is made (see
+    // TeamList::saveBackup()); a failed write is raised with the change made.
+
     // Inserts a row in its sorted place and returns its index.
     int addRow(const QString &row);
+    // Inserts the rows, writing the backup once.
+    void addRows(const QStringList &rows);
     // Fails with "Range check error" for an index outside the list.
     QString row(int index) const { return m_list.at(index); }
     void removeRowAt(int index);
+    // Replaces row index by row, in its sorted place.
+    void renameRowAt(int index, const QString &row);
 
 private:
+    int insertRow(const QString &row);
+    void takeRowAt(int index);
+
     TeamList m_list;
 };

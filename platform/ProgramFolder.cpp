@@ -24,6 +24,15 @@ QString ProgramFolder::teamFilePath(const QString &teamName) const
     return m_path + u'/' + teamName + QLatin1String(".rob");
 }
 
+bool ProgramFolder::isProgramsOwnName(const QString &name)
+{
+    for (const QString *own : {&teamListName, &teamListBackupName, &layoutName, &defaultPictureName, &lockName}) {
+        if (name == *own)
+            return true;
+    }
+    return false;
+}
+
 QString ProgramFolder::resolve(const QString &name) const { return QDir(m_path).filePath(name); }
 
 ProgramFolder::NameFault ProgramFolder::faultOf(const QString &name)

@@ -34,6 +34,16 @@ public:
     // The name with its control characters shown as \xNN, for a message.
     static QString printable(const QString &name);
 
+    // The files the program keeps in the folder under fixed names. Another
+    // file put in their place would replace the list, the layout, the default
+    // picture or the lock, so no team file may carry one of these names.
+    static inline const QString teamListName = QStringLiteral("teams.lst");
+    static inline const QString teamListBackupName = QStringLiteral("teams.bak");
+    static inline const QString layoutName = QStringLiteral("edit.dat");
+    static inline const QString defaultPictureName = QStringLiteral("bksub.jpg");
+    static inline const QString lockName = QStringLiteral("dudozive.lock");
+    static bool isProgramsOwnName(const QString &name);
+
 private:
     QString m_path;
 };

@@ -28,7 +28,7 @@ SlotValue SlotValue::memo(const QStringList &lines) { return {Kind::Memo, 0, Mar
 
 SlotValue SlotValue::edit(int number, const QString &text) { return {Kind::Edit, number, Mark::Unchecked, text, {}}; }
 
-Contents format(const QList<SlotValue> &slotValues)
+Contents format(const QList<SlotValue> &slotValues, const QStringList &keptLines)
 {
     Contents contents;
     for (const SlotValue &slot : slotValues) {
@@ -56,6 +56,7 @@ Contents format(const QList<SlotValue> &slotValues)
             break;
         }
     }
+    contents.lines.append(keptLines);
     contents.lines.append(EndMarker.toString());
     return contents;
 }
@@ -93,6 +94,8 @@ Entry parseLine(const QString &line)
         entry.number = int(prefix - EditPrefixes.begin());
         entry.text = line.mid(1);
     }
+    if (entry.kind != Entry::Kind::None)
+        entry.line = line;
     return entry;
 }
 

@@ -55,8 +55,9 @@ struct Contents
     QStringList unheld;
 };
 
-// The file for the values of a panel's filled slots, given in slot order.
-Contents format(const QList<SlotValue> &slotValues);
+// The file for the values of a panel's filled slots, given in slot order,
+// then the lines kept unchanged (read but not shown by the layout).
+Contents format(const QList<SlotValue> &slotValues, const QStringList &keptLines = {});
 
 // The confirmation of a save; it names what the file could not hold.
 QString savedMessage(const QString &fileName, const QStringList &unheld);
@@ -72,6 +73,8 @@ struct Entry
     bool bold = false;
     // A memo line keeps its "-"; a picture name or edit text loses its first character.
     QString text;
+    // The whole line as read.
+    QString line;
 };
 
 // Empty lines, unknown kinds and check box lines without a keyword say nothing.

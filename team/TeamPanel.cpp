@@ -2,6 +2,7 @@
 
 #include "Checked.h"
 #include "Dialogs.h"
+#include "Failure.h"
 #include "FileServices.h"
 #include "Guard.h"
 #include "ImageControl.h"
@@ -28,7 +29,7 @@ namespace {
 // no note a scout typed, so the memo then breaks it anywhere, which is fast.
 constexpr qsizetype longestWordWrappedLine = 20000;
 
-const QString defaultPicture = QStringLiteral("bksub.jpg");
+const QString &defaultPicture = ProgramFolder::defaultPictureName;
 
 void setBold(QCheckBox *box, bool bold)
 {
@@ -74,6 +75,12 @@ TeamPanel::TeamPanel(const ProgramFolder &folder, const QString &fileName, QWidg
 }
 
 TeamPanel::~TeamPanel() = default;
+
+void TeamPanel::setFileName(const QString &fileName)
+{
+    m_fileName = fileName;
+    setTitle(teamNameOf(fileName));
+}
 
 template <typename Control>
 Control *TeamPanel::controlIn(qsizetype slot) const
@@ -125,7 +132,7 @@ void TeamPanel::build()
     // Refused before any control exists, so no panel is left half-built.
     const QString teamFile = m_folder.filePath(m_fileName);
     FileServices::refuseTooLarge(teamFile);
-    LayoutReader layout(m_folder.filePath(QStringLiteral("edit.dat")));
+    LayoutReader layout(m_folder.filePath(ProgramFolder::layoutName));
     resize(layout.panelSize());
     setTitle(teamNameOf(m_fileName));
 
@@ -180,6 +187,7 @@ void TeamPanel::build()
 
     if (FileServices::readableFileExists(teamFile))
         readTeamFile();
+    m_complete = true;
 }
 
 void TeamPanel::readTeamFile()
@@ -202,6 +210,8 @@ void TeamPanel::readTeamFile()
                 box->setChecked(true);
                 if (entry.bold)
                     setBold(box, true);
+            } else {
+                m_keptLines.append(entry.line);
             }
             break;
         case TeamFile::Entry::Kind::MemoLine:
@@ -211,10 +221,15 @@ void TeamPanel::readTeamFile()
                     noteText += u'\n';
                 noteText += entry.text;
                 longLine = longLine || entry.text.size() > longestWordWrappedLine;
+            } else {
+                m_keptLines.append(entry.line);
             }
             break;
         case TeamFile::Entry::Kind::Picture:
-            if (image() && FileServices::readableFileExists(m_folder.resolve(entry.text))) {
+            // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.
+            if (!image()) {
+                m_keptLines.append(entry.line);
+            } else if (FileServices::readableFileExists(m_folder.resolve(entry.text))) {
                 m_pictureFile = entry.text;
                 showPicture();
             }
@@ -222,6 +237,8 @@ void TeamPanel::readTeamFile()
         case TeamFile::Entry::Kind::EditText:
             if (QLineEdit *line = edit(entry.number))
                 line->setText(entry.text);
+            else
+                m_keptLines.append(entry.line);
             break;
         case TeamFile::Entry::Kind::None:
             break;
@@ -268,6 +285,8 @@ void TeamPanel::save() { saveTo(m_fileName); }
 
 void TeamPanel::saveTo(const QString &fileName)
 {
+    if (!m_complete)
+        throw Failure(QStringLiteral("%1 was not saved: its record could not be shown whole").arg(fileName));
     QList<TeamFile::SlotValue> values;
     for (qsizetype slot = 0; slot < m_slots.size(); ++slot) {
         QWidget *control = m_slots.at(slot);
@@ -280,7 +299,7 @@ void TeamPanel::saveTo(const QString &fileName)
         else if (auto *line = qobject_cast<QLineEdit *>(control))
             values.append(TeamFile::SlotValue::edit(positionOf(m_editSlots, slot), line->text()));
     }
-    const TeamFile::Contents contents = TeamFile::format(values);
+    const TeamFile::Contents contents = TeamFile::format(values, m_keptLines);
 
     TextFileWriter file(m_folder.filePath(fileName), TextFileWriter::Mode::Atomic);
     for (const QString &line : contents.lines)

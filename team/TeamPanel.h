@@ -25,6 +25,8 @@ public:
     ~TeamPanel() override;
 
     QString fileName() const { return m_fileName; }
+    // The team's file was renamed: the panel now saves to the new name.
+    void setFileName(const QString &fileName);
     bool isBuilt() const { return m_built; }
     // Builds the panel the first time it is called; later calls do nothing,
     // also after a build that failed partway.
@@ -32,7 +34,8 @@ public:
 
     // Writes the team's file and confirms with a message. The file is
     // replaced only once it is written whole; a failure leaves the old file
-    // as it was and shows no confirmation.
+    // as it was and shows no confirmation. A panel whose build did not finish
+    // lacks part of what the file holds, so it refuses to save.
     void save();
     void saveTo(const QString &fileName);
 
@@ -70,6 +73,8 @@ private:
     ProgramFolder m_folder;
     QString m_fileName;
     bool m_built = false;
+    // True once a build has finished.
+    bool m_complete = false;
     bool m_modified = false;
     QList<QPointer<QWidget>> m_slots;
     // Slot numbers, one byte each as the format allows.
@@ -79,4 +84,6 @@ private:
     std::uint8_t m_imageSlot = 0;
     // As the file holds it: a relative name means the program folder.
     QString m_pictureFile;
+    // Lines of the file the layout has no control for, written back unchanged.
+    QStringList m_keptLines;
 };

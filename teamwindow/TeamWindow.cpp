@@ -68,14 +68,14 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &fileName)
     m_teamNames->setGeometry(0, m_client->height() - listHeight, m_client->width(), listHeight);
     m_client->installEventFilter(this);
 
-    setWindowTitle(QStringLiteral("Viewing: ") + m_entryName);
     appendPanel(fileName, m_entryName);
+    updateCaption();
 }
 
 // Emitted while the window is still whole, so whoever lists it can let go.
 TeamWindow::~TeamWindow() { emit closed(); }
 
-void TeamWindow::appendPanel(const QString &fileName, const QString &row)
+TeamPanel *TeamWindow::appendPanel(const QString &fileName, const QString &row)
 {
     int left = 0;
     for (const TeamPanel *panel : std::as_const(m_panels))
@@ -85,6 +85,20 @@ void TeamWindow::appendPanel(const QString &fileName, const QString &row)
     panel->show();
     m_panels.append(panel);
     m_teamNames->addItem(row);
+    return panel;
+}
+
+void TeamWindow::removePanel(TeamPanel *panel)
+{
+    const qsizetype k = m_panels.indexOf(panel);
+    m_panels.removeAt(k);
+    delete m_teamNames->takeItem(int(k));
+    delete panel;
+}
+
+void TeamWindow::updateCaption()
+{
+    setWindowTitle(QStringLiteral("Viewing: ") + (m_panels.size() > 1 ? QStringLiteral("Alliance") : m_entryName));
 }
 
 void TeamWindow::bringToFront()
@@ -109,9 +123,28 @@ void TeamWindow::addTeam(const QString &teamName)
     // A name the list holds may not be one the folder can hold a file for.
     if (!ProgramFolder::isBareName(teamName))
         throw Failure(ProgramFolder::refusalMessage(teamName));
-    setWindowTitle(QStringLiteral("Viewing: Alliance"));
-    appendPanel(teamName + QStringLiteral(".rob"), teamName);
+    TeamPanel *panel = appendPanel(teamName + QStringLiteral(".rob"), teamName);
+    try {
+        panel->build();
+    } catch (...) {
+        removePanel(panel);
+        throw;
+    }
+    updateCaption();
     bringToFront();
+}
+
+void TeamWindow::followRename(const QString &oldFileName, const QString &newFileName)
+{
+    for (qsizetype k = 0; k < m_panels.size(); ++k) {
+        if (m_panels.at(k)->fileName() != oldFileName)
+            continue;
+        m_panels.at(k)->setFileName(newFileName);
+        m_teamNames->item(int(k))->setText(teamNameOf(newFileName));
+        if (k == 0)
+            m_entryName = teamNameOf(newFileName);
+    }
+    updateCaption();
 }
 
 void TeamWindow::dropFrom(const QAbstractItemView *source)

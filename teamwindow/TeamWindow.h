@@ -28,8 +28,13 @@ public:
     // Restores the window if minimised, builds the panels still to build,
     // sizes the window to them and brings it to the front.
     void bringToFront();
-    // Adds the team as a new panel, as a drop from the main list does.
+    // Adds the team as a new panel, as a drop from the main list does. A
+    // team whose panel fails to build leaves again with its row, so nothing
+    // can save it half-built; the failure propagates.
     void addTeam(const QString &teamName);
+    // The team file was renamed: every panel on it saves to the new name,
+    // and the captions and the list follow.
+    void followRename(const QString &oldFileName, const QString &newFileName);
     // Saves the one team, or in an alliance the teams selected in the list.
     void save();
 
@@ -48,7 +53,10 @@ protected:
 
 private:
     TeamWindow(const ProgramFolder &folder, const QString &fileName);
-    void appendPanel(const QString &fileName, const QString &row);
+    TeamPanel *appendPanel(const QString &fileName, const QString &row);
+    void removePanel(TeamPanel *panel);
+    // "Viewing: " and the team, or "Viewing: Alliance" for several.
+    void updateCaption();
     // Adds the row selected in the list the drag came from.
     void dropFrom(const QAbstractItemView *source);
     void setClientSize(int width, int height);

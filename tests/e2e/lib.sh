@@ -534,3 +534,14 @@ expect_peak_memory_below() {
   peak=$(awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$program_pid/status")
   [ "$peak" -lt "$1" ] || fail "peak memory below $1 MiB" "$peak MiB"
 }
+
+# --- Crashes and second copies ---------------------------------------------
+
+# kill_program: ends the program with SIGKILL, as a crash or a power cut would.
+kill_program() {
+  screenshot
+  kill -KILL "$program_pid"
+  wait "$program_pid" 2>/dev/null || true
+  program_pid=""
+}
+

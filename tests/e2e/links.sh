@@ -30,5 +30,5 @@ step "the outside file is unchanged and alpha.rob is still the link"
 cmp -s "$work/outside.kept" "$work/outside.rob" \
   || fail "outside.rob holding $(show_bytes "$work/outside.kept")" "$(show_bytes "$work/outside.rob")"
 [ "$(readlink "$folder/alpha.rob")" = "../outside.rob" ] || fail "alpha.rob a link to ../outside.rob" "$(ls -l "$folder/alpha.rob")"
-expect_folder Dudozive edit.dat bksub.jpg teams.bak alpha.rob
+expect_folder Dudozive edit.dat bksub.jpg teams.bak dudozive.lock alpha.rob
 finish

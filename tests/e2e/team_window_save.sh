@@ -32,7 +32,7 @@ expect_file alpha.rob "!rdown" "#bigball" "!limbo" "@bksub.jpg" \
   "-seen at the regional" "-fast driver" "-kept dash" "<**********>"
 keep_copy alpha.rob
 # Saves replace the file whole, through no file left lying beside it.
-expect_folder Dudozive edit.dat bksub.jpg teams.bak alpha.rob bravo.rob
+expect_folder Dudozive edit.dat bksub.jpg teams.bak dudozive.lock alpha.rob bravo.rob
 
 step "close with F5: saved, so nothing is asked"
 press "$team" F5

@@ -239,14 +239,12 @@ void TestTeamWindow::failedDropKeepsSize()
 
     QCOMPARE(program.dialogs.messages(), QStringList{"File not found"});
     QCOMPARE(window->size(), before);
-    // The new row, group box and record stay; the record is not built again.
-    QCOMPARE(rowsOf(teamNamesOf(*window)), (QStringList{"alpha", "bravo"}));
-    QCOMPARE(window->panels().size(), 2);
-    QCOMPARE(window->panels()[1]->fileName(), QStringLiteral("bravo.rob"));
-    QVERIFY(window->panels()[1]->isBuilt());
+    // The team that could not be shown leaves again, so nothing can save it half-built.
+    QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList{"alpha"});
+    QCOMPARE(window->panels().size(), 1);
     guarded([&] { window->bringToFront(); });
     QCOMPARE(program.dialogs.messages(), QStringList{"File not found"});
-    QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: Alliance"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: alpha"));
 }
 
 void TestTeamWindow::menu_data()

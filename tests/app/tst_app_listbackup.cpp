@@ -1,0 +1,191 @@
+// Every change of the team list is in "teams.bak" at once, so a crash or a
+// kill loses none of them; the start and Exit protocol is unchanged.
+
+#include "MainWindow.h"
+#include "Program.h"
+#include "TeamListModel.h"
+#include "Testing.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QByteArray layout = crlfLines({"100 80", "checkbox", "4", "20", "90", "17", "Fast"});
+
+using Command = std::function<void(Program &)>;
+
+void newTeam(Program &program)
+{
+    program.dialogs.answerInput(QStringLiteral("delta"));
+    program.trigger(QStringLiteral("newTeam"));
+}
+
+void addFile(Program &program)
+{
+    program.write(QStringLiteral("echo.rob"), "#rup\r\n");
+    program.dialogs.answerOpenFile(program.filePath(QStringLiteral("echo.rob")));
+    program.trigger(QStringLiteral("addFile"));
+}
+
+void loadText(Program &program)
+{
+    program.write(QStringLiteral("scouts.txt"), crlfLines({"$delta", "#rup", "$echo", "-fast"}));
+    program.dialogs.answerInput(QStringLiteral("scouts.txt"));
+    program.trigger(QStringLiteral("loadText"));
+}
+
+void renameTeam(Program &program)
+{
+    program.select(QStringLiteral("bravo"));
+    program.dialogs.answerInput(QStringLiteral("zulu"));
+    program.trigger(QStringLiteral("renameTeam"));
+}
+
+void deleteTeam(Program &program)
+{
+    program.select(QStringLiteral("alpha"));
+    program.trigger(QStringLiteral("deleteTeam"));
+}
+
+// Open on a row whose file has gone drops the row.
+void openGone(Program &program)
+{
+    program.select(QStringLiteral("alpha"));
+    QFile::remove(program.filePath(QStringLiteral("alpha.rob")));
+    program.trigger(QStringLiteral("openSelectedTeam"));
+}
+
+// So that the unprivileged user reaches the folder; its own permissions then decide.
+void openToEveryone(const Program &program)
+{
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QFile::setPermissions(program.parentPath(), all);
+    QFile::setPermissions(program.path(), all);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class AppListBackup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void everyChangeIsInTheBackup_data();
+    void everyChangeIsInTheBackup();
+    void loadTextWritesTheBackupOnce();
+    void failedBackupIsReportedAndTheChangeStays();
+    void listUnreadableAtStartIsLeftAlone();
+};
+
+void AppListBackup::everyChangeIsInTheBackup_data()
+{
+    QTest::addColumn<Command>("command");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("New Team") << Command(newTeam) << QStringList{"alpha", "bravo", "delta"};
+    QTest::newRow("Add File") << Command(addFile) << QStringList{"alpha", "bravo", "echo"};
+    QTest::newRow("Load Text") << Command(loadText) << QStringList{"alpha", "bravo", "delta", "echo"};
+    QTest::newRow("Rename") << Command(renameTeam) << QStringList{"alpha", "zulu"};
+    QTest::newRow("Delete") << Command(deleteTeam) << QStringList{"bravo"};
+    QTest::newRow("Open of a gone file") << Command(openGone) << QStringList{"bravo"};
+}
+
+void AppListBackup::everyChangeIsInTheBackup()
+{
+    QFETCH(Command, command);
+    QFETCH(QStringList, rows);
+
+    QList<QByteArray> lines;
+    for (const QString &row : rows)
+        lines.append(row.toLatin1());
+    {
+        Program program;
+        program.write(QStringLiteral("edit.dat"), layout);
+        program.write(QStringLiteral("teams.lst"), crlfLines({"bravo", "alpha"}));
+        program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
+        program.write(QStringLiteral("bravo.rob"), "#rup\r\n");
+        program.start();
+        command(program);
+        QVERIFY2(program.dialogs.unanswered.isEmpty(), qPrintable(program.dialogs.unanswered.join(u' ')));
+        QCOMPARE(program.rows(), rows);
+        QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines(lines));
+        QVERIFY(!program.exists(QStringLiteral("teams.lst")));
+
+        // A start after a crash recovers this run's list.
+        Program next;
+        next.write(QStringLiteral("teams.bak"), program.read(QStringLiteral("teams.bak")));
+        next.start();
+        QCOMPARE(next.rows(), rows);
+    }
+}
+
+void AppListBackup::loadTextWritesTheBackupOnce()
+{
+    Program program;
+    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha"}));
+    program.start();
+    QByteArray text;
+    for (int n = 0; n < 200; ++n)
+        text += "$team" + QByteArray::number(n) + "\r\n#rup\r\n";
+    program.write(QStringLiteral("scouts.txt"), text);
+    int writes = 0;
+    QObject::connect(&program.mainWindow().teamRows(), &QAbstractItemModel::rowsInserted, [&] {
+        // Each row arrives while the backup still holds the list as before the import.
+        if (program.read(QStringLiteral("teams.bak")) != crlfLines({"alpha"}))
+            ++writes;
+    });
+    program.dialogs.answerInput(QStringLiteral("scouts.txt"));
+    program.trigger(QStringLiteral("loadText"));
+    QCOMPARE(program.rows().size(), 201);
+    QCOMPARE(writes, 0);
+    QCOMPARE(program.read(QStringLiteral("teams.bak")).count("\r\n"), 201);
+}
+
+void AppListBackup::failedBackupIsReportedAndTheChangeStays()
+{
+    Program program;
+    openToEveryone(program);
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo"}));
+    program.start();
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    QFile::setPermissions(program.path(), readOnly);
+    {
+        Unprivileged user;
+        program.select(QStringLiteral("alpha"));
+        program.trigger(QStringLiteral("deleteTeam"));
+    }
+    openToEveryone(program);
+    QCOMPARE(program.dialogs.messages(), QStringList{"Cannot create file teams.bak"});
+    QCOMPARE(program.rows(), QStringList{"bravo"});
+    QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines({"alpha", "bravo"}));
+}
+
+void AppListBackup::listUnreadableAtStartIsLeftAlone()
+{
+    Program program;
+    openToEveryone(program);
+    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha"}));
+    program.write(QStringLiteral("teams.bak"), crlfLines({"older"}));
+    QFile::setPermissions(program.filePath(QStringLiteral("teams.lst")), QFile::WriteOwner | QFile::WriteOther);
+    {
+        Unprivileged user;
+        program.start();
+        QCOMPARE(program.dialogs.messages(), QStringList{"Cannot open file teams.lst"});
+        program.dialogs.answerInput(QStringLiteral("delta"));
+        program.trigger(QStringLiteral("newTeam"));
+    }
+    QCOMPARE(program.rows(), QStringList{"delta"});
+    QFile::setPermissions(program.filePath(QStringLiteral("teams.lst")), QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(program.read(QStringLiteral("teams.lst")), crlfLines({"alpha"}));
+    QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines({"older"}));
+}
+
+QTEST_MAIN(AppListBackup)
+#include "tst_app_listbackup.moc"
