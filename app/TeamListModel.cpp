@@ -67,6 +67,15 @@ int TeamListModel::addRow(const QString &row)
     return index;
 }
 
+void TeamListModel::addRows(const QStringList &rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginResetModel();
+    m_list.insertMany(rows);
+    endResetModel();
+}
+
 void TeamListModel::removeRowAt(int index)
 {
     m_list.at(index); // fails for an index outside the list, before the view hears of it

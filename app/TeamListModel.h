@@ -28,6 +28,9 @@ public:
     void save() const { m_list.save(); }
     // Inserts a row in its sorted place and returns its index.
     int addRow(const QString &row);
+    // Inserts the rows in one go, as addRow() one after another would; the
+    // view is reset once.
+    void addRows(const QStringList &rows);
     // Fails with "Range check error" for an index outside the list.
     QString row(int index) const { return m_list.at(index); }
     void removeRowAt(int index);
