@@ -55,7 +55,8 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
         }
     };
     QByteArray line;
-    while (input.readLine(line)) {
+    // lineStart: where the line just read starts, so a stop at a "$" line counts the bytes before it.
+    for (qint64 lineStart = 0; input.readLine(line); lineStart = input.position()) {
         if (line.isEmpty())
             continue;
         switch (line.front()) {
@@ -73,7 +74,7 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
             break;
         case '$': {
             endTeam();
-            if (outcome.teams > 0 && advance && !advance(input.position())) {
+            if (outcome.teams > 0 && advance && !advance(lineStart)) {
                 outcome.cancelled = true;
                 return;
             }

@@ -25,7 +25,7 @@ struct ImportOutcome
 // Splits the combined text file inputPath into team files in the program
 // folder. Each team's file is written whole under its name when the team
 // ends, or not at all. advance is called at the end of each team with the
-// bytes of the input read so far; when it returns false the import stops there.
+// bytes of the input up to there; when it returns false the import stops there.
 // A failure names the team whose file could not be written.
 void importCombinedText(const ProgramFolder &folder, const QString &inputPath, ImportOutcome &outcome,
                         const std::function<bool(qint64 bytesRead)> &advance = {});

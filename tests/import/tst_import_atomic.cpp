@@ -126,8 +126,8 @@ void TestImportAtomic::advanceStopsAtTheEndOfATeam()
     QCOMPARE(outcome.rows, (QStringList{"alpha", "bravo"}));
     QCOMPARE(folder.files(), (QStringList{"alpha.rob", "bravo.rob", inputName}));
     QCOMPARE(folder.read(QStringLiteral("bravo.rob")), crlfLines({"-b1", "-b2"}));
-    // The bytes read so far, up to and with the "$" line that ends the team.
-    QCOMPARE(positions, (QList<qint64>{qint64(input.indexOf("$bravo") + 8), qint64(input.indexOf("$charlie") + 10)}));
+    // The bytes up to the "$" line that ends the team.
+    QCOMPARE(positions, (QList<qint64>{input.indexOf("$bravo"), input.indexOf("$charlie")}));
 }
 
 // A file that appears while its team is written is not replaced.
