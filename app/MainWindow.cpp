@@ -424,13 +424,14 @@ void MainWindow::loadText()
     };
     try {
         // The bar follows the bytes read, since the number of teams is known only at the end.
-        const std::unique_ptr<Progress> progress =
-            dialogs().startProgress(QStringLiteral("Load Text: ") + *name, QFileInfo(input).size());
+        auto progress = dialogs().startProgress(QStringLiteral("Load Text: ") + *name, QFileInfo(input).size());
         qint64 bytesRead = 0;
         importCombinedText(m_folder, input, outcome, [&](qint64 bytes) {
             bytesRead = bytes;
             return progress->advance(bytes);
         });
+        // Gone before any message shows.
+        progress.reset();
         if (outcome.cancelled) {
             const qint64 size = qMax<qint64>(QFileInfo(input).size(), 1);
             report.append(QStringLiteral("Load Text cancelled after %1, %2% of %3; they are imported and listed")
@@ -465,8 +466,11 @@ void MainWindow::runExport(const QString &command, const QString &caption, const
         return;
     const QStringList rows = m_teamRows->rows();
     ExportOutcome outcome;
-    const std::unique_ptr<Progress> progress = dialogs().startProgress(command + QStringLiteral(": ") + *name, rows.size());
-    write(path, outcome, [&](qsizetype done) { return progress->advance(done); });
+    {
+        const std::unique_ptr<Progress> progress =
+            dialogs().startProgress(command + QStringLiteral(": ") + *name, rows.size());
+        write(path, outcome, [&](qsizetype done) { return progress->advance(done); });
+    }
     QStringList report;
     if (outcome.cancelled) {
         report.append(QStringLiteral("%1 cancelled after %2 of %3; %4 was not written")

@@ -126,7 +126,7 @@ public:
         : m_dialog(caption, QStringLiteral("Cancel"), 0, steps, dialogParent())
         , m_total(qMax<qint64>(total, 1))
     {
-        m_dialog.setWindowTitle(title());
+        m_dialog.setWindowTitle(caption);
         m_dialog.setWindowModality(Qt::ApplicationModal);
         m_dialog.setMinimumDuration(500);
         m_dialog.setAutoReset(false);
