@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include <algorithm>
+
 namespace {
 
 // What a team's panel would show, from the layout and the team's file.
@@ -113,11 +115,19 @@ QString markText(TeamFile::Mark mark)
 
 QByteArray csvField(const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') && !bytes.contains('\r'))
+    const QByteArray bytes = text.toUtf8();
+    if (std::none_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }))
         return bytes;
-    bytes.replace('"', "\"\"");
-    return '"' + bytes + '"';
+    QByteArray quoted;
+    quoted.reserve(bytes.size() + 8);
+    quoted += '"';
+    for (const char c : bytes) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    quoted += '"';
+    return quoted;
 }
 
 void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,

@@ -6,14 +6,14 @@ void exportCombinedText(const ProgramFolder &folder, const QStringList &rows, co
                         ExportOutcome &outcome, const ExportProgress &advance)
 {
     TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
-    QByteArray line;
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
         output.writeLine(QString(u'$' + team));
         TextFileReader input(path);
         // Copied as bytes, as Load Text copies them in.
+        QByteArrayView line;
         while (input.readLine(line)) {
             if (!line.isEmpty() && (line.front() == '!' || line.front() == '#' || line.front() == '-'))
-                output.writeLine(QByteArrayView(line));
+                output.writeLine(line);
         }
     });
     if (!outcome.cancelled)

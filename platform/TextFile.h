@@ -36,6 +36,8 @@ public:
     // A line given back unshared is refilled in place, so a loop that keeps
     // no copies of it allocates nothing per line.
     bool readLine(QString &line);
+    // The line as a view into the reader's buffer, valid until the next call.
+    bool readLine(QByteArrayView &line) { return nextLine(line); }
 
     // How many bytes of the file the lines read so far took, and the file's size.
     qint64 position() const { return m_file.pos() - (m_buffer.size() - m_pos); }
