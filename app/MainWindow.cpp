@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AboutDialog.h"
+#include "CsvExport.h"
 #include "Failure.h"
 #include "FileServices.h"
 #include "Guard.h"
@@ -8,12 +9,14 @@
 #include "Names.h"
 #include "TeamListModel.h"
 #include "TeamWindow.h"
+#include "TextExport.h"
 #include "TextImport.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListView>
+#include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
@@ -23,6 +26,21 @@ namespace {
 const QString noFolderMessage = QStringLiteral("Reenter with no folder or drive");
 const QString unsavedListQuestion =
     QStringLiteral("The team list was not saved. End the program all the same? The list will then be as it was at start.");
+
+QString countText(qsizetype count) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(count); }
+
+QString teamsText(qsizetype count)
+{
+    return countText(count) + (count == 1 ? QLatin1String(" team") : QLatin1String(" teams"));
+}
+
+QString namesText(const QStringList &names)
+{
+    QStringList shown;
+    for (const QString &name : names)
+        shown.append(ProgramFolder::printable(name));
+    return shown.join(QLatin1String(", "));
+}
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
@@ -67,6 +85,10 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     addCommand(fileMenu, QStringLiteral("openSelectedTeam"), QStringLiteral("&Open"), Qt::Key_F3,
                &MainWindow::openSelectedTeam);
     addCommand(fileMenu, QStringLiteral("loadText"), QStringLiteral("&Load Text"), Qt::Key_F8, &MainWindow::loadText);
+    addCommand(fileMenu, QStringLiteral("exportText"), QStringLiteral("&Export Text"), Qt::Key_F11,
+               &MainWindow::exportText);
+    addCommand(fileMenu, QStringLiteral("exportCsv"), QStringLiteral("Export &CSV"), Qt::CTRL | Qt::Key_F11,
+               &MainWindow::exportCsv);
     addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6, &MainWindow::renameTeam);
     addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7, &MainWindow::deleteTeam);
     addCommand(fileMenu, QStringLiteral("exitProgram"), QStringLiteral("E&xit"), Qt::Key_F4, &MainWindow::exitProgram);
@@ -376,30 +398,113 @@ void MainWindow::deleteTeam()
         m_teamRows->removeRowAt(i);
 }
 
+void MainWindow::addImportedRows(const QStringList &rows)
+{
+    const int selected = selectedRow();
+    const QString selectedName = selected == -1 ? QString() : m_teamRows->row(selected);
+    m_teamRows->addRows(rows);
+    if (selected != -1) {
+        const int index = selected + int(TeamList::countBefore(rows, selectedName));
+        m_teamView->selectionModel()->select(m_teamRows->index(index), QItemSelectionModel::ClearAndSelect);
+    }
+}
+
 void MainWindow::loadText()
 {
     const std::optional<QString> name =
         dialogs().inputQuery(QStringLiteral("Load File"), QStringLiteral("Enter name of text file"), QString());
     if (!name)
         return;
-    // Listed together, so the backup of the list is written once per import.
-    QStringList imported;
-    QStringList skipped;
+    const QString input = m_folder.resolve(*name);
+    ImportOutcome outcome;
+    QStringList report;
+    const auto summary = [&] {
+        if (!outcome.skipped.isEmpty())
+            report.append(QStringLiteral("These teams were not imported, because their names would lead outside "
+                                         "the program's folder: ")
+                          + namesText(outcome.skipped));
+        if (!outcome.leftAlone.isEmpty())
+            report.append(QStringLiteral("These teams' files existed already and were left as they were; their lines "
+                                         "in %1 were not imported: %2")
+                              .arg(*name, namesText(outcome.leftAlone)));
+    };
     try {
-        skipped = importCombinedText(m_folder, m_folder.resolve(*name),
-                                     [&imported](const QString &row) { imported.append(row); });
-    } catch (...) {
-        // The teams imported before the failure stay listed.
-        guarded([&] { m_teamRows->addRows(imported); });
-        throw;
+        // The bar follows the bytes read, since the number of teams is known only at the end.
+        auto progress = dialogs().startProgress(QStringLiteral("Load Text: ") + *name, QFileInfo(input).size());
+        qint64 bytesRead = 0;
+        importCombinedText(m_folder, input, outcome, [&](qint64 bytes) {
+            bytesRead = bytes;
+            return progress->advance(bytes);
+        });
+        // Gone before any message shows.
+        progress.reset();
+        if (outcome.cancelled) {
+            const qint64 size = qMax<qint64>(QFileInfo(input).size(), 1);
+            report.append(QStringLiteral("Load Text cancelled after %1, %2% of %3; they are imported and listed")
+                              .arg(teamsText(outcome.teams))
+                              .arg(bytesRead * 100 / size)
+                              .arg(*name));
+        }
+    } catch (const Failure &failure) {
+        // What was imported before the failure stays imported and listed.
+        guarded([&] { addImportedRows(outcome.rows); });
+        report.append(failure.message());
+        summary();
+        throw Failure(report.join(u'\n'));
     }
-    m_teamRows->addRows(imported);
-    if (!skipped.isEmpty()) {
-        QStringList shown;
-        for (const QString &team : skipped)
-            shown.append(ProgramFolder::printable(team));
-        dialogs().showMessage(
-            QStringLiteral("These teams were not imported, because their names would lead outside the program's folder: ")
-            + shown.join(QLatin1String(", ")));
+    addImportedRows(outcome.rows);
+    summary();
+    if (!report.isEmpty())
+        dialogs().showMessage(report.join(u'\n'));
+}
+
+void MainWindow::runExport(const QString &command, const QString &caption, const QString &prompt,
+                           const std::function<void(const QString &path, ExportOutcome &outcome,
+                                                    const ExportProgress &advance)> &write)
+{
+    const std::optional<QString> name = dialogs().inputQuery(caption, prompt, QString());
+    if (!name || name->isEmpty())
+        return;
+    const QString path = m_folder.resolve(*name);
+    checkExportTarget(m_folder, path);
+    if (QFileInfo::exists(path)
+        && dialogs().ask(QStringLiteral("%1 already exists. Replace it?").arg(*name), false) == Answer::No)
+        return;
+    const QStringList rows = m_teamRows->rows();
+    ExportOutcome outcome;
+    {
+        const std::unique_ptr<Progress> progress =
+            dialogs().startProgress(command + QStringLiteral(": ") + *name, rows.size());
+        write(path, outcome, [&](qsizetype done) { return progress->advance(done); });
     }
+    QStringList report;
+    if (outcome.cancelled) {
+        report.append(QStringLiteral("%1 cancelled after %2 of %3; %4 was not written")
+                          .arg(command, countText(outcome.done), teamsText(rows.size()), *name));
+    } else {
+        report.append(QStringLiteral("%1 exported to %2").arg(teamsText(outcome.exported), *name));
+        if (!outcome.withoutFile.isEmpty())
+            report.append(QStringLiteral("These teams have no team file and were not exported: ")
+                          + namesText(outcome.withoutFile));
+        if (!outcome.notBare.isEmpty())
+            report.append(QStringLiteral("These rows name no file in the program's folder and were not exported: ")
+                          + namesText(outcome.notBare));
+    }
+    dialogs().showMessage(report.join(u'\n'));
+}
+
+void MainWindow::exportText()
+{
+    runExport(QStringLiteral("Export Text"), QStringLiteral("Export File"), QStringLiteral("Enter name of text file"),
+              [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
+                  exportCombinedText(m_folder, m_teamRows->rows(), path, outcome, advance);
+              });
+}
+
+void MainWindow::exportCsv()
+{
+    runExport(QStringLiteral("Export CSV"), QStringLiteral("Export CSV"), QStringLiteral("Enter name of CSV file"),
+              [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
+                  ::exportCsv(m_folder, m_teamRows->rows(), path, outcome, advance);
+              });
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "ExportTarget.h"
 #include "ProgramFolder.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <optional>
 
 class AboutDialog;
@@ -35,6 +37,8 @@ public:
     void newTeam();
     void addFile();
     void loadText();
+    void exportText();
+    void exportCsv();
     void renameTeam();
     void deleteTeam();
     void exitProgram();
@@ -67,6 +71,12 @@ private:
                                        bool explainRefusal);
     // Makes sure the chosen file is in the program's folder, copying it in when needed.
     void bringIntoProgramFolder(const QString &chosen, const QString &name);
+    // Adds an import's rows in one go, keeping the selected row selected.
+    void addImportedRows(const QStringList &rows);
+    // Asks for the export's file and writes it with write, then says what was exported.
+    void runExport(const QString &command, const QString &caption, const QString &prompt,
+                   const std::function<void(const QString &path, ExportOutcome &outcome,
+                                            const ExportProgress &advance)> &write);
 
     ProgramFolder m_folder;
     TeamListModel *m_teamRows;

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -75,6 +76,24 @@ qsizetype TeamList::insert(const QString &row)
     const qsizetype index = insertionIndex(row);
     m_rows.insert(index, row);
     return index;
+}
+
+void TeamList::insertMany(QStringList rows)
+{
+    // A stable sort keeps equal rows in their order; the merge puts the rows
+    // already listed first among equals, as upper_bound does one at a time.
+    std::stable_sort(rows.begin(), rows.end(), lessIgnoringCase);
+    QStringList merged;
+    merged.reserve(m_rows.size() + rows.size());
+    std::merge(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()),
+               std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
+               std::back_inserter(merged), lessIgnoringCase);
+    m_rows = std::move(merged);
+}
+
+qsizetype TeamList::countBefore(const QStringList &rows, const QString &row)
+{
+    return std::count_if(rows.cbegin(), rows.cend(), [&row](const QString &r) { return lessIgnoringCase(r, row); });
 }
 
 void TeamList::removeAt(qsizetype index)

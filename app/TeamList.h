@@ -32,6 +32,11 @@ public:
     // Where a row goes in the sorted list: after the rows equal to it.
     qsizetype insertionIndex(const QString &row) const;
     qsizetype insert(const QString &row);
+    // Inserts every row as insert() one after another would, equal rows in
+    // the order given, in one pass over the list.
+    void insertMany(QStringList rows);
+    // How many of rows, once inserted, stand before a row already listed.
+    static qsizetype countBefore(const QStringList &rows, const QString &row);
     void removeAt(qsizetype index);
     // Replaces every row, sorting once.
     void setRows(QStringList rows);

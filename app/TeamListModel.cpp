@@ -86,8 +86,9 @@ void TeamListModel::addRows(const QStringList &rows)
 {
     if (rows.isEmpty())
         return;
-    for (const QString &row : rows)
-        insertRow(row);
+    beginResetModel();
+    m_list.insertMany(rows);
+    endResetModel();
     m_list.saveBackup();
 }
 

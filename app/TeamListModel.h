@@ -31,7 +31,8 @@ public:
 
     // Inserts a row in its sorted place and returns its index.
     int addRow(const QString &row);
-    // Inserts the rows, writing the backup once.
+    // Inserts the rows in one go, as addRow() one after another would; the
+    // view is reset once and the backup written once.
     void addRows(const QStringList &rows);
     // Fails with "Range check error" for an index outside the list.
     QString row(int index) const { return m_list.at(index); }

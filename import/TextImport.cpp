@@ -1,21 +1,62 @@
 #include "TextImport.h"
 
+#include "Failure.h"
 #include "FileServices.h"
 #include "Names.h"
 #include "TextFile.h"
 
+#include <QFileInfo>
+#include <QSet>
+
 #include <optional>
 
-QStringList importCombinedText(const ProgramFolder &folder, const QString &inputPath,
-                               const std::function<void(const QString &)> &addRow)
+namespace {
+
+// A team being written: its file appears only once the team has ended.
+struct OpenTeam
+{
+    OpenTeam(const QString &name, const QString &path)
+        : name(name)
+        , fileName(QFileInfo(path).fileName())
+        , file(path, TextFileWriter::Mode::NewFile)
+    {
+    }
+
+    QString name;
+    QString fileName;
+    TextFileWriter file;
+};
+
+Failure teamFailure(const Failure &failure, const QString &name, const QString &fileName)
+{
+    return Failure(QStringLiteral("%1: %2 could not be written, so the import stopped at team %3")
+                       .arg(failure.message(), fileName, ProgramFolder::printable(name)));
+}
+
+} // namespace
+
+void importCombinedText(const ProgramFolder &folder, const QString &inputPath, ImportOutcome &outcome,
+                        const std::function<bool(qint64 bytesRead)> &advance)
 {
     TextFileReader input(inputPath);
     // Empty while lines are dropped: before the first team, and for a team
     // whose file already exists or whose name was refused.
-    std::optional<TextFileWriter> output;
-    QStringList skipped;
+    std::optional<OpenTeam> team;
+    QSet<QString> leftAlone;
+    const auto endTeam = [&] {
+        if (team) {
+            try {
+                team->file.commit();
+            } catch (const Failure &failure) {
+                throw teamFailure(failure, team->name, team->fileName);
+            }
+            outcome.rows.append(teamNameOf(team->name + QLatin1String(".rob")));
+            team.reset();
+        }
+    };
     QByteArray line;
-    while (input.readLine(line)) {
+    // lineStart: where the line just read starts, so a stop at a "$" line counts the bytes before it.
+    for (qint64 lineStart = 0; input.readLine(line); lineStart = input.position()) {
         if (line.isEmpty())
             continue;
         switch (line.front()) {
@@ -23,30 +64,48 @@ QStringList importCombinedText(const ProgramFolder &folder, const QString &input
         case '#':
         case '-':
             // Copied as bytes, so no character of the code page is altered.
-            if (output)
-                output->writeLine(QByteArrayView(line));
+            if (team) {
+                try {
+                    team->file.writeLine(QByteArrayView(line));
+                } catch (const Failure &failure) {
+                    throw teamFailure(failure, team->name, team->fileName);
+                }
+            }
             break;
         case '$': {
-            if (output) {
-                output->commit();
-                output.reset();
+            endTeam();
+            if (outcome.teams > 0 && advance && !advance(lineStart)) {
+                outcome.cancelled = true;
+                return;
             }
+            ++outcome.teams;
             const QString name = Cp1252::decode(line).mid(1);
             if (!ProgramFolder::isBareName(name)) {
-                skipped.append(name);
+                outcome.skipped.append(name);
                 break;
             }
             const QString target = folder.teamFilePath(name);
-            if (!FileServices::fileExists(target))
-                output.emplace(target, TextFileWriter::Mode::Direct);
-            addRow(teamNameOf(name + QLatin1String(".rob")));
+            // A link counts as a file that is there, so nothing is written through it.
+            if (FileServices::fileExists(target) || QFileInfo(target).isSymLink()) {
+                if (!leftAlone.contains(name)) {
+                    leftAlone.insert(name);
+                    outcome.leftAlone.append(name);
+                }
+                outcome.rows.append(teamNameOf(name + QLatin1String(".rob")));
+                break;
+            }
+            try {
+                team.emplace(name, target);
+            } catch (const Failure &failure) {
+                throw teamFailure(failure, name, QFileInfo(target).fileName());
+            }
             break;
         }
         default:
             break;
         }
     }
-    if (output)
-        output->commit();
-    return skipped;
+    endTeam();
+    if (advance)
+        advance(input.position());
 }

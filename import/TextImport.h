@@ -7,8 +7,25 @@
 
 #include <functional>
 
+// What an import did, filled in as it goes, so it also tells how far an
+// import got that failed or was cancelled.
+struct ImportOutcome
+{
+    // The rows to add, in the order of the "$" lines.
+    QStringList rows;
+    // Teams left out because their names are no bare file names.
+    QStringList skipped;
+    // Teams whose file existed already (or that came twice), each named once:
+    // the file was left as it was and their lines were dropped.
+    QStringList leftAlone;
+    qsizetype teams = 0;
+    bool cancelled = false;
+};
+
 // Splits the combined text file inputPath into team files in the program
-// folder. addRow is called with each team's row as soon as its "$" line is
-// met. Returns the names of teams skipped because they are no bare file names.
-QStringList importCombinedText(const ProgramFolder &folder, const QString &inputPath,
-                               const std::function<void(const QString &)> &addRow);
+// folder. Each team's file is written whole under its name when the team
+// ends, or not at all. advance is called at the end of each team with the
+// bytes of the input up to there; when it returns false the import stops there.
+// A failure names the team whose file could not be written.
+void importCombinedText(const ProgramFolder &folder, const QString &inputPath, ImportOutcome &outcome,
+                        const std::function<bool(qint64 bytesRead)> &advance = {});

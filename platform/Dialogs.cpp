@@ -3,7 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QProgressDialog>
+
+#include <utility>
 
 namespace {
 
@@ -27,6 +31,8 @@ QString shortened(const QString &text)
 } // namespace
 
 Dialogs::~Dialogs() = default;
+
+Progress::~Progress() = default;
 
 Dialogs &dialogs()
 {
@@ -109,6 +115,79 @@ std::optional<QString> QtDialogs::openPicture(const QString &filter, const QStri
     if (file.isEmpty())
         return std::nullopt;
     return file;
+}
+
+namespace {
+
+class DialogProgress : public Progress
+{
+public:
+    DialogProgress(const QString &caption, qint64 total)
+        : m_dialog(caption, QStringLiteral("Cancel"), 0, steps, dialogParent())
+        , m_total(qMax<qint64>(total, 1))
+    {
+        m_dialog.setWindowTitle(caption);
+        m_dialog.setWindowModality(Qt::ApplicationModal);
+        m_dialog.setMinimumDuration(500);
+        m_dialog.setAutoReset(false);
+        m_dialog.setAutoClose(false);
+        m_dialog.setValue(0);
+        m_shown.start();
+    }
+
+    bool advance(qint64 done) override
+    {
+        // The dialog handles events at each new value, which is slow done
+        // for every one of 100,000 teams: the bar moves in steps and at
+        // most every 50 ms, often enough for Cancel to answer at once.
+        const int step = int(qBound<qint64>(0, done * steps / m_total, qint64(steps)));
+        if (step != m_dialog.value() && m_shown.elapsed() >= 50) {
+            m_dialog.setValue(step);
+            m_shown.restart();
+        }
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    static constexpr int steps = 1000;
+    QProgressDialog m_dialog;
+    qint64 m_total;
+    QElapsedTimer m_shown;
+};
+
+} // namespace
+
+std::unique_ptr<Progress> QtDialogs::startProgress(const QString &caption, qint64 total)
+{
+    return std::make_unique<DialogProgress>(caption, total);
+}
+
+class ScriptedDialogs::ScriptedProgress : public Progress
+{
+public:
+    ScriptedProgress(ScriptedDialogs &dialogs, int cancelAfter)
+        : m_dialogs(dialogs)
+        , m_cancelAfter(cancelAfter)
+    {
+    }
+
+    bool advance(qint64 done) override
+    {
+        m_dialogs.progressSteps.append(done);
+        return m_cancelAfter < 0 || m_dialogs.progressSteps.size() < m_cancelAfter;
+    }
+
+private:
+    ScriptedDialogs &m_dialogs;
+    int m_cancelAfter;
+};
+
+std::unique_ptr<Progress> ScriptedDialogs::startProgress(const QString &caption, qint64 total)
+{
+    shown.append({Kind::Progress, caption});
+    progressSteps.clear();
+    progressTotal = total;
+    return std::make_unique<ScriptedProgress>(*this, std::exchange(m_cancelAfter, -1));
 }
 
 ScriptedDialogs::ScriptedDialogs()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Options of the file-open dialog; the filter is written as "Name|patterns|Name|patterns".
@@ -19,6 +20,15 @@ struct FileOpenOptions
 };
 
 enum class Answer { Yes, No, Cancel };
+
+// A progress bar with Cancel for long work, gone when this is destroyed.
+class Progress
+{
+public:
+    virtual ~Progress();
+    // Moves the bar to done of the total; false once the user cancelled.
+    virtual bool advance(qint64 done) = 0;
+};
 
 // Every modal interaction of the program goes through here, so tests can
 // script the answers and read what was shown.
@@ -40,6 +50,8 @@ public:
     virtual std::optional<QString> openFile(const FileOpenOptions &options) = 0;
     // Starts in directory.
     virtual std::optional<QString> openPicture(const QString &filter, const QString &directory) = 0;
+    // Shown only when the work lasts longer than half a second.
+    virtual std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) = 0;
 };
 
 // The dialogs the program uses: real ones in the program, scripted ones in tests.
@@ -60,6 +72,7 @@ public:
     Answer ask(const QString &text, bool withCancel) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
     std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
+    std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
 };
 
 // Answers from queues filled by a test, and records everything shown in order.
@@ -67,7 +80,7 @@ public:
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture };
+    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress };
     struct Shown
     {
         Kind kind;
@@ -82,6 +95,8 @@ public:
     void answerQuestion(Answer answer) { m_answers.append(answer); }
     void answerOpenFile(std::optional<QString> path) { m_files.append(std::move(path)); }
     void answerOpenPicture(std::optional<QString> path) { m_pictures.append(std::move(path)); }
+    // The next progress is cancelled at its steps-th advance.
+    void cancelProgressAfter(int steps) { m_cancelAfter = steps; }
 
     // The texts of messages and errors, in the order shown.
     QStringList messages() const;
@@ -93,6 +108,9 @@ public:
     QStringList unanswered;
     // Where the last file or picture dialog started.
     QString dialogDirectory;
+    // The values the last progress advanced to, in order, and its total.
+    QList<qint64> progressSteps;
+    qint64 progressTotal = 0;
 
     std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
                                       const QString &value) override;
@@ -101,11 +119,15 @@ public:
     Answer ask(const QString &text, bool withCancel) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
     std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
+    std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
 
 private:
+    class ScriptedProgress;
+
     Dialogs *m_previous;
     QList<std::optional<QString>> m_inputs;
     QList<Answer> m_answers;
     QList<std::optional<QString>> m_files;
     QList<std::optional<QString>> m_pictures;
+    int m_cancelAfter = -1;
 };

@@ -4,8 +4,12 @@
 #include "FileServices.h"
 
 
+#include <QFileInfo>
+
 #include <array>
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 #include <cstring>
 #include <utility>
 
@@ -177,8 +181,45 @@ bool TextFileReader::readLine(QString &line)
     return true;
 }
 
+namespace {
+
+// An unnamed file in the folder of fileName; -1 where the file system has none.
+int openUnnamed(const QString &fileName)
+{
+#ifdef O_TMPFILE
+    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
+    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+#else
+    Q_UNUSED(fileName);
+    return -1;
+#endif
+}
+
+} // namespace
+
 TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
 {
+    if (mode == Mode::NewFile) {
+        const QFileInfo info(fileName);
+        if (info.isDir())
+            throw Failure::accessDenied();
+        if (info.isSymLink() || info.exists())
+            throw Failure(QStringLiteral("File already exists"));
+        errno = 0;
+        const int fd = openUnnamed(fileName);
+        if (fd >= 0) {
+            auto file = std::make_unique<QFile>();
+            if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+                ::close(fd);
+                throw Failure::fromFile(*file);
+            }
+            m_file = std::move(file);
+            m_newName = fileName;
+            return;
+        }
+        // Without unnamed files the usual temporary file and rename do.
+        mode = Mode::Atomic;
+    }
     if (mode == Mode::Atomic)
         m_file = std::make_unique<QSaveFile>(fileName);
     else
@@ -190,7 +231,9 @@ TextFileWriter::~TextFileWriter()
 {
     if (m_committed)
         return;
-    // An unfinished atomic write is thrown away; a direct one keeps what was written.
+    // An unfinished atomic or new file is thrown away; a direct one keeps what was written.
+    if (!m_newName.isEmpty())
+        return;
     if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
         save->cancelWriting();
     else
@@ -232,6 +275,15 @@ void TextFileWriter::commit()
     if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
         if (!save->commit())
             throw Failure::fromFile(*save);
+    } else if (!m_newName.isEmpty()) {
+        // linkat() gives the unnamed file its name, failing rather than replacing a file that is there.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file->handle());
+        const QByteArray name = QFile::encodeName(m_newName);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            const int error = errno;
+            throw error == EEXIST ? Failure(QStringLiteral("File already exists")) : Failure::fromErrno(error);
+        }
+        m_file->close();
     } else {
         if (!m_file->flush())
             throw Failure::fromFile(*m_file);

@@ -36,6 +36,12 @@ public:
     // A line given back unshared is refilled in place, so a loop that keeps
     // no copies of it allocates nothing per line.
     bool readLine(QString &line);
+    // The line as a view into the reader's buffer, valid until the next call.
+    bool readLine(QByteArrayView &line) { return nextLine(line); }
+
+    // How many bytes of the file the lines read so far took, and the file's size.
+    qint64 position() const { return m_file.pos() - (m_buffer.size() - m_pos); }
+    qint64 size() const { return m_file.size(); }
 
 private:
     void fill();
@@ -62,6 +68,11 @@ public:
         // Writes to a temporary file that replaces the named one only at commit(),
         // so a failure leaves the old file as it was.
         Atomic,
+        // Writes a file without a name that appears under its name only at
+        // commit(), and never in place of an existing file: whole or absent
+        // after a failure or a kill, with no temporary file left behind. Not
+        // synced to disk, which would make a thousand small files slow.
+        NewFile,
     };
 
     explicit TextFileWriter(const QString &fileName, Mode mode = Mode::Atomic);
@@ -77,6 +88,8 @@ private:
     void flush();
 
     std::unique_ptr<QFileDevice> m_file;
+    // The name a NewFile write appears under at commit().
+    QString m_newName;
     QByteArray m_buffer;
     bool m_committed = false;
 };

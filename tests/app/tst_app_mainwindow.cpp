@@ -278,10 +278,11 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("commands");
 
     QTest::newRow("File") << 0 << "&File"
-                          << QStringList{"&Add File", "&New Team", "&Open", "&Load Text", "&Rename", "&Delete", "E&xit"}
-                          << QStringList{"F10", "F9", "F3", "F8", "F6", "F7", "F4"}
-                          << QStringList{"addFile", "newTeam", "openSelectedTeam", "loadText", "renameTeam",
-                                         "deleteTeam", "exitProgram"};
+                          << QStringList{"&Add File", "&New Team", "&Open", "&Load Text", "&Export Text", "Export &CSV",
+                                         "&Rename", "&Delete", "E&xit"}
+                          << QStringList{"F10", "F9", "F3", "F8", "F11", "Ctrl+F11", "F6", "F7", "F4"}
+                          << QStringList{"addFile", "newTeam", "openSelectedTeam", "loadText", "exportText", "exportCsv",
+                                         "renameTeam", "deleteTeam", "exitProgram"};
     QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""}
                             << QStringList{"showAllWindows", ""};
     QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""}
@@ -451,8 +452,8 @@ void TestMainWindow::helpIndexListsCommands()
     program.trigger(QStringLiteral("showHelpIndex"));
 
     QCOMPARE(program.dialogs.messages(),
-             QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nRename\tF6\nDelete\tF7\nExit\tF4\n"
-                         "Show All\tF12\nAbout\t"});
+             QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nExport Text\tF11\n"
+                         "Export CSV\tCtrl+F11\nRename\tF6\nDelete\tF7\nExit\tF4\nShow All\tF12\nAbout\t"});
     QCOMPARE(program.dialogs.shown.constFirst().kind, ScriptedDialogs::Kind::Message);
 }
 
@@ -593,7 +594,10 @@ void TestMainWindow::loadTextAddsRows()
 
     program.trigger(QStringLiteral("loadText"));
 
-    QCOMPARE(program.dialogs.messages(), QStringList());
+    // bravo's file was there, so its lines were dropped: the message says so.
+    QCOMPARE(program.dialogs.messages(),
+             QStringList{"These teams' files existed already and were left as they were; their lines in input.txt "
+                         "were not imported: bravo"});
     QCOMPARE(viewRows(window), (QStringList{"alpha", "bravo", "charlie", "delta"}));
     QCOMPARE(program.read(QStringLiteral("delta.rob")), QByteArray("!limbo\r\n"));
     QCOMPARE(program.read(QStringLiteral("bravo.rob")), QByteArray("#rup\r\n"));

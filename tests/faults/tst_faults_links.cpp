@@ -73,7 +73,8 @@ void TestLinks::nothingThroughALink_data()
                p.dialogs.answerInput(QStringLiteral("scouts.txt"));
                p.trigger(QStringLiteral("loadText"));
            })
-        << QStringList();
+        << QStringList{"These teams' files existed already and were left as they were; their lines in scouts.txt "
+                       "were not imported: ghost"};
     QTest::newRow("Rename onto a link to nothing")
         << "alpha" << QStringList{"ghost.rob=../ghost.rob"}
         << Route([](Program &p) {

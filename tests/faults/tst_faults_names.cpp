@@ -144,7 +144,8 @@ Outcome outcomeOf(Way way, const QString &name)
             return shownOnly({message(QStringLiteral("These teams were not imported, because their names would "
                                                      "lead outside the program's folder: ")
                                       + ProgramFolder::printable(name))});
-        return shownOnly({tooLong});
+        return shownOnly({error(QStringLiteral("I/O error 36: %1.rob could not be written, so the import stopped at team %1")
+                                    .arg(name))});
     case Way::PictureLine:
         return {{alphaSaved}, {}, {}, 1};
     case Way::Open:

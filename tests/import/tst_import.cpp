@@ -16,20 +16,21 @@ struct Outcome
 {
     QStringList rows;
     QStringList skipped;
+    QStringList leftAlone;
     QString failure;
 };
 
 // Imports the input file at inputPath into the folder's team files.
 Outcome runImport(const TestFolder &folder, const QString &inputPath)
 {
-    Outcome outcome;
+    ImportOutcome imported;
+    QString failure;
     try {
-        outcome.skipped =
-            importCombinedText(folder.folder(), inputPath, [&](const QString &row) { outcome.rows.append(row); });
-    } catch (const Failure &failure) {
-        outcome.failure = failure.message();
+        importCombinedText(folder.folder(), inputPath, imported);
+    } catch (const Failure &error) {
+        failure = error.message();
     }
-    return outcome;
+    return {imported.rows, imported.skipped, imported.leftAlone, failure};
 }
 
 QStringList sorted(QStringList names)
@@ -210,7 +211,8 @@ void TestImport::failedCreateStops()
 
     const Outcome outcome = runImport(folder, folder.filePath(inputName));
 
-    QCOMPARE(outcome.failure, message);
+    QCOMPARE(outcome.failure,
+             QStringLiteral("%1: %2.rob could not be written, so the import stopped at team %2").arg(message, name));
     QCOMPARE(outcome.rows, QStringList{"alpha"});
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), QByteArray("-a\r\n#rup\r\n"));
     QVERIFY(!folder.exists(QStringLiteral("bravo.rob")));

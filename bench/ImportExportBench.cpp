@@ -1,0 +1,197 @@
+// Load Text of teams in random order at growing list sizes, and Export Text
+// and Export CSV of 10,000 teams x 30 lines, each against plain stdio doing
+// the same reads and writes.
+
+#include "Dialogs.h"
+#include "Fixtures.h"
+#include "Harness.h"
+#include "MainWindow.h"
+#include "TeamListModel.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct TeamText
+{
+    QByteArray name;
+    // The lines its team file holds, as bytes.
+    QByteArray file;
+};
+
+// Team names in random order; each team has its "$" line and linesPerTeam - 1 lines of its file.
+std::vector<TeamText> teams(int count, int linesPerTeam)
+{
+    std::vector<int> numbers(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        numbers[size_t(i)] = i;
+    QRandomGenerator random(42);
+    for (int i = count - 1; i > 0; --i)
+        std::swap(numbers[size_t(i)], numbers[size_t(random.bounded(i + 1))]);
+    std::vector<TeamText> all;
+    for (int n : numbers) {
+        QList<QByteArray> lines{"#rup", "!limbo"};
+        for (int k = 2; k < linesPerTeam - 1; ++k)
+            lines.append(memoLine(n * 30 + k));
+        all.push_back({"team" + QByteArray::number(n), crlfLines(lines)});
+    }
+    return all;
+}
+
+QByteArray combinedText(const std::vector<TeamText> &all)
+{
+    QByteArray text;
+    for (const TeamText &team : all)
+        text += '$' + team.name + "\r\n" + team.file;
+    return text;
+}
+
+void writeWithStdio(const QString &path, const QByteArray &bytes)
+{
+    FILE *out = std::fopen(QFile::encodeName(path).constData(), "wb");
+    require(out && std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out) == size_t(bytes.size()),
+            QStringLiteral("cannot write"));
+    std::fclose(out);
+}
+
+QByteArray readWithStdio(const QString &path)
+{
+    QByteArray bytes;
+    FILE *in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    require(in != nullptr, QStringLiteral("cannot read"));
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(in);
+    return bytes;
+}
+
+// A shown main window on a fresh folder, its command triggered with the answer given.
+double commandTime(const QString &folder, ScriptedDialogs &dialogs, const QString &command, const QString &answer)
+{
+    auto window = std::make_unique<MainWindow>(ProgramFolder(folder));
+    window->show();
+    QCoreApplication::processEvents();
+    dialogs.answerInput(answer);
+    QAction *action = window->findChild<QAction *>(command);
+    const double seconds = timeOf([&] {
+        action->trigger();
+        QCoreApplication::processEvents();
+    });
+    return seconds;
+}
+
+void loadTextRow(int count, ScriptedDialogs &dialogs)
+{
+    progress(QStringLiteral("import/export: Load Text of %1 teams").arg(count));
+    const std::vector<TeamText> all = teams(count, 4);
+    TempFolder inputFolder;
+    const QString input = inputFolder.filePath(QStringLiteral("combined.txt"));
+    writeFile(input, combinedText(all));
+
+    const Sample subject = [&] {
+        TempFolder folder;
+        const double seconds = commandTime(folder.path(), dialogs, QStringLiteral("loadText"), input);
+        require(dialogs.messages().isEmpty(), QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
+        dialogs.clear();
+        require(QDir(folder.path()).entryList(QDir::Files).size() == count, QStringLiteral("wrong number of files"));
+        return seconds;
+    };
+    const Sample reference = [&] {
+        TempFolder folder;
+        return timeOf([&] {
+            readWithStdio(input);
+            for (const TeamText &team : all)
+                writeWithStdio(folder.filePath(QString::fromLatin1(team.name + ".rob")), team.file);
+        });
+    };
+    Row row;
+    row.name = QStringLiteral("Load Text, %L1 teams x 4 lines in random order (rows into the shown list)").arg(count);
+    row.referenceName = QStringLiteral("fread/fwrite of the same files");
+    row.timing = compare(subject, reference);
+    row.maxRatio = 2;
+    printRow(row);
+}
+
+void exportRows(ScriptedDialogs &dialogs)
+{
+    constexpr int count = 10'000;
+    progress(QStringLiteral("import/export: exports of %1 teams").arg(count));
+    std::vector<TeamText> all = teams(count, 30);
+    // In the list's order, which the export follows.
+    std::sort(all.begin(), all.end(), [](const TeamText &a, const TeamText &b) { return a.name < b.name; });
+    TempFolder folder;
+    QByteArray list;
+    for (const TeamText &team : all) {
+        writeFile(folder.filePath(QString::fromLatin1(team.name + ".rob")), team.file);
+        list += team.name + "\r\n";
+    }
+    writeFile(folder.filePath(QStringLiteral("teams.lst")), list);
+    writeFile(folder.filePath(QStringLiteral("edit.dat")), layoutFile());
+    const QByteArray combined = combinedText(all);
+
+    // A plain program reading every team file and writing what it read as one
+    // file, synced and renamed into place as the export's atomic write does.
+    const Sample reference = [&] {
+        return timeOf([&] {
+            QByteArray out;
+            for (const TeamText &team : all)
+                out += '$' + team.name + "\r\n" + readWithStdio(folder.filePath(QString::fromLatin1(team.name + ".rob")));
+            const QByteArray temporary = QFile::encodeName(folder.filePath(QStringLiteral("plain.tmp")));
+            FILE *file = std::fopen(temporary.constData(), "wb");
+            require(file && std::fwrite(out.constData(), 1, size_t(out.size()), file) == size_t(out.size())
+                        && std::fflush(file) == 0 && ::fdatasync(fileno(file)) == 0,
+                    QStringLiteral("cannot write"));
+            std::fclose(file);
+            require(std::rename(temporary.constData(), QFile::encodeName(folder.filePath(QStringLiteral("plain.out"))).constData()) == 0,
+                    QStringLiteral("cannot rename"));
+        });
+    };
+    for (const auto &[command, target] : {std::pair{"exportText", "all.txt"}, std::pair{"exportCsv", "all.csv"}}) {
+        const Sample subject = [&, command = QString::fromLatin1(command), target = QString::fromLatin1(target)] {
+            QFile::remove(folder.filePath(target));
+            // Each run starts from the list file, as the program does.
+            writeFile(folder.filePath(QStringLiteral("teams.lst")), list);
+            const double seconds = commandTime(folder.path(), dialogs, command, target);
+            require(dialogs.messages() == QStringList{QStringLiteral("10,000 teams exported to ") + target},
+                    QStringLiteral("export failed: ") + dialogs.messages().join(u' '));
+            dialogs.clear();
+            if (command == QLatin1String("exportText"))
+                require(readFile(folder.filePath(target)) == combined, QStringLiteral("wrong export"));
+            return seconds;
+        };
+        Row row;
+        row.name = QStringLiteral("%1, %L2 teams x 30 lines").arg(QLatin1String(command), QString::number(count));
+        row.referenceName = QStringLiteral("fread of the team files, fwrite, fdatasync, rename of one file");
+        row.timing = compare(subject, reference);
+        row.maxRatio = 2;
+        row.memory = QStringLiteral("export %1").arg(formatMiB(double(combined.size())));
+        printRow(row);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    ScriptedDialogs dialogs;
+    const QStringList args = app.arguments().mid(1);
+    for (int count : {10'000, 100'000, 300'000}) {
+        if (args.isEmpty() || args.contains(QString::number(count)))
+            loadTextRow(count, dialogs);
+    }
+    if (args.isEmpty() || args.contains(QStringLiteral("export")))
+        exportRows(dialogs);
+    return 0;
+}

@@ -1,0 +1,61 @@
+#include "ExportTarget.h"
+
+#include "Failure.h"
+#include "FileServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QStringList ownNames = {QStringLiteral("teams.lst"), QStringLiteral("teams.bak"), QStringLiteral("edit.dat"),
+                              QStringLiteral("bksub.jpg"), QStringLiteral("dudozive.lock")};
+
+bool inFolder(const ProgramFolder &folder, const QFileInfo &target)
+{
+    return QDir(target.absolutePath()).canonicalPath() == QDir(folder.path()).canonicalPath();
+}
+
+} // namespace
+
+void checkExportTarget(const ProgramFolder &folder, const QString &path)
+{
+    const QFileInfo target(path);
+    const QString name = target.fileName();
+    if (target.isSymLink())
+        throw Failure(QStringLiteral("%1 is a link; the program does not write through links").arg(name));
+    // Compared ignoring case, as the program's files are on a system that does.
+    const bool ownName = ownNames.contains(name, Qt::CaseInsensitive)
+        || name.endsWith(QLatin1String(".rob"), Qt::CaseInsensitive);
+    if (ownName && inFolder(folder, target))
+        throw Failure(QStringLiteral("%1 is one of the program's own files and cannot be exported to").arg(name));
+}
+
+void forEachTeamFile(const ProgramFolder &folder, const QStringList &rows, ExportOutcome &outcome,
+                     const ExportProgress &advance,
+                     const std::function<void(const QString &team, const QString &path)> &write)
+{
+    // A team listed twice has one file, exported once.
+    QSet<QString> seen;
+    for (const QString &row : rows) {
+        if (!ProgramFolder::isBareName(row)) {
+            outcome.notBare.append(row);
+        } else if (!seen.contains(row)) {
+            seen.insert(row);
+            const QString path = folder.teamFilePath(row);
+            if (FileServices::fileExists(path)) {
+                write(row, path);
+                ++outcome.exported;
+            } else {
+                outcome.withoutFile.append(row);
+            }
+        }
+        ++outcome.done;
+        if (advance && !advance(outcome.done)) {
+            outcome.cancelled = outcome.done < rows.size();
+            if (outcome.cancelled)
+                return;
+        }
+    }
+}

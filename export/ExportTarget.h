@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// What an export did, filled in as it goes.
+struct ExportOutcome
+{
+    qsizetype exported = 0;
+    // Listed teams that have no team file.
+    QStringList withoutFile;
+    // Rows that are no bare file names, so no file of the folder is theirs.
+    QStringList notBare;
+    // How many rows were gone through, and whether the user stopped there.
+    qsizetype done = 0;
+    bool cancelled = false;
+};
+
+// Called after each row with the number of rows done; false stops the export.
+using ExportProgress = std::function<bool(qsizetype rowsDone)>;
+
+// Fails with a message naming the file when path is one of the program's own
+// files (the team list, its backup, the layout, the default picture, the lock,
+// a team file) or a symbolic link, which the program never writes through.
+void checkExportTarget(const ProgramFolder &folder, const QString &path);
+
+// Calls write with the team's name and its file's path for each listed team
+// that has a file, once per team, in list order.
+void forEachTeamFile(const ProgramFolder &folder, const QStringList &rows, ExportOutcome &outcome,
+                     const ExportProgress &advance,
+                     const std::function<void(const QString &team, const QString &path)> &write);
