@@ -7,6 +7,7 @@
 #include "Harness.h"
 #include "MainWindow.h"
 #include "TeamListModel.h"
+#include "TestFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -94,20 +95,21 @@ void loadTextRow(int count, ScriptedDialogs &dialogs)
 {
     progress(QStringLiteral("import/export: Load Text of %1 teams").arg(count));
     const std::vector<TeamText> all = teams(count, 4);
-    TempFolder inputFolder;
+    TestFolder inputFolder;
+    inputFolder.write(QStringLiteral("combined.txt"), combinedText(all));
     const QString input = inputFolder.filePath(QStringLiteral("combined.txt"));
-    writeFile(input, combinedText(all));
 
     const Sample subject = [&] {
-        TempFolder folder;
+        TestFolder folder;
         const double seconds = commandTime(folder.path(), dialogs, QStringLiteral("loadText"), input);
         require(dialogs.messages().isEmpty(), QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
-        require(QDir(folder.path()).entryList(QDir::Files).size() == count, QStringLiteral("wrong number of files"));
+        require(QDir(folder.path()).entryList({QStringLiteral("*.rob")}, QDir::Files).size() == count,
+                QStringLiteral("wrong number of files"));
         return seconds;
     };
     const Sample reference = [&] {
-        TempFolder folder;
+        TestFolder folder;
         return timeOf([&] {
             readWithStdio(input);
             for (const TeamText &team : all)
@@ -129,14 +131,14 @@ void exportRows(ScriptedDialogs &dialogs)
     std::vector<TeamText> all = teams(count, 30);
     // In the list's order, which the export follows.
     std::sort(all.begin(), all.end(), [](const TeamText &a, const TeamText &b) { return a.name < b.name; });
-    TempFolder folder;
+    TestFolder folder;
     QByteArray list;
     for (const TeamText &team : all) {
-        writeFile(folder.filePath(QString::fromLatin1(team.name + ".rob")), team.file);
+        folder.write(QString::fromLatin1(team.name + ".rob"), team.file);
         list += team.name + "\r\n";
     }
-    writeFile(folder.filePath(QStringLiteral("teams.lst")), list);
-    writeFile(folder.filePath(QStringLiteral("edit.dat")), layoutFile());
+    folder.write(QStringLiteral("teams.lst"), list);
+    folder.write(QStringLiteral("edit.dat"), layoutFile());
     const QByteArray combined = combinedText(all);
 
     // A plain program reading every team file and writing what it read as one
@@ -160,13 +162,13 @@ void exportRows(ScriptedDialogs &dialogs)
         const Sample subject = [&, command = QString::fromLatin1(command), target = QString::fromLatin1(target)] {
             QFile::remove(folder.filePath(target));
             // Each run starts from the list file, as the program does.
-            writeFile(folder.filePath(QStringLiteral("teams.lst")), list);
+            folder.write(QStringLiteral("teams.lst"), list);
             const double seconds = commandTime(folder.path(), dialogs, command, target);
             require(dialogs.messages() == QStringList{QStringLiteral("10,000 teams exported to ") + target},
                     QStringLiteral("export failed: ") + dialogs.messages().join(u' '));
             dialogs.clear();
             if (command == QLatin1String("exportText"))
-                require(readFile(folder.filePath(target)) == combined, QStringLiteral("wrong export"));
+                require(folder.read(target) == combined, QStringLiteral("wrong export"));
             return seconds;
         };
         Row row;

@@ -66,11 +66,9 @@ Sample importSample(const Combined &combined, const QString &inputPath)
 {
     return [&combined, inputPath] {
         const TestFolder out;
-        QStringList rows;
-        const double seconds = timeOf([&] {
-            importCombinedText(out.folder(), inputPath, [&rows](const QString &row) { rows.append(row); });
-        });
-        require(rows.size() == teamCount, QStringLiteral("wrong number of rows"));
+        ImportOutcome outcome;
+        const double seconds = timeOf([&] { importCombinedText(out.folder(), inputPath, outcome); });
+        require(outcome.rows.size() == teamCount, QStringLiteral("wrong number of rows"));
         checkWritten(out, combined);
         return seconds;
     };

@@ -4,8 +4,10 @@
 #include "Fixtures.h"
 #include "Harness.h"
 #include "TeamListModel.h"
+#include "TestFolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,10 +64,10 @@ Sample rawWriteSample(const QString &folder, const QByteArray &bytes)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const TempFolder folder;
+    const TestFolder folder;
     const QByteArray list = teamList();
-    writeFile(folder.filePath(QStringLiteral("teams.lst")), list);
-    TeamListModel model{ProgramFolder(folder.path())};
+    folder.write(QStringLiteral("teams.lst"), list);
+    TeamListModel model{folder.folder()};
     model.load();
     require(model.rowCount() == teamCount, QStringLiteral("the list was not loaded"));
 
@@ -79,6 +81,6 @@ int main(int argc, char *argv[])
     change.otherHolds = change.timing.subject < maxChangeSeconds;
     change.memory = QStringLiteral("list %1").arg(formatMiB(double(list.size())));
     printRow(change);
-    require(readFile(folder.filePath(QStringLiteral("teams.bak"))) == list, QStringLiteral("the backup is not the list"));
+    require(folder.read(QStringLiteral("teams.bak")) == list, QStringLiteral("the backup is not the list"));
     return 0;
 }

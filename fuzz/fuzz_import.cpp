@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = QStringLiteral("combined.txt");
     Fuzz::write(input, data, size);
+    ImportOutcome outcome;
     try {
-        importCombinedText(Fuzz::programFolder(), Fuzz::filePath(input), [](const QString &) {});
+        importCombinedText(Fuzz::programFolder(), Fuzz::filePath(input), outcome);
     } catch (const Failure &) {
     }
     Fuzz::checkNothingEscaped();
