@@ -147,6 +147,8 @@ void TeamWindow::followRename(const QString &oldFileName, const QString &newFile
     updateCaption();
 }
 
+bool TeamWindow::acceptsDragFrom(const QObject *source) { return qobject_cast<const QListView *>(source) != nullptr; }
+
 void TeamWindow::dropFrom(const QAbstractItemView *source)
 {
     const int i = lastSelectedRow(source);
@@ -220,9 +222,8 @@ bool TeamWindow::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
-        // Only the main list starts drags.
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (qobject_cast<const QListView *>(drag->source())) {
+        if (acceptsDragFrom(drag->source())) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {

@@ -39,6 +39,9 @@ public:
     void save();
 
     QList<TeamPanel *> panels() const { return m_panels; }
+    // The list of names takes drags from list views only, which in practice
+    // is the main list, the one list that starts drags.
+    static bool acceptsDragFrom(const QObject *source);
     bool isModified() const;
     // Asks whether to save changed teams; false when the user cancels.
     bool maybeSave();

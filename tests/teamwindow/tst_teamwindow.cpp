@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 Q_DECLARE_METATYPE(Answer)
@@ -301,10 +302,18 @@ void TestTeamWindow::dragOver()
     QFETCH(QString, source);
     QFETCH(bool, accepted);
     Alliances program;
+    MainWindow &mainWindow = program.mainWindow();
+    QListWidget list;
+    QPushButton button;
     // A drag's source is known only while a real drag runs, which the offscreen
-    // platform cannot do; the end-to-end tests drag from the main list.
-    if (source != QLatin1String("none"))
-        QSKIP("needs a real drag");
+    // platform cannot do: the sources are judged as a drag would give them, and
+    // the end-to-end tests drag from the main list for real.
+    const QObject *sources[] = {teamViewOf(mainWindow), &list, &button};
+    const QStringList names{"Teams", "list", "button"};
+    if (source != QLatin1String("none")) {
+        QCOMPARE(TeamWindow::acceptsDragFrom(sources[names.indexOf(source)]), accepted);
+        return;
+    }
     TeamWindow *window = program.open(QStringLiteral("alpha.rob"));
     QMimeData mime;
     mime.setText(QStringLiteral("bravo"));
