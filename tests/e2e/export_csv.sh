@@ -12,10 +12,7 @@ start_program
 # export NAME KEY CAPTION: the command's key, NAME typed into its prompt, then its closing message.
 export_to() {
   press "$main" "$2"
-  local prompt
-  prompt=$(window "$3")
-  type_text "$prompt" "$1"
-  press "$prompt" Return
+  answer_prompt "$3" "$1"
   answer_message Return
 }
 

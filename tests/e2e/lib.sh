@@ -367,6 +367,15 @@ drag() {
   xdotool mouseup 1
   sleep 0.5
 }
+# answer_prompt CAPTION TEXT: replaces the text of the input prompt of that caption and presses Return.
+answer_prompt() {
+  local prompt
+  prompt=$(window "$1")
+  press "$prompt" ctrl+a BackSpace
+  type_text "$prompt" "$2"
+  press "$prompt" Return
+}
+
 
 # answer_message KEY: a message box of the program is shown; KEY answers it.
 # Another box may follow at once, so this waits for this one to go.

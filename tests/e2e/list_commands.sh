@@ -11,15 +11,6 @@ keep_copy alpha.rob
 keep_copy bravo.rob
 start_program
 
-# answer_prompt CAPTION TEXT: replaces the prompt's text and presses Return.
-answer_prompt() {
-  local prompt
-  prompt=$(window "$1")
-  press "$prompt" ctrl+a BackSpace
-  type_text "$prompt" "$2"
-  press "$prompt" Return
-}
-
 step "New Team with F9: the prompt takes a name and the team's window opens"
 press "$main" F9
 answer_prompt FileName charlie

@@ -9,14 +9,6 @@ put alpha.rob "#rup" "<**********>"
 put bravo.rob "!limbo" "<**********>"
 start_program
 
-answer_prompt() {
-  local prompt
-  prompt=$(window "$1")
-  press "$prompt" ctrl+a BackSpace
-  type_text "$prompt" "$2"
-  press "$prompt" Return
-}
-
 step "New Team charlie"
 press "$main" F9
 answer_prompt FileName charlie
