@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A layout asking for a panel or images larger than any screen: opening a team
-# shows a message instead of building them (its text is checked by the unit tests), and the program's memory stays small. A
-# panel at the bound still opens.
+# shows a message instead of building them (its text is checked by the unit
+# tests), and the program's memory stays small. A panel at the bound still opens.
 source "$(dirname "$0")/lib.sh"
 begin huge_layout "$3"
 copy_program "$1" "$2"
