@@ -16,6 +16,8 @@ class AppProgramLock : public QObject
 private slots:
     void secondCopyIsRefused();
     void lockLeftByADeadProcessIsTakenOver();
+    void lockNamingNoOwnerIsTakenOver_data();
+    void lockNamingNoOwnerIsTakenOver();
 };
 
 void AppProgramLock::secondCopyIsRefused()
@@ -53,6 +55,26 @@ void AppProgramLock::lockLeftByADeadProcessIsTakenOver()
     QVERIFY(next.acquire());
     ProgramLock third(folder.folder());
     QVERIFY(!third.acquire());
+}
+
+void AppProgramLock::lockNamingNoOwnerIsTakenOver_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::newRow("empty, as after a power cut") << QByteArray();
+    QTest::newRow("cut off") << QByteArray("12");
+    QTest::newRow("not a lock") << QByteArray("#rup\r\n<**********>\r\n");
+}
+
+void AppProgramLock::lockNamingNoOwnerIsTakenOver()
+{
+    QFETCH(QByteArray, contents);
+    TestFolder folder;
+    folder.write(ProgramFolder::lockName, contents);
+
+    ProgramLock next(folder.folder());
+    QVERIFY(next.acquire());
+    ProgramLock second(folder.folder());
+    QVERIFY(!second.acquire());
 }
 
 QTEST_GUILESS_MAIN(AppProgramLock)
