@@ -9,9 +9,6 @@
 
 namespace {
 
-const QStringList ownNames = {QStringLiteral("teams.lst"), QStringLiteral("teams.bak"), QStringLiteral("edit.dat"),
-                              QStringLiteral("bksub.jpg"), QStringLiteral("dudozive.lock")};
-
 bool inFolder(const ProgramFolder &folder, const QFileInfo &target)
 {
     return QDir(target.absolutePath()).canonicalPath() == QDir(folder.path()).canonicalPath();
@@ -25,9 +22,8 @@ void checkExportTarget(const ProgramFolder &folder, const QString &path)
     const QString name = target.fileName();
     if (target.isSymLink())
         throw Failure(QStringLiteral("%1 is a link; the program does not write through links").arg(name));
-    // Compared ignoring case, as the program's files are on a system that does.
-    const bool ownName = ownNames.contains(name, Qt::CaseInsensitive)
-        || name.endsWith(QLatin1String(".rob"), Qt::CaseInsensitive);
+    const bool ownName =
+        ProgramFolder::isProgramsOwnName(name) || name.endsWith(QLatin1String(".rob"), Qt::CaseInsensitive);
     if (ownName && inFolder(folder, target))
         throw Failure(QStringLiteral("%1 is one of the program's own files and cannot be exported to").arg(name));
 }

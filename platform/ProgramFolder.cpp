@@ -27,7 +27,8 @@ QString ProgramFolder::teamFilePath(const QString &teamName) const
 bool ProgramFolder::isProgramsOwnName(const QString &name)
 {
     for (const QString *own : {&teamListName, &teamListBackupName, &layoutName, &defaultPictureName, &lockName}) {
-        if (name == *own)
+        // Ignoring case, as on the file systems that do.
+        if (name.compare(*own, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
