@@ -30,7 +30,7 @@ struct LayoutColumns
 LayoutColumns readLayout(const ProgramFolder &folder)
 {
     LayoutColumns columns;
-    LayoutReader layout(folder.filePath(QStringLiteral("edit.dat")));
+    LayoutReader layout(folder.filePath(ProgramFolder::layoutName));
     while (const std::optional<LayoutRecord> record = layout.next()) {
         switch (record->kind) {
         case LayoutRecord::Kind::CheckBox:
@@ -73,7 +73,7 @@ TeamValues readTeam(const ProgramFolder &folder, const LayoutColumns &layout, co
             values.notes.append(entry.text.mid(1));
             break;
         case TeamFile::Entry::Kind::Picture:
-            if (layout.hasImage && FileServices::fileExists(folder.resolve(entry.text)))
+            if (layout.hasImage && FileServices::readableFileExists(folder.resolve(entry.text)))
                 values.picture = entry.text;
             break;
         case TeamFile::Entry::Kind::EditText:
@@ -135,7 +135,9 @@ void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QStri
 {
     const LayoutColumns layout = readLayout(folder);
     const QString defaultPicture =
-        FileServices::fileExists(folder.filePath(QStringLiteral("bksub.jpg"))) ? QStringLiteral("bksub.jpg") : QString();
+        FileServices::readableFileExists(folder.filePath(ProgramFolder::defaultPictureName))
+        ? ProgramFolder::defaultPictureName
+        : QString();
 
     TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
     const QStringList header = QStringList{QStringLiteral("Team")} + layout.checkBoxCaptions + layout.editTexts
