@@ -233,10 +233,14 @@ Filter lanczosFilter(int source, int target)
     return filter;
 }
 
-// picture (QImage::Format_RGB32) resized to target in one step with a
+// picture (QImage::Format_RGB32) reduced to target in one step with a
 // Lanczos-3 filter: sharper than an average of blocks, and what image editors use.
 QImage resampled(const QImage &picture, QSize target)
 {
+    // Enlarging has no detail to keep, and a small picture in a large image
+    // would cost the filter seconds: Qt's bilinear scaling does it.
+    if (target.width() >= picture.width() && target.height() >= picture.height())
+        return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const Filter columns = lanczosFilter(picture.width(), target.width());
     const Filter rows = lanczosFilter(picture.height(), target.height());
     QImage result(target, QImage::Format_RGB32);
