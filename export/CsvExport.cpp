@@ -5,6 +5,7 @@
 #include "TeamFile.h"
 #include "TextFile.h"
 
+#include <QHash>
 #include <QList>
 
 #include <algorithm>
@@ -16,7 +17,8 @@ struct TeamValues
 {
     QList<TeamFile::Mark> marks;
     QStringList edits;
-    QStringList notes;
+    // The memo lines without their "-", one per line.
+    QString notes;
     QString picture;
 };
 
@@ -54,13 +56,36 @@ LayoutColumns readLayout(const ProgramFolder &folder)
 // "!" making it bold for good; an edit line replacing the layout's text; a
 // picture line only with an image in the layout and only when its file is
 // there, else the default picture the panel starts with.
-TeamValues readTeam(const ProgramFolder &folder, const LayoutColumns &layout, const QString &defaultPicture,
+// Whether each picture named so far is there: most teams show the same one.
+class PictureFiles
+{
+public:
+    explicit PictureFiles(const ProgramFolder &folder)
+        : m_folder(folder)
+    {
+    }
+
+    bool exist(const QString &name)
+    {
+        const auto known = m_exist.constFind(name);
+        if (known != m_exist.cend())
+            return *known;
+        return *m_exist.insert(name, FileServices::readableFileExists(m_folder.resolve(name)));
+    }
+
+private:
+    const ProgramFolder &m_folder;
+    QHash<QString, bool> m_exist;
+};
+
+TeamValues readTeam(PictureFiles &pictures, const LayoutColumns &layout, const QString &defaultPicture,
                     const QString &path)
 {
     TeamValues values;
     values.marks.fill(TeamFile::Mark::Unchecked, layout.checkBoxCaptions.size());
     values.edits = layout.editTexts;
     values.picture = layout.hasImage ? defaultPicture : QString();
+    int noteLines = 0;
     TeamFile::read(path, [&](const TeamFile::Entry &entry) {
         switch (entry.kind) {
         case TeamFile::Entry::Kind::Mark:
@@ -70,10 +95,12 @@ TeamValues readTeam(const ProgramFolder &folder, const LayoutColumns &layout, co
             }
             break;
         case TeamFile::Entry::Kind::MemoLine:
-            values.notes.append(entry.text.mid(1));
+            if (noteLines++ > 0)
+                values.notes += u'\n';
+            values.notes += QStringView(entry.text).mid(1);
             break;
         case TeamFile::Entry::Kind::Picture:
-            if (layout.hasImage && FileServices::readableFileExists(folder.resolve(entry.text)))
+            if (layout.hasImage && pictures.exist(entry.text))
                 values.picture = entry.text;
             break;
         case TeamFile::Entry::Kind::EditText:
@@ -115,17 +142,19 @@ QString markText(TeamFile::Mark mark)
 
 QByteArray csvField(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
+    QByteArray bytes = text.toUtf8();
     if (std::none_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }))
         return bytes;
+    // Quotes doubled in one pass: a team's notes, with their line breaks, are quoted whole.
     QByteArray quoted;
     quoted.reserve(bytes.size() + 8);
     quoted += '"';
-    for (const char c : bytes) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
+    qsizetype from = 0;
+    for (qsizetype quote; (quote = bytes.indexOf('"', from)) >= 0; from = quote + 1) {
+        quoted.append(bytes.constData() + from, quote + 1 - from);
+        quoted += '"';
     }
+    quoted.append(bytes.constData() + from, bytes.size() - from);
     quoted += '"';
     return quoted;
 }
@@ -144,14 +173,15 @@ void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QStri
         + QStringList{QStringLiteral("Notes"), QStringLiteral("Picture")};
     // The byte-order mark tells spreadsheets the file is UTF-8.
     output.writeLine(QByteArrayView("\xEF\xBB\xBF" + csvRow(header)));
+    PictureFiles pictures(folder);
     QStringList fields;
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
-        const TeamValues values = readTeam(folder, layout, defaultPicture, path);
+        const TeamValues values = readTeam(pictures, layout, defaultPicture, path);
         fields = {team};
         for (TeamFile::Mark mark : values.marks)
             fields.append(markText(mark));
         fields += values.edits;
-        fields.append(values.notes.join(u'\n'));
+        fields.append(values.notes);
         fields.append(values.picture);
         output.writeLine(QByteArrayView(csvRow(fields)));
     });

@@ -40,7 +40,8 @@ void forEachTeamFile(const ProgramFolder &folder, const QStringList &rows, Expor
         } else if (!seen.contains(row)) {
             seen.insert(row);
             const QString path = folder.teamFilePath(row);
-            if (FileServices::fileExists(path)) {
+            // Read, not written: a link leading nowhere is a team without a file.
+            if (FileServices::readableFileExists(path)) {
                 write(row, path);
                 ++outcome.exported;
             } else {
