@@ -96,9 +96,11 @@ std::optional<LayoutRecord> LayoutReader::next()
     const int top = readNumber();
     const int width = readNumber();
     const int height = readNumber();
+    // The size as read: a rectangle works its size out again from its edges,
+    // which a far negative size takes past the whole numbers.
+    if (beyondLargestSide(QSize(width, height)))
+        throw tooLarge(record.kind, QSize(width, height));
     record.bounds = boundsOf(left, top, width, height);
-    if (beyondLargestSide(record.bounds.size()))
-        throw tooLarge(record.kind, record.bounds.size());
     switch (record.kind) {
     case LayoutRecord::Kind::CheckBox:
     case LayoutRecord::Kind::Edit:
