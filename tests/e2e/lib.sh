@@ -231,14 +231,19 @@ expect_running() {
 }
 
 expect_ended() {
+  wait_for_end "$program_pid" "the program"
+  program_pid=""
+}
+
+# wait_for_end PID WHAT: the process ends within the wait limit.
+wait_for_end() {
   local tries=0
-  while kill -0 "$program_pid" 2>/dev/null; do
+  while kill -0 "$1" 2>/dev/null; do
     tries=$((tries + 1))
-    [ "$tries" -le "$wait_limit_tenths" ] || fail "the program ended" "it is still running"
+    [ "$tries" -le "$wait_limit_tenths" ] || fail "$2 ended" "it is still running"
     sleep 0.1
   done
-  wait "$program_pid" 2>/dev/null || true
-  program_pid=""
+  wait "$1" 2>/dev/null || true
 }
 
 visible_windows() {

@@ -19,13 +19,7 @@ step "a second copy on the same folder says so and ends"
 (cd / && exec "$folder/Dudozive") >"$work/second.log" 2>&1 &
 second_pid=$!
 answer_message Return
-tries=0
-while kill -0 "$second_pid" 2>/dev/null; do
-  tries=$((tries + 1))
-  [ "$tries" -le "$wait_limit_tenths" ] || fail "the second copy ended" "it is still running"
-  sleep 0.1
-done
-wait "$second_pid" 2>/dev/null || true
+wait_for_end "$second_pid" "the second copy"
 [ "$(visible_windows Dudozive | wc -l)" -eq 1 ] || fail "one main window" "$(visible_windows Dudozive | wc -l)"
 
 step "the second copy touched no file"
