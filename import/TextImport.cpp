@@ -86,7 +86,7 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
             }
             const QString target = folder.teamFilePath(name);
             // A link counts as a file that is there, so nothing is written through it.
-            if (FileServices::fileExists(target) || QFileInfo(target).isSymLink()) {
+            if (FileServices::fileExists(target)) {
                 if (!leftAlone.contains(name)) {
                     leftAlone.insert(name);
                     outcome.leftAlone.append(name);

@@ -203,7 +203,7 @@ TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
         const QFileInfo info(fileName);
         if (info.isDir())
             throw Failure::accessDenied();
-        if (info.isSymLink() || info.exists())
+        if (FileServices::fileExists(fileName))
             throw Failure(QStringLiteral("File already exists"));
         errno = 0;
         const int fd = openUnnamed(fileName);
