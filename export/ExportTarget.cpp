@@ -20,8 +20,8 @@ void checkExportTarget(const ProgramFolder &folder, const QString &path)
 {
     const QFileInfo target(path);
     const QString name = target.fileName();
-    if (target.isSymLink())
-        throw Failure(QStringLiteral("%1 is a link; the program does not write through links").arg(name));
+    // Before the question whether to replace it: the writer would refuse it later.
+    FileServices::refuseLink(path);
     const bool ownName =
         ProgramFolder::isProgramsOwnName(name) || name.endsWith(QLatin1String(".rob"), Qt::CaseInsensitive);
     if (ownName && inFolder(folder, target))

@@ -133,9 +133,9 @@ void TestExport::ownFilesAndLinksRefused_data()
             QTest::addRow("%s, %s", command, name) << command << name << own.arg(QLatin1String(name));
         QTest::addRow("%s, the folder's own path", command) << command << "%F/teams.lst" << own.arg("teams.lst");
         QTest::addRow("%s, a link", command) << command << "link.txt"
-                                             << "link.txt is a link; the program does not write through links";
+                                             << "link.txt is a link; the program writes only its own files";
         QTest::addRow("%s, a dangling link", command) << command << "dangling.txt"
-                                                      << "dangling.txt is a link; the program does not write through links";
+                                                      << "dangling.txt is a link; the program writes only its own files";
     }
 }
 
