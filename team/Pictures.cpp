@@ -96,10 +96,8 @@ QImage loadPicture(const QString &fileName)
 
 void showFittedJpeg(ImageControl &image, const QString &fileName)
 {
-    // The picture is drawn on a bitmap of the image's own size, which a layout may make any size.
-    if (beyondAllocationLimit(image.size()))
-        throw Failure::imageTooLarge(image.size());
-    // Decoded for the screen's pixels, so a scaled screen shows it sharp.
+    // Decoded and drawn in the screen's pixels, so a scaled screen shows it sharp;
+    // that bitmap is as large as a layout makes the image.
     const qreal ratio = image.devicePixelRatioF();
     const QSize devicePixels = (QSizeF(image.size()) * ratio).toSize();
     if (beyondAllocationLimit(devicePixels))
