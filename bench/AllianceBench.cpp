@@ -11,7 +11,9 @@
 #include "TestFolder.h"
 
 #include <QApplication>
+#include <QPainter>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -68,28 +70,60 @@ public:
 
     void drop(TeamWindow &window, int n) { window.addTeam(teamName(n)); }
 
+    // A one-team window's size: what each panel adds to its width, and its height.
+    QSize windowSize()
+    {
+        const std::unique_ptr<TeamWindow> window = open(1);
+        return window->size();
+    }
+
 private:
     TestFolder m_folder;
     Pictures m_pictures;
 };
 
-enum class Repaint { Left, Included };
-
-// Dropping team n onto a window that shows the n - 1 before it, with or
-// without the window's repaint that follows; checks that only the new panel
-// was built and no other panel's picture decoded.
-Sample dropSample(Alliance &alliance, int n, Repaint repaint)
+// Counts the paint events that reach the given panels or their controls.
+class PaintCounter : public QObject
 {
-    return [&alliance, n, repaint] {
+public:
+    explicit PaintCounter(QList<TeamPanel *> panels)
+        : m_panels(std::move(panels))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType())
+            return false;
+        const auto *widget = static_cast<const QWidget *>(watched);
+        if (std::any_of(m_panels.cbegin(), m_panels.cend(),
+                        [widget](const TeamPanel *panel) { return panel == widget || panel->isAncestorOf(widget); }))
+            ++count;
+        return false;
+    }
+
+private:
+    QList<TeamPanel *> m_panels;
+};
+
+// Dropping team n onto a window that shows the n - 1 before it, and the
+// repaint that follows; checks that only the new panel was built and
+// painted, and no other panel's picture decoded.
+Sample dropSample(Alliance &alliance, int n)
+{
+    return [&alliance, n] {
         const std::unique_ptr<TeamWindow> window = alliance.open(n - 1);
         const int widgetsBefore = widgetCount(*window);
         const int decodesBefore = jpegDecodeCount();
         const double seconds = timeOf([&] {
             alliance.drop(*window, n - 1);
-            if (repaint == Repaint::Included)
-                settle();
+            settle();
         });
-        settle();
         require(window->panels().size() == n, QStringLiteral("the drop added no panel"));
         const int built = widgetCount(*window) - widgetsBefore;
         require(built == 1 + int(window->panels().at(n - 1)->findChildren<QWidget *>().size()),
@@ -97,6 +131,32 @@ Sample dropSample(Alliance &alliance, int n, Repaint repaint)
         require(jpegDecodeCount() - decodesBefore <= alliance.decodesPerDrop(),
                 QStringLiteral("the drop decoded other panels' pictures"));
         return seconds;
+    };
+}
+
+// The paint events a drop of team n sends to the panels shown before it.
+int paintsOfEarlierPanels(Alliance &alliance, int n)
+{
+    const std::unique_ptr<TeamWindow> window = alliance.open(n - 1);
+    PaintCounter paints(window->panels());
+    alliance.drop(*window, n - 1);
+    settle();
+    return paints.count;
+}
+
+// What keeping the pixels of n - 1 panels costs at least when the window
+// grows to n: a new image as wide, and the old pixels copied into it.
+Sample keptPixelsSample(const QSize &panel, int n)
+{
+    return [panel, n] {
+        QImage shown(panel.width() * (n - 1), panel.height(), QImage::Format_RGB32);
+        shown.fill(Qt::lightGray);
+        return timeOf([&] {
+            QImage grown(panel.width() * n, panel.height(), QImage::Format_RGB32);
+            QPainter painter(&grown);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.drawImage(0, 0, shown);
+        });
     };
 }
 
@@ -114,15 +174,28 @@ void benchDecodes(Alliance &alliance)
                 QString::number(decodes), QStringLiteral("1 decode"), decodes == 1);
 }
 
-Row dropRow(Alliance &alliance, const QString &what, Repaint repaint, const QString &memory)
+Row dropRow(Alliance &alliance, const QString &what, const QString &figures)
 {
-    const QString then = repaint == Repaint::Included ? QStringLiteral(", then the repaint") : QString();
+    const int paints = paintsOfEarlierPanels(alliance, allianceSize);
     Row row;
-    row.name = QStringLiteral("drop the %1th team on an alliance%2%3").arg(allianceSize).arg(what, then);
-    row.referenceName = QStringLiteral("drop the 2nd team") + then;
-    row.timing = compare(dropSample(alliance, allianceSize, repaint), dropSample(alliance, 2, repaint));
+    row.name = QStringLiteral("drop the %1th team on an alliance%2, then the repaint").arg(allianceSize).arg(what);
+    row.referenceName = QStringLiteral("drop the 2nd team, then the repaint");
+    row.timing = compare(dropSample(alliance, allianceSize), dropSample(alliance, 2));
     row.maxRatio = 1.5;
-    row.memory = memory;
+    row.memory = figures + QStringLiteral("; %1 paint events to the %2 panels before").arg(paints).arg(allianceSize - 1);
+    row.otherTarget = QStringLiteral("0 paint events to the panels before");
+    row.otherHolds = paints == 0;
+    return row;
+}
+
+// The least a window keeping its pixels does when it grows by a panel.
+Row keptPixelsRow(const QSize &panel)
+{
+    Row row;
+    row.name = QStringLiteral("copy the pixels of %1 panels into an image %2 panels wide").arg(allianceSize - 1).arg(allianceSize);
+    row.referenceName = QStringLiteral("the same from 1 panel into 2");
+    row.timing = compare(keptPixelsSample(panel, allianceSize), keptPixelsSample(panel, 2));
+    row.memory = QStringLiteral("%1 x %2 pixels per panel").arg(panel.width()).arg(panel.height());
     return row;
 }
 
@@ -139,14 +212,13 @@ int main(int argc, char *argv[])
     benchDecodes(shared);
 
     progress(QStringLiteral("alliance: drops"));
-    const QString sharedMemory = QStringLiteral("1 panel built, 0 decodes per drop");
-    printRow(dropRow(shared, QString(), Repaint::Left, sharedMemory));
-    printRow(dropRow(shared, QString(), Repaint::Included, sharedMemory));
+    printRow(dropRow(shared, QString(), QStringLiteral("1 panel built, 0 decodes per drop")));
+    printRow(keptPixelsRow(shared.windowSize()));
 
     progress(QStringLiteral("alliance with a photo per team: writing the program folder"));
     Alliance ownPhotos(Pictures::OnePerTeam);
     progress(QStringLiteral("alliance with a photo per team: drops"));
-    printRow(dropRow(ownPhotos, QStringLiteral(" with a photo per team (4000x3000)"), Repaint::Included,
+    printRow(dropRow(ownPhotos, QStringLiteral(" with a photo per team (4000x3000)"),
                      QStringLiteral("1 panel built, its photo and bksub.jpg decoded")));
     return 0;
 }

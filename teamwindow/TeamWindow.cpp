@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Failure.h"
+#include "GrowingWindow.h"
 #include "Guard.h"
 #include "ListBoxes.h"
 #include "Names.h"
@@ -115,7 +116,9 @@ void TeamWindow::bringToFront()
 
 void TeamWindow::setClientSize(int width, int height)
 {
-    resize(width, height + menuBar()->sizeHint().height());
+    // A drop widens the window by one panel; the panels shown before keep their pixels.
+    const QRect panels(0, 0, m_client->width(), m_panels.constFirst()->height());
+    growWindow(this, QSize(width, height + menuBar()->sizeHint().height()), m_client, panels);
 }
 
 void TeamWindow::addTeam(const QString &teamName)

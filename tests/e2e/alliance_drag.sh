@@ -17,6 +17,7 @@ team=$(window "Viewing: alpha")
 expect_geometry "$team" 218 10 "$panel_width" -
 geometry "$team"
 single_height=$height
+alpha_panel=$(pixels_digest "$team" 0 "$(menu_height "$team")" "$panel_width" "$panel_height")
 
 step "drag bravo from the main list onto the team window's list"
 drag "$main" 60 $((list_top + row_height + row_height / 2)) "$team" 100 "$(team_row_y "$team" 3)"
@@ -24,6 +25,9 @@ alliance=$(window "Viewing: Alliance")
 [ "$alliance" = "$team" ] || fail "the same window renamed" "another window $alliance"
 expect_no_window "Viewing: alpha"
 expect_geometry "$team" 218 10 $((2 * panel_width)) "$single_height"
+# The window grew keeping alpha's pixels; they are still exactly alpha's panel.
+found=$(pixels_digest "$team" 0 "$(menu_height "$team")" "$panel_width" "$panel_height")
+[ "$found" = "$alpha_panel" ] || fail "alpha's panel showing as before the drop" "other pixels"
 
 step "mark a box of bravo, the second panel"
 mark_checkbox "$team" 4 1

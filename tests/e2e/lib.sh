@@ -535,6 +535,11 @@ colour_at() {
   import -window "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n 1
 }
 
+# pixels_digest ID X Y WIDTH HEIGHT: a digest of the pixels of a region of the window.
+pixels_digest() {
+  import -window "$1" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | sha1sum | cut -d' ' -f1
+}
+
 # colour_count ID X Y WIDTH HEIGHT: how many distinct colours a region of the window holds.
 colour_count() {
   import -window "$1" -crop "$4x$5+$2+$3" +repage -format '%k' info:
