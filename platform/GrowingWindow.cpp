@@ -70,28 +70,25 @@ bool canKeepPixels(QWidget *window, const QSize &size)
            && window->windowHandle() && window->windowHandle()->isExposed();
 }
 
-} // namespace
-
-void growWindow(QWidget *window, const QSize &size, QWidget *area, const QRect &kept)
+// Grows the window as growWindow says, or returns false without resizing it.
+bool growKeepingPixels(QWidget *window, const QSize &size, QWidget *area, const QRect &kept)
 {
-    if (!canKeepPixels(window, size)) {
-        window->resize(size);
-        return;
-    }
+    if (!canKeepPixels(window, size))
+        return false;
     // Pending layouts and paints first: the pixels kept must be the ones due
     // now, and a layout settled later would repaint the area whole.
     if (QLayout *layout = window->layout())
         layout->activate();
     paintPending(window);
     const QImage *shown = shownPixels(window);
-    if (!shown) {
-        window->resize(size);
-        return;
-    }
+    if (!shown)
+        return false;
     const int ratio = qRound(shown->devicePixelRatio());
     const QRect inWindow(area->mapTo(window, kept.topLeft()), kept.size());
     // A copy: the backing store may free or reuse its memory when it grows.
     QImage pixels = shown->copy(QRect(inWindow.topLeft() * ratio, inWindow.size() * ratio));
+    if (pixels.isNull())
+        return false;
     pixels.setDevicePixelRatio(ratio);
     PixelCover cover(std::move(pixels), kept, area);
     cover.raise();
@@ -102,4 +99,13 @@ void growWindow(QWidget *window, const QSize &size, QWidget *area, const QRect &
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
     window->repaint();
     cover.leave();
+    return true;
+}
+
+} // namespace
+
+void growWindow(QWidget *window, const QSize &size, QWidget *area, const QRect &kept)
+{
+    if (!growKeepingPixels(window, size, area, kept))
+        window->resize(size);
 }

@@ -33,6 +33,7 @@ run_at() {
   menu=$((height - s * (panel_height + gap_above_list + list_height)))
   import -window "$team" -crop "$((s * picture_w))x$((s * picture_h))+$((s * picture_x))+$((menu + s * picture_y))" \
     +repage "$work/$s-picture.png"
+  alpha_panel=$(pixels_digest "$team" 0 "$menu" $((s * panel_width)) $((s * panel_height)))
 
   step "at ${s}x: drop bravo on the team window's list"
   drag "$main" 60 $((list_top + s * (row_height + row_height / 2))) "$team" $((s * 100)) $((height - s * 10))
@@ -40,6 +41,8 @@ run_at() {
   sleep 0.5
   geometry "$team"
   echo "$width $height" >"$work/$s.alliance"
+  found=$(pixels_digest "$team" 0 "$menu" $((s * panel_width)) $((s * panel_height)))
+  [ "$found" = "$alpha_panel" ] || fail "alpha's panel at ${s}x showing as before the drop" "other pixels"
   import -window "$team" "$work/$s-alliance.png"
   exit_program
 }
