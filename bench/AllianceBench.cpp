@@ -112,8 +112,8 @@ private:
 };
 
 // Dropping team n onto a window that shows the n - 1 before it, and the
-// repaint that follows; checks that only the new panel was built and
-// painted, and no other panel's picture decoded.
+// repaint that follows; checks that only the new panel was built and no
+// other panel's picture decoded.
 Sample dropSample(Alliance &alliance, int n)
 {
     return [&alliance, n] {
