@@ -1,6 +1,6 @@
-#include "AboutDialog.h"
+#include "app/AboutDialog.h"
 
-#include "Application.h"
+#include "app/Application.h"
 
 #include <QFrame>
 #include <QGuiApplication>

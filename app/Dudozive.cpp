@@ -1,8 +1,8 @@
-#include "AboutDialog.h"
-#include "Application.h"
-#include "Dialogs.h"
-#include "MainWindow.h"
-#include "ProgramLock.h"
+#include "app/AboutDialog.h"
+#include "app/Application.h"
+#include "platform/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/ProgramLock.h"
 
 #include <QApplication>
 

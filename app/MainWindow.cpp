@@ -1,16 +1,16 @@
-#include "MainWindow.h"
+#include "app/MainWindow.h"
 
-#include "AboutDialog.h"
-#include "CsvExport.h"
-#include "Failure.h"
-#include "FileServices.h"
-#include "Guard.h"
-#include "ListBoxes.h"
-#include "Names.h"
-#include "TeamListModel.h"
-#include "TeamWindow.h"
-#include "TextExport.h"
-#include "TextImport.h"
+#include "app/AboutDialog.h"
+#include "export/CsvExport.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
+#include "platform/Guard.h"
+#include "platform/ListBoxes.h"
+#include "platform/Names.h"
+#include "app/TeamListModel.h"
+#include "teamwindow/TeamWindow.h"
+#include "export/TextExport.h"
+#include "import/TextImport.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "ExportTarget.h"
-#include "ProgramFolder.h"
+#include "platform/Dialogs.h"
+#include "export/ExportTarget.h"
+#include "platform/ProgramFolder.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ProgramLock.h"
+#include "app/ProgramLock.h"
 
 ProgramLock::ProgramLock(const ProgramFolder &folder)
     : m_lock(folder.filePath(ProgramFolder::lockName))

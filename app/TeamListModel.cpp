@@ -1,4 +1,4 @@
-#include "TeamListModel.h"
+#include "app/TeamListModel.h"
 
 #include <QMimeData>
 #include <QScopeGuard>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TeamList.h"
+#include "records/TeamList.h"
 
 #include <QAbstractListModel>
 #include <QStringList>

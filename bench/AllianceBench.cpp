@@ -1,14 +1,14 @@
 // Alliances of thirty panels: all showing the default picture, or a photo of
 // their own per team.
 
-#include "Fixtures.h"
-#include "Harness.h"
-#include "ImageControl.h"
-#include "JpegPicture.h"
-#include "PictureCache.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
-#include "TestFolder.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "team/ImageControl.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureCache.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
+#include "tests/support/TestFolder.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,8 +1,8 @@
-#include "Fixtures.h"
+#include "bench/Fixtures.h"
 
-#include "Harness.h"
-#include "TestFolder.h"
-#include "JpegFixtures.h"
+#include "bench/Harness.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/JpegFixtures.h"
 
 #include <QFile>
 

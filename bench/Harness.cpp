@@ -1,4 +1,4 @@
-#include "Harness.h"
+#include "bench/Harness.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -2,12 +2,12 @@
 // and Export CSV of 10,000 teams x 30 lines, each against plain stdio doing
 // the same reads and writes.
 
-#include "Dialogs.h"
-#include "Fixtures.h"
-#include "Harness.h"
-#include "MainWindow.h"
-#include "TeamListModel.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "app/MainWindow.h"
+#include "app/TeamListModel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,13 +1,13 @@
 // Load Text of a combined file of 10,000 teams, 30 lines each, against a
 // plain program writing the same files.
 
-#include "Dialogs.h"
-#include "Fixtures.h"
-#include "Harness.h"
-#include "MainWindow.h"
-#include "TeamListModel.h"
-#include "TestFolder.h"
-#include "TextImport.h"
+#include "platform/Dialogs.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "app/MainWindow.h"
+#include "app/TeamListModel.h"
+#include "tests/support/TestFolder.h"
+#include "import/TextImport.h"
 
 #include <QApplication>
 #include <QDir>

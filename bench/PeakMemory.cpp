@@ -1,6 +1,6 @@
-#include "PeakMemory.h"
+#include "bench/PeakMemory.h"
 
-#include "Harness.h"
+#include "bench/Harness.h"
 
 #include <QFile>
 

@@ -4,15 +4,14 @@
 //   bench_picture [photo.jpg ...]   also measures these photos (the table's
 //                                   synthetic pictures are written each run)
 
-#include "Fixtures.h"
-#include "Harness.h"
-#include "ImageControl.h"
-#include "JpegFixtures.h"
-#include "JpegPicture.h"
-#include "PeakMemory.h"
-#include "PictureCache.h"
-#include "Pictures.h"
-#include "TestFolder.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "team/ImageControl.h"
+#include "tests/support/JpegFixtures.h"
+#include "pictures/JpegDecoder.h"
+#include "bench/PeakMemory.h"
+#include "pictures/PictureCache.h"
+#include "tests/support/TestFolder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,11 +1,11 @@
 // Start-up to the first shown main window with a long team list.
 
-#include "Dialogs.h"
-#include "Fixtures.h"
-#include "Harness.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamListModel.h"
+#include "platform/Dialogs.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "app/TeamListModel.h"
 
 #include <QApplication>
 #include <QListView>

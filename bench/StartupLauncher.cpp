@@ -3,11 +3,11 @@
 // checks that the list shows TEAMS rows and prints the steady clock, in nanoseconds, once the main window is first
 // painted, so the benchmark that started it can time it from before exec.
 
-#include "AboutDialog.h"
-#include "Application.h"
-#include "Dialogs.h"
-#include "Harness.h"
-#include "MainWindow.h"
+#include "app/AboutDialog.h"
+#include "app/Application.h"
+#include "platform/Dialogs.h"
+#include "bench/Harness.h"
+#include "app/MainWindow.h"
 
 #include <QApplication>
 #include <QListView>

@@ -1,12 +1,12 @@
 // Saving and reading a team file whose memo holds 5,000 lines, against raw
 // writes and reads of the same bytes.
 
-#include "Dialogs.h"
-#include "Fixtures.h"
-#include "Harness.h"
-#include "TeamFile.h"
-#include "TeamPanel.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "records/TeamFile.h"
+#include "team/TeamPanel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 // A change of a long team list: the row itself and the backup of the whole
 // list written after it.
 
-#include "Fixtures.h"
-#include "Harness.h"
-#include "TeamListModel.h"
-#include "TestFolder.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "app/TeamListModel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "CsvExport.h"
+#include "export/CsvExport.h"
 
-#include "FileServices.h"
-#include "Layout.h"
-#include "TeamFile.h"
-#include "TextFile.h"
+#include "platform/FileServices.h"
+#include "records/Layout.h"
+#include "records/TeamFile.h"
+#include "platform/TextFile.h"
 
 #include <QHash>
 #include <QList>

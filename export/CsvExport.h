@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportTarget.h"
+#include "export/ExportTarget.h"
 
 #include <QByteArray>
 #include <QString>

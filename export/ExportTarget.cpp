@@ -1,7 +1,7 @@
-#include "ExportTarget.h"
+#include "export/ExportTarget.h"
 
-#include "Failure.h"
-#include "FileServices.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
 
 #include <QDir>
 #include <QFileInfo>

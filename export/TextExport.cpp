@@ -1,6 +1,6 @@
-#include "TextExport.h"
+#include "export/TextExport.h"
 
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
 void exportCombinedText(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
                         ExportOutcome &outcome, const ExportProgress &advance)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExportTarget.h"
+#include "export/ExportTarget.h"
 
 // Writes the combined text file that Load Text reads: for each listed team
 // with a file, "$" and its name, then its file's "!", "#" and "-" lines as

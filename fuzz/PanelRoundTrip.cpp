@@ -1,8 +1,8 @@
-#include "PanelRoundTrip.h"
+#include "fuzz/PanelRoundTrip.h"
 
-#include "Failure.h"
-#include "FuzzSupport.h"
-#include "TeamPanel.h"
+#include "platform/Failure.h"
+#include "fuzz/FuzzSupport.h"
+#include "team/TeamPanel.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "Failure.h"
-#include "TextImport.h"
+#include "platform/Failure.h"
+#include "import/TextImport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "FuzzSupport.h"
-#include "PanelRoundTrip.h"
+#include "fuzz/FuzzSupport.h"
+#include "fuzz/PanelRoundTrip.h"
 
 #include <QFile>
 

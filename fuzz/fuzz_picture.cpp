@@ -1,9 +1,8 @@
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "Failure.h"
-#include "ImageControl.h"
-#include "PictureCache.h"
-#include "Pictures.h"
+#include "platform/Failure.h"
+#include "team/ImageControl.h"
+#include "pictures/PictureCache.h"
 
 #include <QByteArrayView>
 

@@ -1,7 +1,7 @@
-#include "FuzzSupport.h"
+#include "fuzz/FuzzSupport.h"
 
-#include "Failure.h"
-#include "TeamList.h"
+#include "platform/Failure.h"
+#include "records/TeamList.h"
 
 #include <cstdlib>
 

@@ -1,9 +1,9 @@
-#include "TextImport.h"
+#include "import/TextImport.h"
 
-#include "Failure.h"
-#include "FileServices.h"
-#include "Names.h"
-#include "TextFile.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
+#include "platform/Names.h"
+#include "platform/TextFile.h"
 
 #include <QFileInfo>
 #include <QSet>

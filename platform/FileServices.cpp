@@ -1,6 +1,6 @@
-#include "FileServices.h"
+#include "platform/FileServices.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 
 #include <QDir>
 #include <QFile>

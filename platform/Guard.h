@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "Failure.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "ListBoxes.h"
+#include "platform/ListBoxes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

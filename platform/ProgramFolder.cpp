@@ -1,7 +1,7 @@
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
-#include "Failure.h"
-#include "TextFile.h"
+#include "platform/Failure.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
-#include "TextFile.h"
+#include "platform/TextFile.h"
 
-#include "Failure.h"
-#include "FileServices.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
 
 
 #include <QFileInfo>

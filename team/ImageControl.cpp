@@ -1,7 +1,36 @@
-#include "ImageControl.h"
+#include "team/ImageControl.h"
+
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureCache.h"
+#include "pictures/PictureLoader.h"
+#include "platform/Failure.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+namespace {
+
+void showFittedJpeg(ImageControl &image, const QString &fileName)
+{
+    // Decoded and drawn in the screen's pixels, so a scaled screen shows it sharp;
+    // that bitmap is as large as a layout makes the image.
+    const qreal ratio = image.devicePixelRatioF();
+    const QSize devicePixels = (QSizeF(image.size()) * ratio).toSize();
+    if (beyondAllocationLimit(devicePixels))
+        throw Failure::imageTooLarge(image.size());
+    QImage picture = cachedJpegFitted(fileName, devicePixels);
+    picture.setDevicePixelRatio(ratio);
+    image.setStretch(false);
+    QImage &canvas = image.canvas();
+    if (!canvas.isNull()) {
+        QPainter painter(&canvas);
+        painter.fillRect(image.rect(), QColor(128, 128, 128));
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+    image.update();
+}
+
+} // namespace
 
 ImageControl::ImageControl(QWidget *parent)
     : QWidget(parent)
@@ -65,4 +94,12 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *event)
             emit clicked();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void showPictureFile(ImageControl &image, const QString &fileName)
+{
+    if (fileName.toUpper().contains(u".JPG"))
+        showFittedJpeg(image, fileName);
+    else
+        image.setPicture(loadPicture(fileName));
 }

@@ -1,16 +1,15 @@
-#include "TeamPanel.h"
+#include "team/TeamPanel.h"
 
-#include "Checked.h"
-#include "Dialogs.h"
-#include "Failure.h"
-#include "FileServices.h"
-#include "Guard.h"
-#include "ImageControl.h"
-#include "Layout.h"
-#include "Names.h"
-#include "Pictures.h"
-#include "TeamFile.h"
-#include "TextFile.h"
+#include "platform/Checked.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
+#include "platform/Guard.h"
+#include "team/ImageControl.h"
+#include "records/Layout.h"
+#include "platform/Names.h"
+#include "records/TeamFile.h"
+#include "platform/TextFile.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,12 +1,11 @@
-#include "TeamWindow.h"
+#include "teamwindow/TeamWindow.h"
 
-#include "Dialogs.h"
-#include "Failure.h"
-#include "GrowingWindow.h"
-#include "Guard.h"
-#include "ListBoxes.h"
-#include "Names.h"
-#include "TeamPanel.h"
+#include "platform/Dialogs.h"
+#include "platform/Failure.h"
+#include "platform/Guard.h"
+#include "platform/ListBoxes.h"
+#include "platform/Names.h"
+#include "team/TeamPanel.h"
 
 #include <QCloseEvent>
 #include <QDragMoveEvent>
@@ -116,9 +115,7 @@ void TeamWindow::bringToFront()
 
 void TeamWindow::setClientSize(int width, int height)
 {
-    // A drop widens the window by one panel; the panels shown before keep their pixels.
-    const QRect panels(0, 0, m_client->width(), m_panels.constFirst()->height());
-    growWindow(this, QSize(width, height + menuBar()->sizeHint().height()), m_client, panels);
+    resize(width, height + menuBar()->sizeHint().height());
 }
 
 void TeamWindow::addTeam(const QString &teamName)

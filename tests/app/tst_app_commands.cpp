@@ -1,9 +1,9 @@
-#include "Dialogs.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamListModel.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
+#include "platform/Dialogs.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "app/TeamListModel.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "CsvExport.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "TestFolder.h"
-#include "TextExport.h"
-#include "TextImport.h"
+#include "export/CsvExport.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "tests/support/TestFolder.h"
+#include "export/TextExport.h"
+#include "import/TextImport.h"
 
 #include <QDir>
 #include <QFile>

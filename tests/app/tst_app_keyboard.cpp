@@ -1,6 +1,6 @@
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamWindow.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QListView>
 #include <QListWidget>

@@ -1,10 +1,10 @@
 // Every change of the team list is in "teams.bak" at once, so a crash or a
 // kill loses none of them; the start and Exit protocol is unchanged.
 
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamListModel.h"
-#include "Testing.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "app/TeamListModel.h"
+#include "tests/support/Testing.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "AboutDialog.h"
-#include "Application.h"
-#include "Dialogs.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamListModel.h"
-#include "TeamWindow.h"
+#include "app/AboutDialog.h"
+#include "app/Application.h"
+#include "platform/Dialogs.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "app/TeamListModel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // One copy of the program per folder: the lock is held by the first, refused
 // to a second, released at the end, and taken over after a crash.
 
-#include "ProgramLock.h"
-#include "TestFolder.h"
+#include "app/ProgramLock.h"
+#include "tests/support/TestFolder.h"
 
 #include <QTest>
 

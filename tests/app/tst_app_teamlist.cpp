@@ -1,7 +1,7 @@
-#include "TeamList.h"
-#include "TeamListModel.h"
-#include "TestFolder.h"
-#include "Testing.h"
+#include "records/TeamList.h"
+#include "app/TeamListModel.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
 
 #include <QDir>
 #include <QFile>

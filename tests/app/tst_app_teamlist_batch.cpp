@@ -1,8 +1,8 @@
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamList.h"
-#include "TeamListModel.h"
-#include "TestFolder.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "records/TeamList.h"
+#include "app/TeamListModel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QListView>
 #include <QRandomGenerator>

@@ -1,9 +1,9 @@
-#include "Program.h"
-#include "Testing.h"
+#include "tests/support/Program.h"
+#include "tests/support/Testing.h"
 
-#include "MainWindow.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
+#include "app/MainWindow.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QAction>
 #include <QApplication>

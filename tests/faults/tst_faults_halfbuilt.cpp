@@ -1,11 +1,11 @@
 // A team whose panel fails to build must never be saved half-built: it leaves
 // the alliance with its row, and its file stays exactly as it was.
 
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
-#include "Testing.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
+#include "tests/support/Testing.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -1,8 +1,8 @@
-#include "Dialogs.h"
-#include "MainWindow.h"
-#include "TeamList.h"
-#include "TeamListModel.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "app/MainWindow.h"
+#include "records/TeamList.h"
+#include "app/TeamListModel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,10 +1,10 @@
 // Symbolic links in the program's folder: read through, never written,
 // created or renamed through, and a link to nothing counts as a file.
 
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "Program.h"
+#include "tests/support/Program.h"
 
-#include "Guard.h"
-#include "TeamList.h"
-#include "TeamWindow.h"
+#include "platform/Guard.h"
+#include "records/TeamList.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QAction>
 #include <QDir>

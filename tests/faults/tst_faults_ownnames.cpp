@@ -1,7 +1,7 @@
 // Add File never puts a file in the place of one of the program's own.
 
-#include "MainWindow.h"
-#include "Program.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
 
 #include <QApplication>
 #include <QDir>

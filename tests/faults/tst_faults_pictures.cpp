@@ -1,11 +1,10 @@
-#include "JpegFixtures.h"
-#include "Program.h"
-#include "Testing.h"
+#include "tests/support/JpegFixtures.h"
+#include "tests/support/Program.h"
+#include "tests/support/Testing.h"
 
-#include "Failure.h"
-#include "ImageControl.h"
-#include "Pictures.h"
-#include "TeamWindow.h"
+#include "platform/Failure.h"
+#include "team/ImageControl.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QFile>
 #include <QImageReader>

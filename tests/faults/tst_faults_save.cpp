@@ -1,8 +1,8 @@
-#include "Program.h"
+#include "tests/support/Program.h"
 
-#include "MainWindow.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
+#include "app/MainWindow.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "Failure.h"
-#include "TestFolder.h"
-#include "TextImport.h"
+#include "platform/Failure.h"
+#include "tests/support/TestFolder.h"
+#include "import/TextImport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "Failure.h"
-#include "Program.h"
-#include "TestFolder.h"
-#include "Testing.h"
-#include "TextFile.h"
-#include "TextImport.h"
+#include "platform/Failure.h"
+#include "tests/support/Program.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
+#include "platform/TextFile.h"
+#include "import/TextImport.h"
 
 #include <QFile>
 #include <QTest>

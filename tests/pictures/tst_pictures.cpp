@@ -1,10 +1,9 @@
-#include "ImageControl.h"
-#include "JpegFixtures.h"
-#include "JpegPicture.h"
-#include "PictureCache.h"
-#include "Pictures.h"
-#include "TestFolder.h"
-#include "Testing.h"
+#include "team/ImageControl.h"
+#include "tests/support/JpegFixtures.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureCache.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
 
 #include <QBuffer>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "Checked.h"
+#include "platform/Checked.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "Dialogs.h"
-#include "Guard.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "tests/support/TestFolder.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,8 +1,8 @@
-#include "FileServices.h"
+#include "platform/FileServices.h"
 
-#include "Failure.h"
-#include "TestFolder.h"
-#include "Testing.h"
+#include "platform/Failure.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
-#include "Testing.h"
+#include "tests/support/Testing.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "Failure.h"
-#include "TestFolder.h"
-#include "Testing.h"
-#include "TextFile.h"
+#include "platform/Failure.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
+#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>

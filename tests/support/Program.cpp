@@ -1,8 +1,8 @@
-#include "Program.h"
+#include "tests/support/Program.h"
 
-#include "MainWindow.h"
-#include "TeamListModel.h"
-#include "TeamWindow.h"
+#include "app/MainWindow.h"
+#include "app/TeamListModel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Dialogs.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "tests/support/TestFolder.h"
 
 #include <QString>
 #include <QStringList>

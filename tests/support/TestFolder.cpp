@@ -1,4 +1,4 @@
-#include "TestFolder.h"
+#include "tests/support/TestFolder.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -74,4 +74,23 @@ QByteArray crlfLines(const QList<QByteArray> &lines)
     for (const QByteArray &line : lines)
         bytes += line + "\r\n";
     return bytes;
+}
+
+QByteArray layoutOf(const QStringList &controls, const QByteArray &size)
+{
+    QList<QByteArray> lines = {size};
+    int top = 18;
+    for (const QString &control : controls) {
+        const QByteArray kind = control.section(QLatin1Char(':'), 0, 0).toLatin1();
+        lines.append(kind);
+        if (kind != "checkbox" && kind != "image" && kind != "memo" && kind != "edit")
+            continue;
+        lines.append({"8", QByteArray::number(top), "150", "17"});
+        top += 19;
+        if (kind == "image")
+            lines.append("picture");
+        else if (kind != "memo")
+            lines.append(control.section(QLatin1Char(':'), 1).toLatin1());
+    }
+    return crlfLines(lines);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgramFolder.h"
+#include "platform/ProgramFolder.h"
 
 #include <QByteArray>
 #include <QList>
@@ -44,3 +44,8 @@ private:
 
 // The bytes of a text file holding these lines, each ended with CR LF.
 QByteArray crlfLines(const QList<QByteArray> &lines);
+
+// Layout file bytes from short control descriptions, placed one below the
+// other: "checkbox:Caption", "image", "memo", "edit:Initial text"; anything
+// else is written as a kind line of its own.
+QByteArray layoutOf(const QStringList &controls, const QByteArray &size = "300 200");

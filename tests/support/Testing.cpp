@@ -1,6 +1,6 @@
-#include "Testing.h"
+#include "tests/support/Testing.h"
 
-#include "Failure.h"
+#include "platform/Failure.h"
 
 #include <unistd.h>
 

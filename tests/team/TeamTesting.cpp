@@ -1,32 +1,14 @@
-#include "TeamTesting.h"
+#include "tests/team/TeamTesting.h"
 
-#include "ImageControl.h"
-#include "TeamPanel.h"
-#include "TestFolder.h"
+#include "team/ImageControl.h"
+#include "team/TeamPanel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 
-QByteArray layoutOf(const QStringList &controls, const QByteArray &size)
-{
-    QList<QByteArray> lines = {size};
-    int top = 18;
-    for (const QString &control : controls) {
-        const QByteArray kind = control.section(QLatin1Char(':'), 0, 0).toLatin1();
-        lines.append(kind);
-        if (kind != "checkbox" && kind != "image" && kind != "memo" && kind != "edit")
-            continue;
-        lines.append({"8", QByteArray::number(top), "150", "17"});
-        top += 19;
-        if (kind == "image")
-            lines.append("picture");
-        else if (kind != "memo")
-            lines.append(control.section(QLatin1Char(':'), 1).toLatin1());
-    }
-    return crlfLines(lines);
-}
 
 QStringList describe(const TeamPanel &team)
 {

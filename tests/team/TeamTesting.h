@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Testing.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
 
 #include <QByteArray>
 #include <Qt>
@@ -11,10 +12,6 @@
 class QWidget;
 class TeamPanel;
 
-// Layout file bytes from short control descriptions, placed one below the
-// other: "checkbox:Caption", "image", "memo", "edit:Initial text"; anything
-// else is written as a kind line of its own.
-QByteArray layoutOf(const QStringList &controls, const QByteArray &size = "300 200");
 
 // Every slot of a built panel in one line each:
 // "checkbox Caption [x] bold", "image picture.bmp", "memo -a|-b", "edit text", "-".

@@ -1,10 +1,10 @@
 // What a layout and a team file may ask for: panels and controls no larger
 // than a screen shows, files no larger than the program shows.
 
-#include "Layout.h"
-#include "MainWindow.h"
-#include "Program.h"
-#include "Testing.h"
+#include "records/Layout.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "tests/support/Testing.h"
 
 #include <QFile>
 #include <QFileInfo>

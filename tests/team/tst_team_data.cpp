@@ -1,9 +1,9 @@
-#include "Dialogs.h"
-#include "Guard.h"
-#include "ImageControl.h"
-#include "TeamTesting.h"
-#include "TeamPanel.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "team/ImageControl.h"
+#include "tests/team/TeamTesting.h"
+#include "team/TeamPanel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 // Lines of a team file that the layout has no control for come back unchanged
 // at the next save, after the layout's lines and before the end marker.
 
-#include "Dialogs.h"
-#include "TeamFile.h"
-#include "TeamPanel.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "records/TeamFile.h"
+#include "team/TeamPanel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QApplication>
 #include <QTest>

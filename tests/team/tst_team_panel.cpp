@@ -1,8 +1,8 @@
-#include "Dialogs.h"
-#include "ImageControl.h"
-#include "TeamTesting.h"
-#include "TeamPanel.h"
-#include "TestFolder.h"
+#include "platform/Dialogs.h"
+#include "team/ImageControl.h"
+#include "tests/team/TeamTesting.h"
+#include "team/TeamPanel.h"
+#include "tests/support/TestFolder.h"
 
 #include <QCheckBox>
 #include <QImage>

@@ -1,11 +1,11 @@
-#include "Dialogs.h"
-#include "Guard.h"
-#include "MainWindow.h"
-#include "Names.h"
-#include "Program.h"
-#include "TeamListModel.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
+#include "platform/Dialogs.h"
+#include "platform/Guard.h"
+#include "app/MainWindow.h"
+#include "platform/Names.h"
+#include "tests/support/Program.h"
+#include "app/TeamListModel.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,10 +1,10 @@
 // Rename while the team's windows are open: they follow it, so Save writes
 // the renamed file and never makes the old one again.
 
-#include "MainWindow.h"
-#include "Program.h"
-#include "TeamPanel.h"
-#include "TeamWindow.h"
+#include "app/MainWindow.h"
+#include "tests/support/Program.h"
+#include "team/TeamPanel.h"
+#include "teamwindow/TeamWindow.h"
 
 #include <QAction>
 #include <QApplication>

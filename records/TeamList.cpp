@@ -1,8 +1,8 @@
-#include "TeamList.h"
+#include "records/TeamList.h"
 
-#include "Failure.h"
-#include "FileServices.h"
-#include "TextFile.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
+#include "platform/TextFile.h"
 
 #include <QFileInfo>
 

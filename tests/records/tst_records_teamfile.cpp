@@ -1,6 +1,6 @@
-#include "TeamFile.h"
-#include "TestFolder.h"
-#include "Testing.h"
+#include "records/TeamFile.h"
+#include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
 
 #include <QTest>
 
@@ -217,4 +217,4 @@ void TestTeamFile::savedMessage()
 }
 
 QTEST_GUILESS_MAIN(TestTeamFile)
-#include "tst_team_file.moc"
+#include "tst_records_teamfile.moc"

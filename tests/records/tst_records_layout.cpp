@@ -1,6 +1,6 @@
-#include "Layout.h"
-#include "TeamTesting.h"
-#include "TestFolder.h"
+#include "records/Layout.h"
+#include "tests/support/Testing.h"
+#include "tests/support/TestFolder.h"
 
 #include <QTest>
 
@@ -161,4 +161,4 @@ void TestLayout::missingFile()
 }
 
 QTEST_GUILESS_MAIN(TestLayout)
-#include "tst_team_layout.moc"
+#include "tst_records_layout.moc"

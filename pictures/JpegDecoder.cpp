@@ -1,12 +1,13 @@
-#include "JpegPicture.h"
+#include "pictures/JpegDecoder.h"
 
-#include "Failure.h"
-#include "FileServices.h"
+#include "pictures/ExifOrientation.h"
+#include "pictures/Resampler.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QImageReader>
-#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -105,173 +106,15 @@ void cmykToRgb(const JSAMPLE *ink, int width, bool inverted, QRgb *rgb)
     }
 }
 
-quint32 readUnsigned(QByteArrayView bytes, qsizetype at, int size, bool bigEndian)
-{
-    quint32 value = 0;
-    for (int i = 0; i < size; ++i) {
-        const quint32 byte = uchar(bytes[at + (bigEndian ? i : size - 1 - i)]);
-        value = value << 8 | byte;
-    }
-    return value;
-}
-
-// The orientation tag (0x0112) of IFD0 in a TIFF block, 1 to 8; 0 when the
-// block holds none or anything about it is out of bounds or out of range.
-int tiffOrientation(QByteArrayView tiff)
-{
-    if (tiff.size() < 8 || (!tiff.startsWith("II") && !tiff.startsWith("MM")))
-        return 0;
-    const bool big = tiff.startsWith("MM");
-    const auto read = [&](qint64 at, int size) { return readUnsigned(tiff, qsizetype(at), size, big); };
-    if (read(2, 2) != 42)
-        return 0;
-    const qint64 ifd = read(4, 4);
-    if (ifd + 2 > tiff.size())
-        return 0;
-    // Only IFD0's own entries are read, so no chain of IFDs can loop.
-    const qint64 entries = read(ifd, 2);
-    for (qint64 entry = ifd + 2; entry < ifd + 2 + 12 * entries && entry + 12 <= tiff.size(); entry += 12) {
-        if (read(entry, 2) != 0x0112)
-            continue;
-        // One SHORT, held in the first two bytes of the value field.
-        const quint32 value = read(entry + 8, 2);
-        return read(entry + 2, 2) == 3 && read(entry + 4, 4) == 1 && value >= 1 && value <= 8 ? int(value) : 0;
-    }
-    return 0;
-}
-
 // The orientation of the first EXIF block among the saved APP1 markers; 1 (as stored) without a valid one.
-int exifOrientation(const jpeg_decompress_struct &info)
+int orientationOf(const jpeg_decompress_struct &info)
 {
     for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
         const QByteArrayView data(marker->data, qsizetype(marker->data_length));
         if (marker->marker == JPEG_APP0 + 1 && data.startsWith(QByteArrayView("Exif\0\0", 6)))
-            return std::max(1, tiffOrientation(data.sliced(6)));
+            return std::max(1, exifOrientation(data));
     }
     return 1;
-}
-
-// Turns and mirrors a picture stored with an EXIF orientation so that it stands upright.
-QImage upright(const QImage &stored, int orientation)
-{
-    const auto turned = [&stored](int degrees) { return stored.transformed(QTransform().rotate(degrees)); };
-    switch (orientation) {
-    case 2:
-        return stored.mirrored(true, false);
-    case 3:
-        return stored.mirrored(true, true);
-    case 4:
-        return stored.mirrored(false, true);
-    case 5:
-        return turned(90).mirrored(true, false);
-    case 6:
-        return turned(90);
-    case 7:
-        return turned(270).mirrored(true, false);
-    case 8:
-        return turned(270);
-    default:
-        return stored;
-    }
-}
-
-// Orientations 5 to 8 swap the picture's sides.
-QSize turnedSize(QSize size, int orientation) { return orientation >= 5 ? size.transposed() : size; }
-
-double lanczos3(double x)
-{
-    if (std::abs(x) < 1e-9)
-        return 1;
-    if (std::abs(x) >= 3)
-        return 0;
-    const double pi = 3.14159265358979323846;
-    return 3 * std::sin(pi * x) * std::sin(pi * x / 3) / (pi * pi * x * x);
-}
-
-// The source pixels and weights that make one target pixel along a side.
-struct Taps
-{
-    int first;
-    int count;
-    size_t weights;
-};
-
-struct Filter
-{
-    std::vector<Taps> taps;
-    std::vector<float> weights;
-};
-
-// A Lanczos-3 filter from source pixels to target pixels along one side,
-// widened by the reduction; near an edge, the taps inside the picture share the weight.
-Filter lanczosFilter(int source, int target)
-{
-    Filter filter;
-    const double scale = double(source) / target;
-    const double width = std::max(1.0, scale);
-    std::vector<double> weights;
-    for (int i = 0; i < target; ++i) {
-        const double centre = (i + 0.5) * scale - 0.5;
-        const int first = std::max(0, int(std::ceil(centre - 3 * width)));
-        const int last = std::min(source - 1, int(std::floor(centre + 3 * width)));
-        weights.clear();
-        double total = 0;
-        for (int j = first; j <= last; ++j) {
-            weights.push_back(lanczos3((j - centre) / width));
-            total += weights.back();
-        }
-        // An unscaled side keeps each pixel as it is: one tap.
-        size_t begin = 0, end = weights.size();
-        while (begin + 1 < end && std::abs(weights[begin]) < 1e-9)
-            ++begin;
-        while (end > begin + 1 && std::abs(weights[end - 1]) < 1e-9)
-            --end;
-        filter.taps.push_back({first + int(begin), int(end - begin), filter.weights.size()});
-        for (size_t k = begin; k < end; ++k)
-            filter.weights.push_back(float(weights[k] / total));
-    }
-    return filter;
-}
-
-// picture (QImage::Format_RGB32) reduced to target in one step with a
-// Lanczos-3 filter: sharper than an average of blocks, and what image editors use.
-QImage resampled(const QImage &picture, QSize target)
-{
-    // Enlarging has no detail to keep, and a small picture in a large image
-    // would cost the filter seconds: Qt's bilinear scaling does it.
-    if (target.width() >= picture.width() && target.height() >= picture.height())
-        return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const Filter columns = lanczosFilter(picture.width(), target.width());
-    const Filter rows = lanczosFilter(picture.height(), target.height());
-    QImage result(target, QImage::Format_RGB32);
-    if (result.isNull())
-        throw std::bad_alloc();
-    // One row of the picture filtered down the columns, four channels a pixel.
-    std::vector<float> row(size_t(picture.width()) * 4);
-    for (int y = 0; y < target.height(); ++y) {
-        const Taps &vertical = rows.taps[size_t(y)];
-        std::fill(row.begin(), row.end(), 0.0f);
-        for (int k = 0; k < vertical.count; ++k) {
-            const float weight = rows.weights[vertical.weights + size_t(k)];
-            const uchar *line = picture.constScanLine(vertical.first + k);
-            for (size_t i = 0; i < row.size(); ++i)
-                row[i] += weight * float(line[i]);
-        }
-        uchar *out = result.scanLine(y);
-        for (int x = 0; x < target.width(); ++x, out += 4) {
-            const Taps &horizontal = columns.taps[size_t(x)];
-            const float *pixel = row.data() + size_t(horizontal.first) * 4;
-            const float *weight = columns.weights.data() + horizontal.weights;
-            float sum[4] = {};
-            for (int k = 0; k < horizontal.count; ++k, pixel += 4) {
-                for (int channel = 0; channel < 4; ++channel)
-                    sum[channel] += weight[k] * pixel[channel];
-            }
-            for (int channel = 0; channel < 4; ++channel)
-                out[channel] = uchar(std::clamp(int(sum[channel] + 0.5f), 0, 255));
-        }
-    }
-    return result;
 }
 
 // A JPEG file read by libjpeg through a source and an error manager of our own.
@@ -312,7 +155,7 @@ public:
         if (qint64(m_info.image_width) * m_info.image_height > maxJpegPixels
             || (jpeg_has_multiple_scans(&m_info) && coefficientBytes() > maxJpegCoefficientBytes))
             throw Failure::pictureTooLarge(storedSize());
-        m_orientation = exifOrientation(m_info);
+        m_orientation = orientationOf(m_info);
         return turnedSize(storedSize(), m_orientation);
     }
 
@@ -417,8 +260,6 @@ private:
     jpeg_decompress_struct m_info {};
     int m_orientation = 1;
 };
-
-
 
 } // namespace
 

@@ -1,8 +1,8 @@
-#include "Layout.h"
+#include "records/Layout.h"
 
-#include "Checked.h"
-#include "Failure.h"
-#include "FileServices.h"
+#include "platform/Checked.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
 
 #include <QStringList>
 

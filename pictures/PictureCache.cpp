@@ -1,6 +1,6 @@
-#include "PictureCache.h"
+#include "pictures/PictureCache.h"
 
-#include "JpegPicture.h"
+#include "pictures/JpegDecoder.h"
 
 #include <QDateTime>
 #include <QFileInfo>

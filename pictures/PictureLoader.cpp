@@ -1,15 +1,12 @@
-#include "Pictures.h"
+#include "pictures/PictureLoader.h"
 
-#include "Failure.h"
-#include "FileServices.h"
-#include "ImageControl.h"
-#include "JpegPicture.h"
-#include "PictureCache.h"
+#include "pictures/JpegDecoder.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPainter>
 #include <QtEndian>
 
 namespace {
@@ -77,7 +74,8 @@ QImage readPicture(const QString &fileName, const ReaderFormat &format)
     return picture;
 }
 
-// Chooses the format by the extension, in any case.
+} // namespace
+
 QImage loadPicture(const QString &fileName)
 {
     const QString extension = extensionOf(fileName);
@@ -92,34 +90,4 @@ QImage loadPicture(const QString &fileName)
             return readPicture(fileName, format);
     }
     throw Failure::unknownPictureExtension(extension);
-}
-
-void showFittedJpeg(ImageControl &image, const QString &fileName)
-{
-    // Decoded and drawn in the screen's pixels, so a scaled screen shows it sharp;
-    // that bitmap is as large as a layout makes the image.
-    const qreal ratio = image.devicePixelRatioF();
-    const QSize devicePixels = (QSizeF(image.size()) * ratio).toSize();
-    if (beyondAllocationLimit(devicePixels))
-        throw Failure::imageTooLarge(image.size());
-    QImage picture = cachedJpegFitted(fileName, devicePixels);
-    picture.setDevicePixelRatio(ratio);
-    image.setStretch(false);
-    QImage &canvas = image.canvas();
-    if (!canvas.isNull()) {
-        QPainter painter(&canvas);
-        painter.fillRect(image.rect(), QColor(128, 128, 128));
-        painter.drawImage(QPoint(0, 0), picture);
-    }
-    image.update();
-}
-
-} // namespace
-
-void showPictureFile(ImageControl &image, const QString &fileName)
-{
-    if (fileName.toUpper().contains(u".JPG"))
-        showFittedJpeg(image, fileName);
-    else
-        image.setPicture(loadPicture(fileName));
 }

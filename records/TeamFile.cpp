@@ -1,7 +1,7 @@
-#include "TeamFile.h"
+#include "records/TeamFile.h"
 
-#include "Names.h"
-#include "TextFile.h"
+#include "platform/Names.h"
+#include "platform/TextFile.h"
 
 #include <algorithm>
 
