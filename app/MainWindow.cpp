@@ -231,14 +231,14 @@ void MainWindow::openSelectedTeam()
     // Fails for a row that is no bare name, so nothing is read or written for it.
     const QString path = m_folder.teamFilePath(row);
     if (FileServices::fileExists(path))
-        openTeamWindow(row + QStringLiteral(".rob"));
+        openTeamWindow(row);
     else
         m_teamRows->removeRowAt(i);
 }
 
-void MainWindow::openTeamWindow(const QString &fileName)
+void MainWindow::openTeamWindow(const QString &teamName)
 {
-    TeamWindow *window = TeamWindow::create(m_folder, fileName);
+    TeamWindow *window = TeamWindow::create(m_folder, teamName);
     m_teamWindows.append(window);
     connect(window, &TeamWindow::closed, this, [this, window] {
         m_teamWindows.removeAll(window);
@@ -324,7 +324,7 @@ void MainWindow::newTeam()
         return;
     m_teamRows->addRow(*name);
     computeNextWindowPosition();
-    openTeamWindow(*name + QStringLiteral(".rob"));
+    openTeamWindow(*name);
 }
 
 void MainWindow::addFile()
@@ -347,16 +347,19 @@ void MainWindow::addFile()
         dialogs().showMessage(name + QStringLiteral(" is one of the program's own files and cannot be added as a team"));
         return;
     }
-    bringIntoProgramFolder(*chosen, name);
-    m_teamRows->addRow(teamNameOf(name));
+    // The chosen file becomes the team's file, whatever its extension.
+    const QString teamName = teamNameOf(name);
+    bringIntoProgramFolder(*chosen, teamName);
+    m_teamRows->addRow(teamName);
     computeNextWindowPosition();
-    openTeamWindow(name);
+    openTeamWindow(teamName);
 }
 
-void MainWindow::bringIntoProgramFolder(const QString &chosen, const QString &name)
+void MainWindow::bringIntoProgramFolder(const QString &chosen, const QString &teamName)
 {
+    const QString name = ProgramFolder::teamFileName(teamName);
     const QFileInfo source(chosen);
-    const QFileInfo target(m_folder.filePath(name));
+    const QFileInfo target(m_folder.teamFilePath(teamName));
     if (target.exists()) {
         if (source.canonicalFilePath() == target.canonicalFilePath()
             || FileServices::sameContents(chosen, target.filePath()))
@@ -386,7 +389,7 @@ void MainWindow::renameTeam()
         FileServices::renameFileOrFail(oldFile, m_folder.teamFilePath(*value));
     // Its open windows save to the new name, so the old file is not made again.
     for (TeamWindow *window : teamWindows())
-        window->followRename(row + QStringLiteral(".rob"), *value + QStringLiteral(".rob"));
+        window->followRename(row, *value);
     updateWindowMenu();
     m_teamRows->renameRowAt(i, *value);
 }

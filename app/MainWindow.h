@@ -29,7 +29,6 @@ public:
     ~MainWindow() override;
 
     void setAboutDialog(AboutDialog *aboutDialog);
-    const TeamListModel &teamRows() const { return *m_teamRows; }
     // The open team windows, in the order they were opened.
     QList<TeamWindow *> teamWindows() const;
 
@@ -60,7 +59,7 @@ private:
     void loadTeamList();
     void saveTeamList();
     int selectedRow() const;
-    void openTeamWindow(const QString &fileName);
+    void openTeamWindow(const QString &teamName);
     // Where the next team window goes: right of this window, further right
     // and down for every team window shown now.
     void computeNextWindowPosition();
@@ -70,7 +69,7 @@ private:
     std::optional<QString> askTeamName(const QString &caption, const QString &prompt, QString value,
                                        bool explainRefusal);
     // Makes sure the chosen file is in the program's folder, copying it in when needed.
-    void bringIntoProgramFolder(const QString &chosen, const QString &name);
+    void bringIntoProgramFolder(const QString &chosen, const QString &teamName);
     // Adds an import's rows in one go, keeping the selected row selected.
     void addImportedRows(const QStringList &rows);
     // Asks for the export's file and writes it with write, then says what was exported.

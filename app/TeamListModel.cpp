@@ -3,12 +3,6 @@
 #include <QMimeData>
 #include <QScopeGuard>
 
-namespace {
-
-const QString mimeType = QStringLiteral("application/x-dudozive-team");
-
-} // namespace
-
 TeamListModel::TeamListModel(const ProgramFolder &folder, QObject *parent)
     : QAbstractListModel(parent)
     , m_list(folder)
@@ -38,7 +32,7 @@ Qt::ItemFlags TeamListModel::flags(const QModelIndex &index) const
 
 Qt::DropActions TeamListModel::supportedDragActions() const { return Qt::CopyAction; }
 
-QStringList TeamListModel::mimeTypes() const { return {mimeType}; }
+QStringList TeamListModel::mimeTypes() const { return {teamNamesMimeType}; }
 
 QMimeData *TeamListModel::mimeData(const QModelIndexList &indexes) const
 {
@@ -46,7 +40,7 @@ QMimeData *TeamListModel::mimeData(const QModelIndexList &indexes) const
     QStringList names;
     for (const QModelIndex &index : indexes)
         names.append(data(index).toString());
-    mime->setData(mimeType, names.join(QLatin1Char('\n')).toUtf8());
+    mime->setData(teamNamesMimeType, teamNamesToMime(names));
     return mime;
 }
 

@@ -21,7 +21,6 @@ public:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
-    const TeamList &list() const { return m_list; }
     const QStringList &rows() const { return m_list.rows(); }
     // See TeamList::load() and TeamList::save().
     void load();

@@ -4,10 +4,10 @@
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "team/ImageControl.h"
-#include "pictures/JpegDecoder.h"
-#include "pictures/PictureCache.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/FileOpens.h"
+#include "tests/support/Panels.h"
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -46,7 +47,7 @@ public:
                 writeJpeg(m_folder.filePath(photoName(n)), QSize(4000, 3000), JpegKind::Noisy);
                 picture += photoName(n).toLatin1();
             }
-            m_folder.write(teamName(n) + QStringLiteral(".rob"),
+            m_folder.write(ProgramFolder::teamFileName(teamName(n)),
                            crlfLines({"#rup", "!limbo", memoLine(n), picture, "<**********>"}));
         }
     }
@@ -56,10 +57,19 @@ public:
     // new panel starts with when the photos have pushed it out of the cache.
     int decodesPerDrop() const { return m_pictures == Pictures::OnePerTeam ? 2 : 0; }
 
+    // "bksub.jpg" and the photos.
+    QStringList pictureFiles() const
+    {
+        QStringList files {m_folder.filePath(QStringLiteral("bksub.jpg"))};
+        for (int n = 0; m_pictures == Pictures::OnePerTeam && n < allianceSize; ++n)
+            files.append(m_folder.filePath(photoName(n)));
+        return files;
+    }
+
     // A team window showing the first teams, all but the first dropped on it.
     std::unique_ptr<TeamWindow> open(int teams)
     {
-        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.folder(), teamName(0) + QStringLiteral(".rob")));
+        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.folder(), teamName(0)));
         settle();
         for (int n = 1; n < teams; ++n) {
             drop(*window, n);
@@ -80,6 +90,28 @@ public:
 private:
     TestFolder m_folder;
     Pictures m_pictures;
+};
+
+// Counts the decodes of the picture files from now on: a decode opens its file once.
+class PictureDecodes
+{
+public:
+    explicit PictureDecodes(const QStringList &files)
+    {
+        for (const QString &file : files)
+            m_opens.push_back(std::make_unique<FileOpenCounter>(file));
+    }
+
+    int count()
+    {
+        int decodes = 0;
+        for (const std::unique_ptr<FileOpenCounter> &opens : m_opens)
+            decodes += opens->opens();
+        return decodes;
+    }
+
+private:
+    std::vector<std::unique_ptr<FileOpenCounter>> m_opens;
 };
 
 // Counts the paint events that reach the given panels or their controls.
@@ -119,16 +151,16 @@ Sample dropSample(Alliance &alliance, int n)
     return [&alliance, n] {
         const std::unique_ptr<TeamWindow> window = alliance.open(n - 1);
         const int widgetsBefore = widgetCount(*window);
-        const int decodesBefore = jpegDecodeCount();
+        PictureDecodes decodes(alliance.pictureFiles());
         const double seconds = timeOf([&] {
             alliance.drop(*window, n - 1);
             settle();
         });
-        require(window->panels().size() == n, QStringLiteral("the drop added no panel"));
+        require(panelsOf(*window).size() == n, QStringLiteral("the drop added no panel"));
         const int built = widgetCount(*window) - widgetsBefore;
-        require(built == 1 + int(window->panels().at(n - 1)->findChildren<QWidget *>().size()),
+        require(built == 1 + int(panelsOf(*window).at(n - 1)->findChildren<QWidget *>().size()),
                 QStringLiteral("the drop built more than the new panel"));
-        require(jpegDecodeCount() - decodesBefore <= alliance.decodesPerDrop(),
+        require(decodes.count() <= alliance.decodesPerDrop(),
                 QStringLiteral("the drop decoded other panels' pictures"));
         return seconds;
     };
@@ -138,7 +170,7 @@ Sample dropSample(Alliance &alliance, int n)
 int paintsOfEarlierPanels(Alliance &alliance, int n)
 {
     const std::unique_ptr<TeamWindow> window = alliance.open(n - 1);
-    PaintCounter paints(window->panels());
+    PaintCounter paints(panelsOf(*window));
     alliance.drop(*window, n - 1);
     settle();
     return paints.count;
@@ -162,11 +194,11 @@ Sample keptPixelsSample(const QSize &panel, int n)
 
 void benchDecodes(Alliance &alliance)
 {
-    clearPictureCache();
-    const int before = jpegDecodeCount();
+    // The process's first windows: the panels' shared cache holds no picture yet.
+    PictureDecodes counted(alliance.pictureFiles());
     const std::unique_ptr<TeamWindow> window = alliance.open(allianceSize);
-    const int decodes = jpegDecodeCount() - before;
-    for (const TeamPanel *panel : window->panels()) {
+    const int decodes = counted.count();
+    for (const TeamPanel *panel : panelsOf(*window)) {
         const auto *image = panel->findChild<ImageControl *>();
         require(image && image->hasPicture(), QStringLiteral("a panel shows no picture"));
     }

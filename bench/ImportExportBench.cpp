@@ -2,7 +2,7 @@
 // and Export CSV of 10,000 teams x 30 lines, each against plain stdio doing
 // the same reads and writes.
 
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "app/MainWindow.h"
@@ -113,7 +113,7 @@ void loadTextRow(int count, ScriptedDialogs &dialogs)
         return timeOf([&] {
             readWithStdio(input);
             for (const TeamText &team : all)
-                writeWithStdio(folder.filePath(QString::fromLatin1(team.name + ".rob")), team.file);
+                writeWithStdio(folder.folder().teamFilePath(QString::fromLatin1(team.name)), team.file);
         });
     };
     Row row;
@@ -134,7 +134,7 @@ void exportRows(ScriptedDialogs &dialogs)
     TestFolder folder;
     QByteArray list;
     for (const TeamText &team : all) {
-        folder.write(QString::fromLatin1(team.name + ".rob"), team.file);
+        folder.write(ProgramFolder::teamFileName(QString::fromLatin1(team.name)), team.file);
         list += team.name + "\r\n";
     }
     folder.write(QStringLiteral("teams.lst"), list);
@@ -147,7 +147,8 @@ void exportRows(ScriptedDialogs &dialogs)
         return timeOf([&] {
             QByteArray out;
             for (const TeamText &team : all)
-                out += '$' + team.name + "\r\n" + readWithStdio(folder.filePath(QString::fromLatin1(team.name + ".rob")));
+                out += '$' + team.name + "\r\n"
+                    + readWithStdio(folder.folder().teamFilePath(QString::fromLatin1(team.name)));
             const QByteArray temporary = QFile::encodeName(folder.filePath(QStringLiteral("plain.tmp")));
             FILE *file = std::fopen(temporary.constData(), "wb");
             require(file && std::fwrite(out.constData(), 1, size_t(out.size()), file) == size_t(out.size())

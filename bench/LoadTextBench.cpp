@@ -1,15 +1,16 @@
 // Load Text of a combined file of 10,000 teams, 30 lines each, against a
 // plain program writing the same files.
 
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "app/MainWindow.h"
-#include "app/TeamListModel.h"
+#include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 #include "import/TextImport.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QDir>
 #include <QFile>
 
@@ -23,7 +24,7 @@ constexpr int teamCount = 10'000;
 
 struct OutputFile
 {
-    QByteArray name;
+    QString team;
     QByteArray bytes;
 };
 
@@ -47,7 +48,7 @@ Combined combinedText()
         lines.append('$' + name);
         lines.append(copied);
         lines.append({"%Drive train", "^Driver", "&Best score", "@robot.jpg", "", "<**********>"});
-        combined.outputs.push_back({name + ".rob", crlfLines(copied)});
+        combined.outputs.push_back({QString::fromLatin1(name), crlfLines(copied)});
     }
     combined.input = crlfLines(lines);
     return combined;
@@ -55,10 +56,13 @@ Combined combinedText()
 
 void checkWritten(const TestFolder &folder, const Combined &combined)
 {
-    const QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    QStringList written = QDir(folder.path()).entryList(QDir::Files);
+    // The list's backup, which the main window rewrites after the import, is not the import's.
+    written.removeIf(ProgramFolder::isProgramsOwnName);
     require(written.size() == qsizetype(combined.outputs.size()), QStringLiteral("wrong number of team files"));
     for (const OutputFile &file : {combined.outputs.front(), combined.outputs.back()})
-        require(folder.read(QString::fromLatin1(file.name)) == file.bytes, QStringLiteral("wrong team file content"));
+        require(folder.read(ProgramFolder::teamFileName(file.team)) == file.bytes,
+                QStringLiteral("wrong team file content"));
 }
 
 // The team files are written into a fresh program folder each time.
@@ -89,7 +93,7 @@ Sample loadTextSample(const Combined &combined, const QString &inputName, Script
         });
         require(dialogs.messages().isEmpty(), QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
-        require(form->teamRows().rowCount() == teamCount, QStringLiteral("wrong number of rows"));
+        require(teamViewOf(*form)->model()->rowCount() == teamCount, QStringLiteral("wrong number of rows"));
         checkWritten(programFolder, combined);
         return seconds;
     };
@@ -103,7 +107,7 @@ Sample plainSample(const Combined &combined, const QString &inputName)
         const QByteArray input = QFile::encodeName(inputName);
         std::vector<QByteArray> outputPaths;
         for (const OutputFile &file : combined.outputs)
-            outputPaths.push_back(QFile::encodeName(out.filePath(QString::fromLatin1(file.name))));
+            outputPaths.push_back(QFile::encodeName(out.folder().teamFilePath(file.team)));
         const double seconds = timeOf([&] {
             std::vector<char> bytes(size_t(combined.input.size()));
             FILE *in = std::fopen(input.constData(), "rb");

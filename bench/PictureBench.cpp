@@ -29,6 +29,9 @@ namespace {
 
 const QSize imageSize(200, 150);
 
+// Keeps no picture, so every show decodes as a panel's first show of a file does.
+PictureCache uncached(decodeJpegFitted, 0);
+
 QSize sizeOf(const QString &fileName) { return QImageReader(fileName).size(); }
 
 int scaleNumerator(QSize picture) { return jpegScaleNumerator(picture, fittedSize(picture, imageSize)); }
@@ -128,7 +131,7 @@ void run(Way way, ImageControl &image, const QString &fileName)
 {
     switch (way) {
     case Way::Show:
-        showPictureFile(image, fileName);
+        showPictureFile(image, fileName, uncached);
         break;
     case Way::Libjpeg:
         libjpegDecode(fileName, scaleNumerator(sizeOf(fileName)), false);
@@ -145,7 +148,6 @@ void run(Way way, ImageControl &image, const QString &fileName)
 Sample sampleOf(Way way, ImageControl &image, const QString &fileName)
 {
     return [way, &image, fileName] {
-        clearPictureCache();
         return timeOf([&] { run(way, image, fileName); });
     };
 }
@@ -158,7 +160,6 @@ int measurePeak(Way way, const QString &fileName, const QString &warmUpFile)
     // A tiny picture takes every code path once without growing the heap.
     run(Way::Show, image, warmUpFile);
     decodeFullAndScale(warmUpFile);
-    clearPictureCache();
     std::printf("%.0f\n", peakAddedBytes([&] { run(way, image, fileName); }));
     return 0;
 }

@@ -1,11 +1,10 @@
 // Start-up to the first shown main window with a long team list.
 
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "app/MainWindow.h"
 #include "tests/support/Program.h"
-#include "app/TeamListModel.h"
 
 #include <QApplication>
 #include <QListView>
@@ -60,7 +59,8 @@ Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
             showUntilPainted(*form, *teamViewOf(*form)->viewport());
         });
         require(dialogs.messages().isEmpty(), QStringLiteral("start-up failed: ") + dialogs.messages().join(u' '));
-        require(form->teamRows().rowCount() == teams, QStringLiteral("start-up listed the wrong number of teams"));
+        require(teamViewOf(*form)->model()->rowCount() == teams,
+                QStringLiteral("start-up listed the wrong number of teams"));
         return seconds;
     };
 }

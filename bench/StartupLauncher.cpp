@@ -5,7 +5,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/Application.h"
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "bench/Harness.h"
 #include "app/MainWindow.h"
 

@@ -1,11 +1,12 @@
 // Saving and reading a team file whose memo holds 5,000 lines, against raw
 // writes and reads of the same bytes.
 
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "records/TeamFile.h"
 #include "team/TeamPanel.h"
+#include "tests/support/Panels.h"
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
@@ -21,7 +22,9 @@
 namespace {
 
 constexpr int memoLineCount = 5'000;
-const QString teamFileName = QStringLiteral("memo.rob");
+const QString teamName = QStringLiteral("memo");
+// A function, not a global: this file's globals may be made before ProgramFolder's constants.
+QString teamFileName() { return ProgramFolder::teamFileName(teamName); }
 
 QByteArray teamFile()
 {
@@ -35,14 +38,14 @@ QByteArray teamFile()
 // A record with its panel built from the layout and the team file.
 int memoLinesShown(const TeamPanel &panel)
 {
-    const QPlainTextEdit *memo = panel.memo();
+    const QPlainTextEdit *memo = memoOf(panel);
     return memo ? memo->document()->blockCount() : 0;
 }
 
-Sample buildSample(const TestFolder &folder, const QString &fileName, int expectedMemoLines)
+Sample buildSample(const TestFolder &folder, const QString &team, int expectedMemoLines)
 {
-    return [&folder, fileName, expectedMemoLines] {
-        TeamPanel panel(folder.folder(), fileName);
+    return [&folder, team, expectedMemoLines] {
+        TeamPanel panel(folder.folder(), team);
         const double seconds = timeOf([&] { panel.build(); });
         require(memoLinesShown(panel) == expectedMemoLines, QStringLiteral("the memo shows the wrong lines"));
         return seconds;
@@ -53,10 +56,10 @@ Sample saveSample(const TestFolder &folder, TeamPanel &panel, ScriptedDialogs &d
 {
     return [&folder, &panel, &dialogs, expected] {
         const double seconds = timeOf([&] { panel.save(); });
-        require(dialogs.messages() == QStringList {teamFileName + QStringLiteral(" successfully saved")},
+        require(dialogs.messages() == QStringList {teamFileName() + QStringLiteral(" successfully saved")},
                 QStringLiteral("the save failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
-        require(folder.read(teamFileName) == expected, QStringLiteral("the save wrote other bytes"));
+        require(folder.read(teamFileName()) == expected, QStringLiteral("the save wrote other bytes"));
         return seconds;
     };
 }
@@ -162,15 +165,15 @@ int main(int argc, char *argv[])
     ScriptedDialogs dialogs;
     const TestFolder folder;
     folder.write(QStringLiteral("edit.dat"), layoutFile());
-    folder.write(teamFileName, teamFile());
-    const QString teamFilePath = folder.filePath(teamFileName);
+    folder.write(teamFileName(), teamFile());
+    const QString teamFilePath = folder.filePath(teamFileName());
 
     // What a save writes is the reference's bytes for both ways.
-    TeamPanel saved(folder.folder(), teamFileName);
+    TeamPanel saved(folder.folder(), teamName);
     saved.build();
     saved.save();
     dialogs.clear();
-    const QByteArray bytes = folder.read(teamFileName);
+    const QByteArray bytes = folder.read(teamFileName());
     const QString size = QStringLiteral("file %1").arg(formatMiB(double(bytes.size())));
     const QString name = QStringLiteral("team file with a %L1-line memo").arg(memoLineCount);
 
@@ -208,7 +211,7 @@ int main(int argc, char *argv[])
     Row panel;
     panel.name = QStringLiteral("read ") + name + QStringLiteral(" into its panel (build)");
     panel.referenceName = read.referenceName;
-    panel.timing = compare(buildSample(folder, teamFileName, memoLineCount), rawLinesSample(teamFilePath, bytes.size()));
+    panel.timing = compare(buildSample(folder, teamName, memoLineCount), rawLinesSample(teamFilePath, bytes.size()));
     panel.memory = size;
     printRow(panel);
 
@@ -227,7 +230,7 @@ int main(int argc, char *argv[])
     Row layout;
     layout.name = QStringLiteral("build the same panel without a team file (build)");
     layout.referenceName = read.referenceName;
-    layout.timing = compare(buildSample(folder, QStringLiteral("none.rob"), 1), rawLinesSample(teamFilePath, bytes.size()));
+    layout.timing = compare(buildSample(folder, QStringLiteral("none"), 1), rawLinesSample(teamFilePath, bytes.size()));
     printRow(layout);
     return 0;
 }

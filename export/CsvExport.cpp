@@ -1,118 +1,11 @@
 #include "export/CsvExport.h"
 
-#include "platform/FileServices.h"
-#include "records/Layout.h"
-#include "records/TeamFile.h"
 #include "platform/TextFile.h"
-
-#include <QHash>
-#include <QList>
+#include "records/TeamRecord.h"
 
 #include <algorithm>
 
 namespace {
-
-// What a team's panel would show, from the layout and the team's file.
-struct TeamValues
-{
-    QList<TeamFile::Mark> marks;
-    QStringList edits;
-    // The memo lines without their "-", one per line.
-    QString notes;
-    QString picture;
-};
-
-struct LayoutColumns
-{
-    QStringList checkBoxCaptions;
-    QStringList editTexts;
-    bool hasImage = false;
-};
-
-LayoutColumns readLayout(const ProgramFolder &folder)
-{
-    LayoutColumns columns;
-    LayoutReader layout(folder.filePath(ProgramFolder::layoutName));
-    while (const std::optional<LayoutRecord> record = layout.next()) {
-        switch (record->kind) {
-        case LayoutRecord::Kind::CheckBox:
-            columns.checkBoxCaptions.append(record->text);
-            break;
-        case LayoutRecord::Kind::Edit:
-            columns.editTexts.append(record->text);
-            break;
-        case LayoutRecord::Kind::Image:
-            columns.hasImage = true;
-            break;
-        case LayoutRecord::Kind::Memo:
-        case LayoutRecord::Kind::None:
-            break;
-        }
-    }
-    return columns;
-}
-
-// As the panel reads the file: a mark only for a check box the layout has,
-// "!" making it bold for good; an edit line replacing the layout's text; a
-// picture line only with an image in the layout and only when its file is
-// there, else the default picture the panel starts with.
-// Whether each picture named so far is there: most teams show the same one.
-class PictureFiles
-{
-public:
-    explicit PictureFiles(const ProgramFolder &folder)
-        : m_folder(folder)
-    {
-    }
-
-    bool exist(const QString &name)
-    {
-        const auto known = m_exist.constFind(name);
-        if (known != m_exist.cend())
-            return *known;
-        return *m_exist.insert(name, FileServices::readableFileExists(m_folder.resolve(name)));
-    }
-
-private:
-    const ProgramFolder &m_folder;
-    QHash<QString, bool> m_exist;
-};
-
-TeamValues readTeam(PictureFiles &pictures, const LayoutColumns &layout, const QString &defaultPicture,
-                    const QString &path)
-{
-    TeamValues values;
-    values.marks.fill(TeamFile::Mark::Unchecked, layout.checkBoxCaptions.size());
-    values.edits = layout.editTexts;
-    values.picture = layout.hasImage ? defaultPicture : QString();
-    int noteLines = 0;
-    TeamFile::read(path, [&](const TeamFile::Entry &entry) {
-        switch (entry.kind) {
-        case TeamFile::Entry::Kind::Mark:
-            if (entry.number < values.marks.size()) {
-                TeamFile::Mark &mark = values.marks[entry.number];
-                mark = entry.bold || mark == TeamFile::Mark::Bold ? TeamFile::Mark::Bold : TeamFile::Mark::Checked;
-            }
-            break;
-        case TeamFile::Entry::Kind::MemoLine:
-            if (noteLines++ > 0)
-                values.notes += u'\n';
-            values.notes += QStringView(entry.text).mid(1);
-            break;
-        case TeamFile::Entry::Kind::Picture:
-            if (layout.hasImage && pictures.exist(entry.text))
-                values.picture = entry.text;
-            break;
-        case TeamFile::Entry::Kind::EditText:
-            if (entry.number < values.edits.size())
-                values.edits[entry.number] = entry.text;
-            break;
-        case TeamFile::Entry::Kind::None:
-            break;
-        }
-    });
-    return values;
-}
 
 QByteArray csvRow(const QStringList &fields)
 {
@@ -125,17 +18,29 @@ QByteArray csvRow(const QStringList &fields)
     return row;
 }
 
-QString markText(TeamFile::Mark mark)
+QString markText(Mark mark)
 {
     switch (mark) {
-    case TeamFile::Mark::Checked:
+    case Mark::Ticked:
         return QStringLiteral("checked");
-    case TeamFile::Mark::Bold:
+    case Mark::Marked:
         return QStringLiteral("marked");
-    case TeamFile::Mark::Unchecked:
+    case Mark::None:
         break;
     }
     return QString();
+}
+
+// The notes lines without their "-", one per line.
+QString notesText(const QStringList &notes)
+{
+    QString text;
+    for (qsizetype i = 0; i < notes.size(); ++i) {
+        if (i > 0)
+            text += u'\n';
+        text += QStringView(notes.at(i)).mid(1);
+    }
+    return text;
 }
 
 } // namespace
@@ -162,27 +67,23 @@ QByteArray csvField(const QString &text)
 void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
                ExportOutcome &outcome, const ExportProgress &advance)
 {
-    const LayoutColumns layout = readLayout(folder);
-    const QString defaultPicture =
-        FileServices::readableFileExists(folder.filePath(ProgramFolder::defaultPictureName))
-        ? ProgramFolder::defaultPictureName
-        : QString();
+    TeamRecordReader records(folder);
+    const Layout &layout = records.layout();
 
     TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
-    const QStringList header = QStringList{QStringLiteral("Team")} + layout.checkBoxCaptions + layout.editTexts
+    const QStringList header = QStringList{QStringLiteral("Team")} + layout.checkBoxCaptions() + layout.editTexts()
         + QStringList{QStringLiteral("Notes"), QStringLiteral("Picture")};
     // The byte-order mark tells spreadsheets the file is UTF-8.
     output.writeLine(QByteArrayView("\xEF\xBB\xBF" + csvRow(header)));
-    PictureFiles pictures(folder);
     QStringList fields;
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
-        const TeamValues values = readTeam(pictures, layout, defaultPicture, path);
+        const TeamRecord record = records.readFile(path);
         fields = {team};
-        for (TeamFile::Mark mark : values.marks)
+        for (Mark mark : record.marks)
             fields.append(markText(mark));
-        fields += values.edits;
-        fields.append(values.notes);
-        fields.append(values.picture);
+        fields += record.edits;
+        fields.append(notesText(record.notes));
+        fields.append(record.picture);
         output.writeLine(QByteArrayView(csvRow(fields)));
     });
     if (!outcome.cancelled)

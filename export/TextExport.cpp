@@ -1,6 +1,7 @@
 #include "export/TextExport.h"
 
 #include "platform/TextFile.h"
+#include "records/TeamFile.h"
 
 void exportCombinedText(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
                         ExportOutcome &outcome, const ExportProgress &advance)
@@ -8,13 +9,7 @@ void exportCombinedText(const ProgramFolder &folder, const QStringList &rows, co
     TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
         output.writeLine(QString(u'$' + team));
-        TextFileReader input(path);
-        // Copied as bytes, as Load Text copies them in.
-        QByteArrayView line;
-        while (input.readLine(line)) {
-            if (!line.isEmpty() && (line.front() == '!' || line.front() == '#' || line.front() == '-'))
-                output.writeLine(line);
-        }
+        TeamFile::readCarriedLines(path, [&](QByteArrayView line) { output.writeLine(line); });
     });
     if (!outcome.cancelled)
         output.commit();

@@ -1,5 +1,5 @@
 #include "fuzz/FuzzSupport.h"
-#include "fuzz/PanelRoundTrip.h"
+#include "fuzz/RoundTrip.h"
 
 #include <QFile>
 
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Fuzz::write(QStringLiteral("team.rob"), data, size);
-    Fuzz::buildAndRoundTrip(QStringLiteral("team.rob"));
+    Fuzz::roundTripRecord(QStringLiteral("team"));
+    Fuzz::roundTripPanel(QStringLiteral("team"));
     Fuzz::checkNothingEscaped();
     Fuzz::clearFolderExcept({QStringLiteral("bksub.jpg"), QStringLiteral("edit.dat")});
     return 0;

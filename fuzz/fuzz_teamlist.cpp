@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 // Whatever rows are read must come back unchanged through a write and a read.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Fuzz::write(TeamList::fileName, data, size);
-    const QString path = Fuzz::filePath(TeamList::fileName);
+    Fuzz::write(ProgramFolder::teamListName, data, size);
+    const QString path = Fuzz::filePath(ProgramFolder::teamListName);
     QStringList rows;
     try {
         rows = TeamList::readFile(path);

@@ -4,6 +4,7 @@
 #include "platform/FileServices.h"
 #include "platform/Names.h"
 #include "platform/TextFile.h"
+#include "records/TeamFile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -33,6 +34,9 @@ Failure teamFailure(const Failure &failure, const QString &name, const QString &
                        .arg(failure.message(), fileName, ProgramFolder::printable(name)));
 }
 
+// A team's row is its file's name up to the first ".", so "$a.b" lists "a".
+QString rowOf(const QString &teamName) { return teamNameOf(ProgramFolder::teamFileName(teamName)); }
+
 } // namespace
 
 void importCombinedText(const ProgramFolder &folder, const QString &inputPath, ImportOutcome &outcome,
@@ -50,7 +54,7 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
             } catch (const Failure &failure) {
                 throw teamFailure(failure, team->name, team->fileName);
             }
-            outcome.rows.append(teamNameOf(team->name + QLatin1String(".rob")));
+            outcome.rows.append(rowOf(team->name));
             team.reset();
         }
     };
@@ -59,11 +63,7 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
     for (qint64 lineStart = 0; input.readLine(line); lineStart = input.position()) {
         if (line.isEmpty())
             continue;
-        switch (line.front()) {
-        case '!':
-        case '#':
-        case '-':
-            // Copied as bytes, so no character of the code page is altered.
+        if (TeamFile::isCarriedLine(line)) {
             if (team) {
                 try {
                     team->file.writeLine(QByteArrayView(line));
@@ -71,38 +71,35 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
                     throw teamFailure(failure, team->name, team->fileName);
                 }
             }
-            break;
-        case '$': {
-            endTeam();
-            if (outcome.teams > 0 && advance && !advance(lineStart)) {
-                outcome.cancelled = true;
-                return;
-            }
-            ++outcome.teams;
-            const QString name = Cp1252::decode(line).mid(1);
-            if (!ProgramFolder::isBareName(name)) {
-                outcome.skipped.append(name);
-                break;
-            }
-            const QString target = folder.teamFilePath(name);
-            // A link counts as a file that is there, so nothing is written through it.
-            if (FileServices::fileExists(target)) {
-                if (!leftAlone.contains(name)) {
-                    leftAlone.insert(name);
-                    outcome.leftAlone.append(name);
-                }
-                outcome.rows.append(teamNameOf(name + QLatin1String(".rob")));
-                break;
-            }
-            try {
-                team.emplace(name, target);
-            } catch (const Failure &failure) {
-                throw teamFailure(failure, name, QFileInfo(target).fileName());
-            }
-            break;
+            continue;
         }
-        default:
-            break;
+        if (line.front() != '$')
+            continue;
+        endTeam();
+        if (outcome.teams > 0 && advance && !advance(lineStart)) {
+            outcome.cancelled = true;
+            return;
+        }
+        ++outcome.teams;
+        const QString name = Cp1252::decode(line).mid(1);
+        if (!ProgramFolder::isBareName(name)) {
+            outcome.skipped.append(name);
+            continue;
+        }
+        const QString target = folder.teamFilePath(name);
+        // A link counts as a file that is there, so nothing is written through it.
+        if (FileServices::fileExists(target)) {
+            if (!leftAlone.contains(name)) {
+                leftAlone.insert(name);
+                outcome.leftAlone.append(name);
+            }
+            outcome.rows.append(rowOf(name));
+            continue;
+        }
+        try {
+            team.emplace(name, target);
+        } catch (const Failure &failure) {
+            throw teamFailure(failure, name, QFileInfo(target).fileName());
         }
     }
     endTeam();

@@ -20,8 +20,6 @@
 
 namespace {
 
-int decodeCount = 0;
-
 struct ErrorManager
 {
     jpeg_error_mgr pub;
@@ -163,7 +161,6 @@ public:
     // the picture upright), resizes it to target in one step, and turns it upright.
     QImage decode(QSize target)
     {
-        ++decodeCount;
         const QSize storedTarget = turnedSize(target, m_orientation);
         m_info.scale_num = unsigned(jpegScaleNumerator(storedSize(), storedTarget));
         m_info.scale_denom = 8;
@@ -306,4 +303,3 @@ QImage decodeJpeg(const QString &fileName)
     return jpeg.decode(size);
 }
 
-int jpegDecodeCount() { return decodeCount; }

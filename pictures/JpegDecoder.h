@@ -38,6 +38,3 @@ QImage decodeJpegFitted(const QString &fileName, QSize client);
 // Decodes a JPEG file upright at its natural size, within QImageReader's
 // allocation limit: a phone's photo shows the same way up whatever its name.
 QImage decodeJpeg(const QString &fileName);
-
-// How many JPEG files have been decoded since the program started.
-int jpegDecodeCount();

@@ -4,56 +4,44 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QList>
 
-namespace {
-
-struct Entry
+bool PictureCache::Entry::matches(const Entry &other) const
 {
-    QString fileName;
-    qint64 fileSize;
-    QDateTime modified;
-    QSize client;
-    QImage picture;
-
-    bool matches(const Entry &other) const
-    {
-        return fileName == other.fileName && fileSize == other.fileSize && modified == other.modified
-            && client == other.client;
-    }
-};
-
-constexpr qsizetype capacity = 8;
-
-// Most recently used first.
-QList<Entry> &entries()
-{
-    static QList<Entry> list;
-    return list;
+    return fileName == other.fileName && fileSize == other.fileSize && modified == other.modified
+        && client == other.client;
 }
 
-} // namespace
+PictureCache::PictureCache(Decoder decode, qsizetype capacity)
+    : m_decode(std::move(decode))
+    , m_capacity(capacity)
+{
+}
 
-QImage cachedJpegFitted(const QString &fileName, QSize client)
+QImage PictureCache::fitted(const QString &fileName, QSize client)
 {
     const QFileInfo info(fileName);
     // A missing file is left to the decoder, which reports it.
     if (!info.exists())
-        return decodeJpegFitted(fileName, client);
+        return m_decode(fileName, client);
 
-    Entry key {info.absoluteFilePath(), info.size(), info.lastModified(), client, QImage()};
-    QList<Entry> &list = entries();
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (list[i].matches(key)) {
-            list.move(i, 0);
-            return list.first().picture;
+    Entry key {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(), client, QImage()};
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].matches(key)) {
+            m_entries.move(i, 0);
+            return m_entries.first().picture;
         }
     }
-    key.picture = decodeJpegFitted(fileName, client);
-    list.prepend(key);
-    if (list.size() > capacity)
-        list.removeLast();
+    key.picture = m_decode(fileName, client);
+    if (m_capacity <= 0)
+        return key.picture;
+    m_entries.prepend(key);
+    if (m_entries.size() > m_capacity)
+        m_entries.removeLast();
     return key.picture;
 }
 
-void clearPictureCache() { entries().clear(); }
+PictureCache &sharedPictureCache()
+{
+    static PictureCache cache(decodeJpegFitted);
+    return cache;
+}

@@ -40,7 +40,7 @@ Dialogs &dialogs()
     return *current;
 }
 
-void setDialogs(Dialogs *dialogs) { current = dialogs; }
+Dialogs *setDialogs(Dialogs *dialogs) { return std::exchange(current, dialogs); }
 
 QString qtFileFilter(const QString &filter)
 {
@@ -160,111 +160,4 @@ private:
 std::unique_ptr<Progress> QtDialogs::startProgress(const QString &caption, qint64 total)
 {
     return std::make_unique<DialogProgress>(caption, total);
-}
-
-class ScriptedDialogs::ScriptedProgress : public Progress
-{
-public:
-    ScriptedProgress(ScriptedDialogs &dialogs, int cancelAfter)
-        : m_dialogs(dialogs)
-        , m_cancelAfter(cancelAfter)
-    {
-    }
-
-    bool advance(qint64 done) override
-    {
-        m_dialogs.progressSteps.append(done);
-        return m_cancelAfter < 0 || m_dialogs.progressSteps.size() < m_cancelAfter;
-    }
-
-private:
-    ScriptedDialogs &m_dialogs;
-    int m_cancelAfter;
-};
-
-std::unique_ptr<Progress> ScriptedDialogs::startProgress(const QString &caption, qint64 total)
-{
-    shown.append({Kind::Progress, caption});
-    progressSteps.clear();
-    progressTotal = total;
-    return std::make_unique<ScriptedProgress>(*this, std::exchange(m_cancelAfter, -1));
-}
-
-ScriptedDialogs::ScriptedDialogs()
-    : m_previous(current)
-{
-    setDialogs(this);
-}
-
-ScriptedDialogs::~ScriptedDialogs() { setDialogs(m_previous); }
-
-QStringList ScriptedDialogs::messages() const
-{
-    QStringList texts;
-    for (const Shown &s : shown) {
-        if (s.kind == Kind::Message || s.kind == Kind::Error)
-            texts.append(s.text);
-    }
-    return texts;
-}
-
-QStringList ScriptedDialogs::promptValues() const
-{
-    QStringList values;
-    for (const Shown &s : shown) {
-        if (s.kind == Kind::Input)
-            values.append(s.text);
-    }
-    return values;
-}
-
-void ScriptedDialogs::clear()
-{
-    shown.clear();
-    unanswered.clear();
-}
-
-namespace {
-
-template <typename T>
-std::optional<T> takeAnswer(QList<T> &queue, QStringList &unanswered, const QString &what)
-{
-    if (queue.isEmpty()) {
-        unanswered.append(what);
-        return std::nullopt;
-    }
-    return queue.takeFirst();
-}
-
-} // namespace
-
-std::optional<QString> ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt,
-                                                   const QString &value)
-{
-    shown.append({Kind::Input, value});
-    return takeAnswer(m_inputs, unanswered, caption + QLatin1String(": ") + prompt).value_or(std::nullopt);
-}
-
-void ScriptedDialogs::showMessage(const QString &text) { shown.append({Kind::Message, text}); }
-
-void ScriptedDialogs::showError(const QString &text) { shown.append({Kind::Error, text}); }
-
-Answer ScriptedDialogs::ask(const QString &text, bool withCancel)
-{
-    shown.append({Kind::Question, text});
-    return takeAnswer(m_answers, unanswered, text).value_or(withCancel ? Answer::Cancel : Answer::No);
-}
-
-std::optional<QString> ScriptedDialogs::openFile(const FileOpenOptions &options)
-{
-    dialogDirectory = options.directory;
-    shown.append({Kind::OpenFile, options.filter});
-    return takeAnswer(m_files, unanswered, QStringLiteral("open file")).value_or(std::nullopt);
-}
-
-std::optional<QString> ScriptedDialogs::openPicture(const QString &filter, const QString &directory)
-{
-    dialogDirectory = directory;
-    shown.append({Kind::OpenPicture, filter});
-    return takeAnswer(m_pictures, unanswered, QStringLiteral("open picture")).value_or(std::nullopt);
 }

@@ -26,17 +26,22 @@ void checkReadableFile(const QString &name)
         throw Failure::accessDenied();
 }
 
+// A file system keeps no name with a NUL in it, and Qt warns of one.
+bool namesNoFile(const QString &name) { return name.contains(QChar(0)); }
+
 } // namespace
 
 bool fileExists(const QString &name) { return isLink(name) || readableFileExists(name); }
 
 bool readableFileExists(const QString &name)
 {
+    if (namesNoFile(name))
+        return false;
     const QFileInfo info(name);
     return info.exists() && !info.isDir();
 }
 
-bool isLink(const QString &name) { return QFileInfo(name).isSymbolicLink(); }
+bool isLink(const QString &name) { return !namesNoFile(name) && QFileInfo(name).isSymbolicLink(); }
 
 void refuseLink(const QString &name)
 {

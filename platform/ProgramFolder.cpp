@@ -17,12 +17,22 @@ QString ProgramFolder::filePath(const QString &name) const
     return m_path + u'/' + name;
 }
 
-QString ProgramFolder::teamFilePath(const QString &teamName) const
+namespace {
+
+constexpr QLatin1StringView teamFileExtension(".rob");
+
+} // namespace
+
+QString ProgramFolder::teamFileName(const QString &teamName)
 {
     if (!isBareName(teamName))
         throw Failure(refusalMessage(teamName));
-    return m_path + u'/' + teamName + QLatin1String(".rob");
+    return teamName + teamFileExtension;
 }
+
+QString ProgramFolder::teamFilePath(const QString &teamName) const { return m_path + u'/' + teamFileName(teamName); }
+
+bool ProgramFolder::isTeamFileName(const QString &name) { return name.endsWith(teamFileExtension, Qt::CaseInsensitive); }
 
 bool ProgramFolder::isProgramsOwnName(const QString &name)
 {

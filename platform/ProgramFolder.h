@@ -16,8 +16,12 @@ public:
     // The path of a bare file name in the folder; fails with refusalMessage()
     // for any other name, so no path is ever built from one.
     QString filePath(const QString &name) const;
-    // The path of a team's file: the name plus ".rob".
+    // The name of a team's file, the team name plus ".rob", and its path;
+    // both fail as filePath() does for a name that is not bare.
+    static QString teamFileName(const QString &teamName);
     QString teamFilePath(const QString &teamName) const;
+    // True for a name a team's file could have: one ending in ".rob", in any case.
+    static bool isTeamFileName(const QString &name);
     // A name the user typed or a file holds: a relative name means the
     // folder, an absolute one is taken as it is.
     QString resolve(const QString &name) const;

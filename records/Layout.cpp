@@ -6,6 +6,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -88,8 +89,10 @@ std::optional<LayoutRecord> LayoutReader::next()
 
     LayoutRecord record;
     record.kind = kindOf(kindLine);
+    record.slot = m_nextSlot++;
     if (record.kind == LayoutRecord::Kind::None)
         return record;
+    toSlotNumber(record.slot);
 
     // One statement each: the arguments of one call have no fixed order.
     const int left = readNumber();
@@ -114,4 +117,42 @@ std::optional<LayoutRecord> LayoutReader::next()
         break;
     }
     return record;
+}
+
+Layout Layout::read(const QString &fileName)
+{
+    LayoutReader reader(fileName);
+    Layout layout;
+    layout.panelSize = reader.panelSize();
+    while (std::optional<LayoutRecord> record = reader.next()) {
+        if (record->kind != LayoutRecord::Kind::None)
+            layout.controls.append(std::move(*record));
+    }
+    return layout;
+}
+
+QStringList Layout::checkBoxCaptions() const
+{
+    QStringList captions;
+    for (const LayoutRecord &control : controls) {
+        if (control.kind == LayoutRecord::Kind::CheckBox)
+            captions.append(control.text);
+    }
+    return captions;
+}
+
+QStringList Layout::editTexts() const
+{
+    QStringList texts;
+    for (const LayoutRecord &control : controls) {
+        if (control.kind == LayoutRecord::Kind::Edit)
+            texts.append(control.text);
+    }
+    return texts;
+}
+
+bool Layout::has(LayoutRecord::Kind kind) const
+{
+    return std::any_of(controls.cbegin(), controls.cend(),
+                       [kind](const LayoutRecord &control) { return control.kind == kind; });
 }

@@ -2,9 +2,11 @@
 
 #include "platform/TextFile.h"
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -15,6 +17,9 @@ struct LayoutRecord
     enum class Kind { None, CheckBox, Image, Memo, Edit };
 
     Kind kind = Kind::None;
+    // Every record takes a slot, its place in the file; the team file lists
+    // its entries in slot order.
+    int slot = 0;
     QRect bounds;
     // The caption of a check box, the initial text of an edit.
     QString text;
@@ -37,7 +42,9 @@ public:
 
     QSize panelSize() const { return m_panelSize; }
 
-    // The next record; nothing at the end of the file. A value line that is
+    // The next record; nothing at the end of the file. A control past slot
+    // 255 fails with "Range check error" before its values are read, since a
+    // slot number is kept in one byte. A value line that is
     // not a whole number fails with "'%s' is not a valid integer value"; a
     // control wider or taller than largestSide with "Image too large (W x H
     // pixels)" for an image, "Control too large (W x H pixels)" for the others.
@@ -50,4 +57,26 @@ private:
 
     TextFileReader m_file;
     QSize m_panelSize;
+    int m_nextSlot = 0;
+};
+
+// A whole layout file: the panel's size and its controls in slot order.
+struct Layout
+{
+    // Reads the file with LayoutReader, failing as it does.
+    static Layout read(const QString &fileName);
+
+    QSize panelSize;
+    // The records that make a control; records of any other kind only move
+    // the slots of those after them.
+    QList<LayoutRecord> controls;
+
+    // Check box n and edit n are the n-th of their kind, counted from 0.
+    QStringList checkBoxCaptions() const;
+    QStringList editTexts() const;
+    bool hasImage() const { return has(LayoutRecord::Kind::Image); }
+    bool hasMemo() const { return has(LayoutRecord::Kind::Memo); }
+
+private:
+    bool has(LayoutRecord::Kind kind) const;
 };

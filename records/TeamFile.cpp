@@ -7,58 +7,14 @@
 
 namespace TeamFile {
 
-std::uint8_t KeywordIndex(QStringView line)
+std::uint8_t keywordIndex(QStringView line)
 {
     std::uint8_t index = 255;
-    for (std::size_t n = 0; n < CheckboxKeywords.size(); ++n) {
-        if (line.contains(CheckboxKeywords[n]))
+    for (std::size_t n = 0; n < checkBoxKeywords.size(); ++n) {
+        if (line.contains(checkBoxKeywords[n]))
             index = std::uint8_t(n);
     }
     return index;
-}
-
-SlotValue SlotValue::checkBox(int number, Mark mark, const QString &caption)
-{
-    return {Kind::CheckBox, number, mark, caption, {}};
-}
-
-SlotValue SlotValue::image(const QString &pictureFile) { return {Kind::Image, 0, Mark::Unchecked, pictureFile, {}}; }
-
-SlotValue SlotValue::memo(const QStringList &lines) { return {Kind::Memo, 0, Mark::Unchecked, {}, lines}; }
-
-SlotValue SlotValue::edit(int number, const QString &text) { return {Kind::Edit, number, Mark::Unchecked, text, {}}; }
-
-Contents format(const QList<SlotValue> &slotValues, const QStringList &keptLines)
-{
-    Contents contents;
-    for (const SlotValue &slot : slotValues) {
-        switch (slot.kind) {
-        case SlotValue::Kind::CheckBox:
-            if (slot.mark == Mark::Unchecked)
-                break;
-            if (std::size_t(slot.number) >= CheckboxKeywords.size())
-                contents.unheld.append(QStringLiteral("check box %1 \"%2\"").arg(slot.number + 1).arg(slot.text));
-            else
-                contents.lines.append((slot.mark == Mark::Bold ? u'!' : u'#') + CheckboxKeywords[slot.number].toString());
-            break;
-        case SlotValue::Kind::Memo:
-            for (const QString &line : slot.memoLines)
-                contents.lines.append(line.startsWith(u'-') ? line : u'-' + line);
-            break;
-        case SlotValue::Kind::Image:
-            contents.lines.append(u'@' + slot.text);
-            break;
-        case SlotValue::Kind::Edit:
-            if (std::size_t(slot.number) >= EditPrefixes.size())
-                contents.unheld.append(QStringLiteral("edit %1").arg(slot.number + 1));
-            else
-                contents.lines.append(QChar(EditPrefixes[slot.number]) + slot.text);
-            break;
-        }
-    }
-    contents.lines.append(keptLines);
-    contents.lines.append(EndMarker.toString());
-    return contents;
 }
 
 QString savedMessage(const QString &fileName, const QStringList &unheld)
@@ -76,8 +32,8 @@ Entry parseLine(const QString &line)
         return entry;
     const QChar first = line.front();
     if (first == u'!' || first == u'#') {
-        const std::uint8_t keyword = KeywordIndex(line);
-        if (keyword < CheckboxKeywords.size()) {
+        const std::uint8_t keyword = keywordIndex(line);
+        if (keyword < checkBoxKeywords.size()) {
             entry.kind = Entry::Kind::Mark;
             entry.number = keyword;
             entry.bold = first == u'!';
@@ -88,10 +44,10 @@ Entry parseLine(const QString &line)
     } else if (first == u'@') {
         entry.kind = Entry::Kind::Picture;
         entry.text = line.mid(1);
-    } else if (const auto prefix = std::find(EditPrefixes.begin(), EditPrefixes.end(), first.unicode());
-               prefix != EditPrefixes.end()) {
+    } else if (const auto prefix = std::find(editPrefixes.begin(), editPrefixes.end(), first.unicode());
+               prefix != editPrefixes.end()) {
         entry.kind = Entry::Kind::EditText;
-        entry.number = int(prefix - EditPrefixes.begin());
+        entry.number = int(prefix - editPrefixes.begin());
         entry.text = line.mid(1);
     }
     if (entry.kind != Entry::Kind::None)
@@ -109,6 +65,24 @@ void read(const QString &fileName, const std::function<void(const Entry &)> &tak
         if (entry.kind != Entry::Kind::None)
             take(entry);
     }
+}
+
+void readCarriedLines(const QString &fileName, const std::function<void(QByteArrayView line)> &take)
+{
+    TextFileReader file(fileName);
+    QByteArrayView line;
+    while (file.readLine(line)) {
+        if (isCarriedLine(line))
+            take(line);
+    }
+}
+
+void write(const QString &fileName, const QStringList &lines)
+{
+    TextFileWriter file(fileName, TextFileWriter::Mode::Atomic);
+    for (const QString &line : lines)
+        file.writeLine(line);
+    file.commit();
 }
 
 } // namespace TeamFile

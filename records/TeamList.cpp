@@ -26,8 +26,8 @@ TeamList::TeamList(const ProgramFolder &folder)
 
 void TeamList::load()
 {
-    const QString list = m_folder.filePath(fileName);
-    const QString backup = m_folder.filePath(backupName);
+    const QString list = m_folder.filePath(ProgramFolder::teamListName);
+    const QString backup = m_folder.filePath(ProgramFolder::teamListBackupName);
     m_rows.clear();
     if (FileServices::fileExists(list)) {
         setRows(readFile(list));
@@ -42,16 +42,16 @@ void TeamList::load()
 
 void TeamList::save() const
 {
-    const QString list = m_folder.filePath(fileName);
+    const QString list = m_folder.filePath(ProgramFolder::teamListName);
     if (!m_read && FileServices::fileExists(list))
-        throw Failure(QStringLiteral("%1 could not be read at start and is left as it was").arg(fileName));
+        throw Failure(QStringLiteral("%1 could not be read at start and is left as it was").arg(ProgramFolder::teamListName));
     writeFile(list, m_rows);
 }
 
 void TeamList::saveBackup() const
 {
     if (m_read)
-        writeFile(m_folder.filePath(backupName), m_rows);
+        writeFile(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
 }
 
 void TeamList::checkIndex(qsizetype index) const
@@ -138,4 +138,13 @@ void TeamList::writeFile(const QString &path, const QStringList &rows)
     for (const QString &row : rows)
         writer->writeLine(row);
     writer->commit();
+}
+
+QByteArray teamNamesToMime(const QStringList &names) { return names.join(u'\n').toUtf8(); }
+
+QStringList teamNamesFromMime(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return {};
+    return QString::fromUtf8(data).split(u'\n');
 }

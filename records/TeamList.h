@@ -45,9 +45,6 @@ public:
     static QStringList readFile(const QString &path);
     static void writeFile(const QString &path, const QStringList &rows);
 
-    static inline const QString &fileName = ProgramFolder::teamListName;
-    static inline const QString &backupName = ProgramFolder::teamListBackupName;
-
 private:
     void checkIndex(qsizetype index) const;
 
@@ -56,3 +53,9 @@ private:
     // False while the list file has not been read since start.
     bool m_read = false;
 };
+
+// Team names dragged from one of the program's lists to another: the names
+// one a line, UTF-8.
+inline const QString teamNamesMimeType = QStringLiteral("application/x-dudozive-team");
+QByteArray teamNamesToMime(const QStringList &names);
+QStringList teamNamesFromMime(const QByteArray &data);

@@ -10,7 +10,7 @@
 
 namespace {
 
-void showFittedJpeg(ImageControl &image, const QString &fileName)
+void showFittedJpeg(ImageControl &image, const QString &fileName, PictureCache &cache)
 {
     // Decoded and drawn in the screen's pixels, so a scaled screen shows it sharp;
     // that bitmap is as large as a layout makes the image.
@@ -18,7 +18,7 @@ void showFittedJpeg(ImageControl &image, const QString &fileName)
     const QSize devicePixels = (QSizeF(image.size()) * ratio).toSize();
     if (beyondAllocationLimit(devicePixels))
         throw Failure::imageTooLarge(image.size());
-    QImage picture = cachedJpegFitted(fileName, devicePixels);
+    QImage picture = cache.fitted(fileName, devicePixels);
     picture.setDevicePixelRatio(ratio);
     image.setStretch(false);
     QImage &canvas = image.canvas();
@@ -96,10 +96,10 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-void showPictureFile(ImageControl &image, const QString &fileName)
+void showPictureFile(ImageControl &image, const QString &fileName, PictureCache &cache)
 {
     if (fileName.toUpper().contains(u".JPG"))
-        showFittedJpeg(image, fileName);
+        showFittedJpeg(image, fileName, cache);
     else
         image.setPicture(loadPicture(fileName));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/PictureCache.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -47,5 +49,6 @@ private:
 // upper-case form contains ".JPG" is decoded as JPEG and drawn fitted, with
 // its proportions, from the top-left corner on grey, stretching switched off;
 // any other name is loaded by its extension and shown with the image's
-// stretch setting. Fails with the platform's picture and file messages.
-void showPictureFile(ImageControl &image, const QString &fileName);
+// stretch setting. Fitted JPEG pictures are taken from the cache when they
+// are there. Fails with the platform's picture and file messages.
+void showPictureFile(ImageControl &image, const QString &fileName, PictureCache &cache = sharedPictureCache());

@@ -1,15 +1,11 @@
 #include "team/TeamPanel.h"
 
-#include "platform/Checked.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "platform/Guard.h"
-#include "team/ImageControl.h"
-#include "records/Layout.h"
-#include "platform/Names.h"
 #include "records/TeamFile.h"
-#include "platform/TextFile.h"
+#include "team/ImageControl.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,6 +15,7 @@
 #include <QTextDocument>
 #include <QTextOption>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -28,8 +25,6 @@ namespace {
 // no note a scout typed, so the memo then breaks it anywhere, which is fast.
 constexpr qsizetype longestWordWrappedLine = 20000;
 
-const QString &defaultPicture = ProgramFolder::defaultPictureName;
-
 void setBold(QCheckBox *box, bool bold)
 {
     QFont font = box->font();
@@ -37,11 +32,11 @@ void setBold(QCheckBox *box, bool bold)
     box->setFont(font);
 }
 
-TeamFile::Mark markOf(const QCheckBox *box)
+Mark markOf(const QCheckBox *box)
 {
     if (!box->isChecked())
-        return TeamFile::Mark::Unchecked;
-    return box->font().bold() ? TeamFile::Mark::Bold : TeamFile::Mark::Checked;
+        return Mark::None;
+    return box->font().bold() ? Mark::Marked : Mark::Ticked;
 }
 
 // The memo's lines as a memo counts them: a break at the very end starts no line.
@@ -56,67 +51,21 @@ QStringList memoLines(const QPlainTextEdit *memo)
     return lines;
 }
 
-// The position of a slot among the check boxes or the edits (the last one
-// holding it); 255 when it holds none.
-int positionOf(const QList<std::uint8_t> &held, qsizetype slot)
-{
-    const qsizetype position = held.lastIndexOf(std::uint8_t(slot));
-    return position < 0 ? 255 : int(position);
-}
-
 } // namespace
 
-TeamPanel::TeamPanel(const ProgramFolder &folder, const QString &fileName, QWidget *parent)
+TeamPanel::TeamPanel(const ProgramFolder &folder, const QString &teamName, QWidget *parent)
     : QGroupBox(parent)
     , m_folder(folder)
-    , m_fileName(fileName)
+    , m_teamName(teamName)
 {
 }
 
 TeamPanel::~TeamPanel() = default;
 
-void TeamPanel::setFileName(const QString &fileName)
+void TeamPanel::setTeamName(const QString &teamName)
 {
-    m_fileName = fileName;
-    setTitle(teamNameOf(fileName));
-}
-
-template <typename Control>
-Control *TeamPanel::controlIn(qsizetype slot) const
-{
-    return slot < m_slots.size() ? qobject_cast<Control *>(m_slots.at(slot).data()) : nullptr;
-}
-
-QCheckBox *TeamPanel::checkBox(int n) const
-{
-    return n >= 0 && n < m_checkBoxSlots.size() ? controlIn<QCheckBox>(m_checkBoxSlots.at(n)) : nullptr;
-}
-
-QLineEdit *TeamPanel::edit(int n) const
-{
-    return n >= 0 && n < m_editSlots.size() ? controlIn<QLineEdit>(m_editSlots.at(n)) : nullptr;
-}
-
-QPlainTextEdit *TeamPanel::memo() const { return controlIn<QPlainTextEdit>(m_memoSlot); }
-
-ImageControl *TeamPanel::image() const { return controlIn<ImageControl>(m_imageSlot); }
-
-QList<QWidget *> TeamPanel::slotControls() const
-{
-    QList<QWidget *> controls;
-    for (const QPointer<QWidget> &control : m_slots)
-        controls.append(control.data());
-    return controls;
-}
-
-void TeamPanel::place(QWidget *control, const QRect &bounds)
-{
-    // Positions count from the group box's own top-left corner, caption and
-    // frame included, so a layout's numbers mean the same on every style.
-    control->setGeometry(bounds);
-    // A panel built into a window already shown would otherwise hide it.
-    control->show();
-    m_slots.last() = control;
+    m_teamName = teamName;
+    setTitle(teamName);
 }
 
 void TeamPanel::build()
@@ -126,129 +75,133 @@ void TeamPanel::build()
     m_built = true;
     // Filling the controls from the files is no change of the user's.
     const auto unmodified = qScopeGuard([this] { m_modified = false; });
-    const auto modified = [this] { markModified(); };
 
     // Refused before any control exists, so no panel is left half-built.
-    const QString teamFile = m_folder.filePath(m_fileName);
-    FileServices::refuseTooLarge(teamFile);
+    FileServices::refuseTooLarge(m_folder.teamFilePath(m_teamName));
+    // The controls are made as the layout is read, so a failure stops the build at the record that holds it.
     LayoutReader layout(m_folder.filePath(ProgramFolder::layoutName));
-    resize(layout.panelSize());
-    setTitle(teamNameOf(m_fileName));
-
-    while (const std::optional<LayoutRecord> record = layout.next()) {
-        m_slots.append(nullptr);
-        // Only a control needs a slot number; records of other kinds may lie past the last one.
-        const qsizetype slot = m_slots.size() - 1;
-        switch (record->kind) {
-        case LayoutRecord::Kind::CheckBox: {
-            m_checkBoxSlots.append(toSlotNumber(slot));
-            auto *box = new QCheckBox(record->text, this);
-            place(box, record->bounds);
-            box->installEventFilter(this);
-            connect(box, &QCheckBox::toggled, this, modified);
-            break;
-        }
-        case LayoutRecord::Kind::Image: {
-            m_imageSlot = toSlotNumber(slot);
-            auto *picture = new ImageControl(this);
-            place(picture, record->bounds);
-            picture->setStretch(true);
-            if (FileServices::readableFileExists(m_folder.filePath(defaultPicture))) {
-                m_pictureFile = defaultPicture;
-                showPicture();
-            }
-            connect(picture, &ImageControl::clicked, this, guardedSlot(this, &TeamPanel::choosePicture));
-            break;
-        }
-        case LayoutRecord::Kind::Memo: {
-            m_memoSlot = toSlotNumber(slot);
-            auto *notes = new QPlainTextEdit(this);
-            place(notes, record->bounds);
-            notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-            connect(notes, &QPlainTextEdit::textChanged, this, modified);
-            break;
-        }
-        case LayoutRecord::Kind::Edit: {
-            m_editSlots.append(toSlotNumber(slot));
-            auto *line = new QLineEdit(this);
-            // Qt cuts an edit's text at 32767 characters; a longer line of the file must come back whole.
-            line->setMaxLength(std::numeric_limits<int>::max());
-            line->setText(record->text);
-            place(line, record->bounds);
-            connect(line, &QLineEdit::textChanged, this, modified);
-            break;
-        }
-        case LayoutRecord::Kind::None:
-            break;
-        }
+    m_layout.panelSize = layout.panelSize();
+    resize(m_layout.panelSize);
+    setTitle(m_teamName);
+    while (std::optional<LayoutRecord> control = layout.next()) {
+        if (control->kind == LayoutRecord::Kind::None)
+            continue;
+        createControl(*control);
+        m_layout.controls.append(std::move(*control));
     }
 
-    if (FileServices::readableFileExists(teamFile))
-        readTeamFile();
+    TeamRecordReader reader(m_folder, m_layout);
+    m_defaultPicture = reader.defaultPicture();
+    m_record = reader.read(m_teamName);
+    showRecord();
     m_complete = true;
 }
 
-void TeamPanel::readTeamFile()
+void TeamPanel::createControl(const LayoutRecord &control)
 {
-    QPlainTextEdit *notes = memo();
-    // Filled in one go, also when the file fails partway: appending line by line is slow for long notes.
-    QString noteText;
-    bool longLine = false;
-    const auto fillNotes = qScopeGuard([&] {
-        if (longLine)
-            notes->setWordWrapMode(QTextOption::WrapAnywhere);
-        if (!noteText.isEmpty())
-            notes->setPlainText(noteText);
-    });
-
-    TeamFile::read(m_folder.filePath(m_fileName), [&](const TeamFile::Entry &entry) {
-        switch (entry.kind) {
-        case TeamFile::Entry::Kind::Mark:
-            if (QCheckBox *box = checkBox(entry.number)) {
-                box->setChecked(true);
-                if (entry.bold)
-                    setBold(box, true);
-            } else {
-                m_keptLines.append(entry.line);
-            }
-            break;
-        case TeamFile::Entry::Kind::MemoLine:
-            // Never empty, since a memo line keeps its "-".
-            if (notes) {
-                if (!noteText.isEmpty())
-                    noteText += u'\n';
-                noteText += entry.text;
-                longLine = longLine || entry.text.size() > longestWordWrappedLine;
-            } else {
-                m_keptLines.append(entry.line);
-            }
-            break;
-        case TeamFile::Entry::Kind::Picture:
-            // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.
-            if (!image()) {
-                m_keptLines.append(entry.line);
-            } else if (FileServices::readableFileExists(m_folder.resolve(entry.text))) {
-                m_pictureFile = entry.text;
-                showPicture();
-            }
-            break;
-        case TeamFile::Entry::Kind::EditText:
-            if (QLineEdit *line = edit(entry.number))
-                line->setText(entry.text);
-            else
-                m_keptLines.append(entry.line);
-            break;
-        case TeamFile::Entry::Kind::None:
-            break;
-        }
-    });
+    const auto modified = [this] { markModified(); };
+    QWidget *widget = nullptr;
+    switch (control.kind) {
+    case LayoutRecord::Kind::CheckBox: {
+        auto *box = new QCheckBox(control.text, this);
+        box->setObjectName(QStringLiteral("checkBox%1").arg(m_checkBoxes.size()));
+        box->installEventFilter(this);
+        connect(box, &QCheckBox::toggled, this, modified);
+        m_checkBoxes.append(box);
+        widget = box;
+        break;
+    }
+    case LayoutRecord::Kind::Image: {
+        auto *image = new ImageControl(this);
+        image->setObjectName(QStringLiteral("image"));
+        image->setStretch(true);
+        connect(image, &ImageControl::clicked, this, guardedSlot(this, &TeamPanel::choosePicture));
+        m_images.append(image);
+        widget = image;
+        break;
+    }
+    case LayoutRecord::Kind::Memo: {
+        auto *notes = new QPlainTextEdit(this);
+        notes->setObjectName(QStringLiteral("memo"));
+        notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(notes, &QPlainTextEdit::textChanged, this, modified);
+        m_memos.append(notes);
+        widget = notes;
+        break;
+    }
+    case LayoutRecord::Kind::Edit: {
+        auto *line = new QLineEdit(this);
+        line->setObjectName(QStringLiteral("edit%1").arg(m_edits.size()));
+        // Qt cuts an edit's text at 32767 characters; a longer line of the file must come back whole.
+        line->setMaxLength(std::numeric_limits<int>::max());
+        line->setText(control.text);
+        connect(line, &QLineEdit::textChanged, this, modified);
+        m_edits.append(line);
+        widget = line;
+        break;
+    }
+    case LayoutRecord::Kind::None:
+        return;
+    }
+    // Positions count from the group box's own top-left corner, caption and
+    // frame included, so a layout's numbers mean the same on every style.
+    widget->setGeometry(control.bounds);
+    // A panel built into a window already shown would otherwise hide it.
+    widget->show();
 }
 
-void TeamPanel::showPicture()
+void TeamPanel::showRecord()
 {
-    if (ImageControl *picture = image())
-        showPictureFile(*picture, m_folder.resolve(m_pictureFile));
+    for (qsizetype n = 0; n < m_checkBoxes.size(); ++n) {
+        const Mark mark = m_record.marks.value(n, Mark::None);
+        m_checkBoxes.at(n)->setChecked(mark != Mark::None);
+        setBold(m_checkBoxes.at(n), mark == Mark::Marked);
+    }
+    for (qsizetype n = 0; n < m_edits.size(); ++n)
+        m_edits.at(n)->setText(m_record.edits.value(n));
+    if (!m_memos.isEmpty()) {
+        QPlainTextEdit *notes = m_memos.constLast();
+        const bool longLine = std::any_of(m_record.notes.cbegin(), m_record.notes.cend(),
+                                          [](const QString &line) { return line.size() > longestWordWrappedLine; });
+        if (longLine)
+            notes->setWordWrapMode(QTextOption::WrapAnywhere);
+        // In one go: appending line by line is slow for long notes.
+        notes->setPlainText(m_record.notes.join(u'\n'));
+    }
+    // Every image starts with the default picture; the last shows the team's.
+    for (qsizetype k = 0; k + 1 < m_images.size(); ++k)
+        showPicture(m_images.at(k), m_defaultPicture);
+    if (m_images.isEmpty())
+        return;
+    ImageControl *image = m_images.constLast();
+    // The default is a JPEG, which switches stretching off when shown; a
+    // picture of the team's own takes its place without decoding it first.
+    if (!m_defaultPicture.isEmpty())
+        image->setStretch(false);
+    showPicture(image, m_record.picture);
+}
+
+TeamRecord TeamPanel::shownRecord() const
+{
+    TeamRecord record = m_record;
+    record.marks.clear();
+    for (const QCheckBox *box : m_checkBoxes)
+        record.marks.append(markOf(box));
+    record.edits.clear();
+    for (const QLineEdit *line : m_edits)
+        record.edits.append(line->text());
+    // Lines typed into a memo that is not the last are saved with the notes, not lost.
+    record.notes.clear();
+    for (const QPlainTextEdit *notes : m_memos)
+        record.notes += memoLines(notes);
+    return record;
+}
+
+void TeamPanel::showPicture(ImageControl *image, const QString &pictureFile)
+{
+    if (!pictureFile.isEmpty())
+        showPictureFile(*image, m_folder.resolve(pictureFile));
 }
 
 void TeamPanel::choosePicture()
@@ -256,9 +209,9 @@ void TeamPanel::choosePicture()
     const std::optional<QString> chosen = dialogs().openPicture(pictureFilter, m_folder.path());
     if (!chosen)
         return;
-    m_pictureFile = *chosen;
+    m_record.picture = *chosen;
     markModified();
-    showPicture();
+    showPicture(m_images.constLast(), *chosen);
 }
 
 void TeamPanel::toggleMark(QCheckBox *box)
@@ -280,30 +233,15 @@ bool TeamPanel::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-void TeamPanel::save() { saveTo(m_fileName); }
-
-void TeamPanel::saveTo(const QString &fileName)
+void TeamPanel::save()
 {
+    const QString fileName = ProgramFolder::teamFileName(m_teamName);
     if (!m_complete)
         throw Failure(QStringLiteral("%1 was not saved: its record could not be shown whole").arg(fileName));
-    QList<TeamFile::SlotValue> values;
-    for (qsizetype slot = 0; slot < m_slots.size(); ++slot) {
-        QWidget *control = m_slots.at(slot);
-        if (auto *box = qobject_cast<QCheckBox *>(control))
-            values.append(TeamFile::SlotValue::checkBox(positionOf(m_checkBoxSlots, slot), markOf(box), box->text()));
-        else if (auto *notes = qobject_cast<QPlainTextEdit *>(control))
-            values.append(TeamFile::SlotValue::memo(memoLines(notes)));
-        else if (qobject_cast<ImageControl *>(control))
-            values.append(TeamFile::SlotValue::image(m_pictureFile));
-        else if (auto *line = qobject_cast<QLineEdit *>(control))
-            values.append(TeamFile::SlotValue::edit(positionOf(m_editSlots, slot), line->text()));
-    }
-    const TeamFile::Contents contents = TeamFile::format(values, m_keptLines);
-
-    TextFileWriter file(m_folder.filePath(fileName), TextFileWriter::Mode::Atomic);
-    for (const QString &line : contents.lines)
-        file.writeLine(line);
-    file.commit();
+    const TeamRecord record = shownRecord();
+    const TeamFileLines file = record.lines(m_layout);
+    TeamFile::write(m_folder.teamFilePath(m_teamName), file.lines);
+    m_record = record;
     m_modified = false;
-    dialogs().showMessage(TeamFile::savedMessage(fileName, contents.unheld));
+    dialogs().showMessage(TeamFile::savedMessage(fileName, file.unheld));
 }

@@ -4,16 +4,16 @@
 #include "platform/Failure.h"
 #include "platform/Guard.h"
 #include "platform/ListBoxes.h"
-#include "platform/Names.h"
+#include "records/TeamList.h"
 #include "team/TeamPanel.h"
 
 #include <QCloseEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 
 namespace {
 
@@ -23,9 +23,9 @@ constexpr int gapAboveList = 10;
 
 } // namespace
 
-TeamWindow *TeamWindow::create(const ProgramFolder &folder, const QString &fileName)
+TeamWindow *TeamWindow::create(const ProgramFolder &folder, const QString &teamName)
 {
-    auto *window = new TeamWindow(folder, fileName);
+    auto *window = new TeamWindow(folder, teamName);
     try {
         window->bringToFront();
     } catch (...) {
@@ -35,9 +35,9 @@ TeamWindow *TeamWindow::create(const ProgramFolder &folder, const QString &fileN
     return window;
 }
 
-TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &fileName)
+TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &teamName)
     : m_folder(folder)
-    , m_entryName(teamNameOf(fileName))
+    , m_entryName(teamName)
     , m_client(new QWidget(this))
     , m_teamNames(new QListWidget(m_client))
 {
@@ -68,23 +68,23 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &fileName)
     m_teamNames->setGeometry(0, m_client->height() - listHeight, m_client->width(), listHeight);
     m_client->installEventFilter(this);
 
-    appendPanel(fileName, m_entryName);
+    appendPanel(teamName);
     updateCaption();
 }
 
 // Emitted while the window is still whole, so whoever lists it can let go.
 TeamWindow::~TeamWindow() { emit closed(); }
 
-TeamPanel *TeamWindow::appendPanel(const QString &fileName, const QString &row)
+TeamPanel *TeamWindow::appendPanel(const QString &teamName)
 {
     int left = 0;
     for (const TeamPanel *panel : std::as_const(m_panels))
         left += panel->width();
-    auto *panel = new TeamPanel(m_folder, fileName, m_client);
+    auto *panel = new TeamPanel(m_folder, teamName, m_client);
     panel->move(left, 0);
     panel->show();
     m_panels.append(panel);
-    m_teamNames->addItem(row);
+    m_teamNames->addItem(teamName);
     return panel;
 }
 
@@ -123,7 +123,7 @@ void TeamWindow::addTeam(const QString &teamName)
     // A name the list holds may not be one the folder can hold a file for.
     if (!ProgramFolder::isBareName(teamName))
         throw Failure(ProgramFolder::refusalMessage(teamName));
-    TeamPanel *panel = appendPanel(teamName + QStringLiteral(".rob"), teamName);
+    TeamPanel *panel = appendPanel(teamName);
     try {
         panel->build();
     } catch (...) {
@@ -134,26 +134,30 @@ void TeamWindow::addTeam(const QString &teamName)
     bringToFront();
 }
 
-void TeamWindow::followRename(const QString &oldFileName, const QString &newFileName)
+void TeamWindow::followRename(const QString &oldName, const QString &newName)
 {
     for (qsizetype k = 0; k < m_panels.size(); ++k) {
-        if (m_panels.at(k)->fileName() != oldFileName)
+        if (m_panels.at(k)->teamName() != oldName)
             continue;
-        m_panels.at(k)->setFileName(newFileName);
-        m_teamNames->item(int(k))->setText(teamNameOf(newFileName));
+        m_panels.at(k)->setTeamName(newName);
+        m_teamNames->item(int(k))->setText(newName);
         if (k == 0)
-            m_entryName = teamNameOf(newFileName);
+            m_entryName = newName;
     }
     updateCaption();
 }
 
-bool TeamWindow::acceptsDragFrom(const QObject *source) { return qobject_cast<const QListView *>(source) != nullptr; }
-
-void TeamWindow::dropFrom(const QAbstractItemView *source)
+bool TeamWindow::acceptsDrag(const QDropEvent &drag)
 {
-    const int i = lastSelectedRow(source);
-    if (i != -1)
-        addTeam(source->model()->index(i, 0).data().toString());
+    // Qt names the source only of a drag started in this program.
+    return drag.source() != nullptr && drag.mimeData()->hasFormat(teamNamesMimeType);
+}
+
+void TeamWindow::drop(const QDropEvent &drop)
+{
+    const QByteArray names = drop.mimeData()->data(teamNamesMimeType);
+    for (const QString &teamName : teamNamesFromMime(names))
+        addTeam(teamName);
 }
 
 void TeamWindow::save()
@@ -178,7 +182,7 @@ bool TeamWindow::maybeSave()
     QStringList changed;
     for (const TeamPanel *panel : std::as_const(m_panels)) {
         if (panel->isModified())
-            changed.append(panel->fileName());
+            changed.append(ProgramFolder::teamFileName(panel->teamName()));
     }
     if (changed.isEmpty())
         return true;
@@ -223,7 +227,7 @@ bool TeamWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (acceptsDragFrom(drag->source())) {
+        if (acceptsDrag(*drag)) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -232,11 +236,11 @@ bool TeamWindow::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::Drop: {
-        auto *drop = static_cast<QDropEvent *>(event);
-        if (const auto *source = qobject_cast<const QAbstractItemView *>(drop->source())) {
-            drop->setDropAction(Qt::CopyAction);
-            drop->accept();
-            guarded([&] { dropFrom(source); });
+        auto *dropped = static_cast<QDropEvent *>(event);
+        if (acceptsDrag(*dropped)) {
+            dropped->setDropAction(Qt::CopyAction);
+            dropped->accept();
+            guarded([&] { drop(*dropped); });
         }
         return true;
     }

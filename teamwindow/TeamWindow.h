@@ -5,8 +5,8 @@
 #include <QList>
 #include <QMainWindow>
 
-class QAbstractItemView;
 class QAction;
+class QDropEvent;
 class QListWidget;
 class TeamPanel;
 
@@ -17,10 +17,9 @@ class TeamWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    // Builds and shows a window for the team file fileName (a bare name in
-    // the program folder). When building fails, the window is discarded and
-    // the failure propagates.
-    static TeamWindow *create(const ProgramFolder &folder, const QString &fileName);
+    // Builds and shows a window for the team. When building fails, the window
+    // is discarded and the failure propagates.
+    static TeamWindow *create(const ProgramFolder &folder, const QString &teamName);
     ~TeamWindow() override;
 
     // The first team's name, which the Window menu lists the window by.
@@ -32,16 +31,15 @@ public:
     // team whose panel fails to build leaves again with its row, so nothing
     // can save it half-built; the failure propagates.
     void addTeam(const QString &teamName);
-    // The team file was renamed: every panel on it saves to the new name,
+    // The team was renamed: every panel of it saves to the new name's file,
     // and the captions and the list follow.
-    void followRename(const QString &oldFileName, const QString &newFileName);
+    void followRename(const QString &oldName, const QString &newName);
     // Saves the one team, or in an alliance the teams selected in the list.
     void save();
 
-    QList<TeamPanel *> panels() const { return m_panels; }
-    // The list of names takes drags from list views only, which in practice
-    // is the main list, the one list that starts drags.
-    static bool acceptsDragFrom(const QObject *source);
+    // The list of names takes drags of team names from this program only: a
+    // second copy on another folder sends the same kind of drag.
+    static bool acceptsDrag(const QDropEvent &drag);
     bool isModified() const;
     // Asks whether to save changed teams; false when the user cancels.
     bool maybeSave();
@@ -55,13 +53,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TeamWindow(const ProgramFolder &folder, const QString &fileName);
-    TeamPanel *appendPanel(const QString &fileName, const QString &row);
+    TeamWindow(const ProgramFolder &folder, const QString &teamName);
+    TeamPanel *appendPanel(const QString &teamName);
     void removePanel(TeamPanel *panel);
     // "Viewing: " and the team, or "Viewing: Alliance" for several.
     void updateCaption();
-    // Adds the row selected in the list the drag came from.
-    void dropFrom(const QAbstractItemView *source);
+    // Adds the teams the drag carries.
+    void drop(const QDropEvent &drop);
     void setClientSize(int width, int height);
 
     ProgramFolder m_folder;

@@ -1,5 +1,6 @@
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "app/MainWindow.h"
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "app/TeamListModel.h"
 #include "team/TeamPanel.h"
@@ -160,12 +161,14 @@ void TestCommands::newTeam()
     const QList<TeamWindow *> windows = program.teamWindows();
     QCOMPARE(windows.size(), 1);
     QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: ") + name);
-    QCOMPARE(windows[0]->panels()[0]->fileName(), name + QStringLiteral(".rob"));
+    QCOMPARE(panelsOf(*windows[0])[0]->teamName(), name);
     QCOMPARE(program.windowEntries().size(), 1);
     QCOMPARE(program.windowEntries()[0]->text(), name);
     QCOMPARE(windows[0]->frameGeometry().topLeft(), program.firstPosition());
     // The team file is written only when the window saves.
     QCOMPARE(program.files(), before);
+    windows[0]->save();
+    QCOMPARE(program.read(ProgramFolder::teamFileName(name)), crlfLines({"<**********>"}));
 }
 
 void TestCommands::newTeamCancelled_data()
@@ -237,6 +240,7 @@ void TestCommands::addFile_data()
     QTest::newRow("no dot") << false << "plain" << "";
     QTest::newRow("cut at the first dot") << false << "a.b.rob" << "a";
     QTest::newRow("team file from another folder") << true << "charlie.rob" << "charlie";
+    QTest::newRow("text file from another folder") << true << "charlie.txt" << "charlie";
     QTest::newRow("no dot, from another folder") << true << "plain" << "";
 }
 
@@ -260,31 +264,47 @@ void TestCommands::addFile()
     QCOMPARE(program.dialogs.messages(), QStringList());
     QVERIFY(program.rows().contains(row));
     QCOMPARE(program.rows().size(), 3);
-    QCOMPARE(contents(program.filePath(name)), checked);
+    // The chosen file comes in as the team's file, whatever it was called, and stays as it was.
+    const QString teamFile = ProgramFolder::teamFileName(row);
+    QStringList files{teamFile, QStringLiteral("edit.dat"), QStringLiteral("teams.bak")};
+    if (!elsewhere && name != teamFile)
+        files.append(name);
+    files.sort();
+    QCOMPARE(program.files(), files);
+    QCOMPARE(program.read(teamFile), checked);
     QCOMPARE(contents(chosen), checked);
     const QList<TeamWindow *> windows = program.teamWindows();
     QCOMPARE(windows.size(), 1);
-    QCOMPARE(windows[0]->panels()[0]->fileName(), name);
+    QCOMPARE(panelsOf(*windows[0])[0]->teamName(), row);
     QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: ") + row);
     // The panel shows the file's content.
-    QVERIFY(windows[0]->panels()[0]->findChild<QCheckBox *>()->isChecked());
+    QVERIFY(checkBoxOf(*panelsOf(*windows[0])[0], 0)->isChecked());
     QCOMPARE(windows[0]->frameGeometry().topLeft(), program.firstPosition());
 }
 
 void TestCommands::addedTextFileReopensAsTeamFile()
 {
     Teams program("");
-    program.write(QStringLiteral("alpha.txt"), checked);
-    program.dialogs.answerOpenFile(program.filePath(QStringLiteral("alpha.txt")));
+    QTemporaryDir other;
+    const QString chosen = other.filePath(QStringLiteral("alpha.txt"));
+    {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(checked) == checked.size());
+    }
+    program.dialogs.answerOpenFile(chosen);
     program.trigger(QStringLiteral("addFile"));
     QCOMPARE(program.rows(), QStringList{"alpha"});
+    // Open reads the team's own copy, not the chosen file.
+    QVERIFY(QFile::remove(chosen));
     program.select(0);
 
     program.trigger(QStringLiteral("openSelectedTeam"));
 
-    // Open looks for alpha.rob, which is not there.
-    QCOMPARE(program.rows(), QStringList());
-    QCOMPARE(program.teamWindows().size(), 1);
+    QCOMPARE(program.rows(), QStringList{"alpha"});
+    const QList<TeamWindow *> windows = program.teamWindows();
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(panelsOf(*windows[1])[0]->teamName(), QStringLiteral("alpha"));
+    QVERIFY(checkBoxOf(*panelsOf(*windows[1])[0], 0)->isChecked());
     QCOMPARE(program.dialogs.messages(), QStringList());
 }
 
@@ -304,39 +324,55 @@ void TestCommands::addFileNameListCannotHold()
 
 void TestCommands::addFileReplaceQuestion_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("asked");
     QTest::addColumn<QByteArray>("kept");
 
-    QTest::newRow("Yes replaces") << Answer::Yes << QByteArray("!limbo\r\n-chosen\r\n");
-    QTest::newRow("No opens the one there") << Answer::No << checked;
+    const QByteArray other = "!limbo\r\n-chosen\r\n";
+    QTest::newRow("Yes replaces") << "charlie.rob" << true << other << Answer::Yes << true << other;
+    QTest::newRow("No opens the one there") << "charlie.rob" << true << other << Answer::No << true << checked;
+    QTest::newRow("text file beside it, Yes") << "charlie.txt" << false << other << Answer::Yes << true << other;
+    QTest::newRow("text file beside it, No") << "charlie.txt" << false << other << Answer::No << true << checked;
+    QTest::newRow("same bytes, no question") << "charlie.txt" << false << checked << Answer::No << false << checked;
+    // Nothing to copy or ask: the chosen file is the team's own.
+    QTest::newRow("the team's file itself") << "charlie.rob" << false << checked << Answer::No << false << checked;
 }
 
 void TestCommands::addFileReplaceQuestion()
 {
+    QFETCH(QString, name);
+    QFETCH(bool, elsewhere);
+    QFETCH(QByteArray, bytes);
     QFETCH(Answer, answer);
+    QFETCH(bool, asked);
     QFETCH(QByteArray, kept);
     Teams program;
     program.write(QStringLiteral("charlie.rob"), checked);
     QTemporaryDir other;
-    const QString chosen = other.filePath(QStringLiteral("charlie.rob"));
+    const QString chosen = elsewhere ? other.filePath(name) : program.filePath(name);
     {
         QFile file(chosen);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("!limbo\r\n-chosen\r\n") > 0);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
     }
     program.dialogs.answerOpenFile(chosen);
     program.dialogs.answerQuestion(answer);
 
     program.trigger(QStringLiteral("addFile"));
 
-    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::Question),
-             QStringList{"A different charlie.rob is already in the program's folder. Replace it with the chosen file?"});
+    const QStringList question{
+        "A different charlie.rob is already in the program's folder. Replace it with the chosen file?"};
+    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::Question), asked ? question : QStringList());
     QCOMPARE(program.dialogs.messages(), QStringList());
-    QCOMPARE(contents(program.filePath(QStringLiteral("charlie.rob"))), kept);
+    QCOMPARE(program.read(QStringLiteral("charlie.rob")), kept);
+    QCOMPARE(contents(chosen), bytes);
     QCOMPARE(program.rows(), (QStringList{"alpha", "bravo", "charlie"}));
     QCOMPARE(program.teamWindows().size(), 1);
-    const QCheckBox *box = program.teamWindows()[0]->panels()[0]->findChild<QCheckBox *>();
+    const QCheckBox *box = checkBoxOf(*panelsOf(*program.teamWindows()[0])[0], 0);
     // "#rup" checks the box; the chosen file's "!limbo" names a box the layout lacks.
-    QCOMPARE(box->isChecked(), answer == Answer::No);
+    QCOMPARE(box->isChecked(), kept == checked);
 }
 
 void TestCommands::rename_data()

@@ -3,10 +3,10 @@
 
 #include "app/MainWindow.h"
 #include "tests/support/Program.h"
-#include "app/TeamListModel.h"
 #include "tests/support/Testing.h"
 
 #include <QApplication>
+#include <QListView>
 #include <QTest>
 
 #include <functional>
@@ -135,7 +135,7 @@ void AppListBackup::loadTextWritesTheBackupOnce()
         text += "$team" + QByteArray::number(n) + "\r\n#rup\r\n";
     program.write(QStringLiteral("scouts.txt"), text);
     int writes = 0;
-    QObject::connect(&program.mainWindow().teamRows(), &QAbstractItemModel::rowsInserted, [&] {
+    QObject::connect(teamViewOf(program.mainWindow())->model(), &QAbstractItemModel::rowsInserted, [&] {
         // Each row arrives while the backup still holds the list as before the import.
         if (program.read(QStringLiteral("teams.bak")) != crlfLines({"alpha"}))
             ++writes;

@@ -1,6 +1,6 @@
 #include "app/AboutDialog.h"
 #include "app/Application.h"
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "app/MainWindow.h"
 #include "tests/support/Program.h"
 #include "app/TeamListModel.h"

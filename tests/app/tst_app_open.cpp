@@ -1,5 +1,6 @@
 #include "platform/Dialogs.h"
 #include "app/MainWindow.h"
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "app/TeamListModel.h"
 #include "team/TeamPanel.h"
@@ -102,10 +103,11 @@ void TestOpen::opensSelectedRow()
     QCOMPARE(windows.size(), 1);
     QCOMPARE(allTeamWindows(), windows);
     QCOMPARE(windows[0]->windowTitle(), QStringLiteral("Viewing: bravo"));
-    QCOMPARE(windows[0]->panels().size(), 1);
-    QCOMPARE(windows[0]->panels()[0]->fileName(), QStringLiteral("bravo.rob"));
+    const QList<TeamPanel *> panels = panelsOf(*windows[0]);
+    QCOMPARE(panels.size(), 1);
+    QCOMPARE(panels[0]->teamName(), QStringLiteral("bravo"));
     // Filled from the team's file in the program's folder.
-    QVERIFY(windows[0]->panels()[0]->checkBox(0)->isChecked());
+    QVERIFY(checkBoxOf(*panels[0], 0)->isChecked());
     QCOMPARE(windows[0]->frameGeometry().topLeft(), QPoint(program.firstLeft(), 10));
     QCOMPARE(program.dialogs.shown.size(), 0);
 }
@@ -197,7 +199,7 @@ void TestOpen::sameTeamTwice()
     QCOMPARE(entries.size(), 2);
     QCOMPARE(entries[0]->text(), QStringLiteral("alpha"));
     QCOMPARE(entries[1]->text(), QStringLiteral("alpha"));
-    QCOMPARE(second->panels()[0]->fileName(), QStringLiteral("alpha.rob"));
+    QCOMPARE(panelsOf(*second)[0]->teamName(), QStringLiteral("alpha"));
     // Each entry stands for its own window.
     entries[0]->trigger();
     QVERIFY(QTest::qWaitForWindowActive(first));

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QString listName = TeamList::fileName;
-const QString backupName = TeamList::backupName;
+const QString listName = ProgramFolder::teamListName;
+const QString backupName = ProgramFolder::teamListBackupName;
 
 void writeUnlessAbsent(const TestFolder &folder, const QString &name, const QByteArray &bytes)
 {
@@ -316,8 +316,10 @@ void TestTeamList::rowOutsideListIsRangeError()
 
     QCOMPARE(failureOf([&] { model.row(index); }), QStringLiteral("Range check error"));
     QCOMPARE(failureOf([&] { model.removeRowAt(index); }), QStringLiteral("Range check error"));
-    QCOMPARE(failureOf([&] { model.list().at(index); }), QStringLiteral("Range check error"));
     QCOMPARE(model.rows(), (QStringList{"alpha", "bravo"}));
+    TeamList list(folder.folder());
+    list.load();
+    QCOMPARE(failureOf([&] { list.at(index); }), QStringLiteral("Range check error"));
     QCOMPARE(removals, 0);
 }
 

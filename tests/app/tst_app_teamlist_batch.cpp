@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 #include "tests/support/Program.h"
 #include "records/TeamList.h"
-#include "app/TeamListModel.h"
 #include "tests/support/TestFolder.h"
 
 #include <QListView>
@@ -79,8 +78,9 @@ void TestTeamListBatch::loadTextResetsOnceAndKeepsSelection()
     program.write(QStringLiteral("input.txt"), crlfLines({"$echo", "$Alpha", "$charlie", "$alpha", "$Delta"}));
     program.start();
     program.select(QStringLiteral("delta"));
-    QSignalSpy resets(&program.mainWindow().teamRows(), &QAbstractItemModel::modelReset);
-    QSignalSpy inserts(&program.mainWindow().teamRows(), &QAbstractItemModel::rowsInserted);
+    const QAbstractItemModel *rows = teamViewOf(program.mainWindow())->model();
+    QSignalSpy resets(rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(rows, &QAbstractItemModel::rowsInserted);
     program.dialogs.answerInput(QStringLiteral("input.txt"));
 
     program.trigger(QStringLiteral("loadText"));

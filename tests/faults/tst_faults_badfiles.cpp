@@ -1,3 +1,4 @@
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "tests/support/Testing.h"
 
@@ -59,10 +60,10 @@ void openToEveryone(const Program &program)
     QFile::setPermissions(program.path(), everyone);
 }
 
-// The first slot's control, which every layout here puts a check box in.
+// The first slot's control, which every layout here makes check box 0.
 QCheckBox *firstCheckBox(const TeamWindow *window)
 {
-    return qobject_cast<QCheckBox *>(window->panels().value(0)->slotControls().value(0));
+    return checkBoxOf(*panelsOf(*window).value(0), 0);
 }
 
 QString checkBoxCaption(const TeamWindow *window)

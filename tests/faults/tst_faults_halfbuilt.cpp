@@ -2,6 +2,7 @@
 // the alliance with its row, and its file stays exactly as it was.
 
 #include "app/MainWindow.h"
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
@@ -72,7 +73,7 @@ void FaultsHalfBuilt::droppedTeamLeavesWhenItsPanelFails()
     if (!failure.isEmpty())
         QCOMPARE(message, failure);
     QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList({"alpha", "charlie"}));
-    QCOMPARE(window->panels().size(), 2);
+    QCOMPARE(panelsOf(*window).size(), 2);
     QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: Alliance"));
     QCOMPARE(window->size(), allianceSize);
 
@@ -96,16 +97,15 @@ void FaultsHalfBuilt::panelWhoseBuildFailedRefusesToSave()
     folder.write(QStringLiteral("edit.dat"), layout);
     folder.write(QStringLiteral("bravo.rob"), bravoNaming("robot.tif"));
     folder.write(QStringLiteral("robot.tif"), "II*");
-    TeamPanel panel(folder.folder(), QStringLiteral("bravo.rob"));
+    TeamPanel panel(folder.folder(), QStringLiteral("bravo"));
     QCOMPARE(failureOf([&] { panel.build(); }), QStringLiteral("Unknown picture file extension (.tif)"));
     // A second build does nothing, so the panel stays half-built.
     panel.build();
     QCOMPARE(failureOf([&] { panel.save(); }),
              QStringLiteral("bravo.rob was not saved: its record could not be shown whole"));
-    QCOMPARE(failureOf([&] { panel.saveTo(QStringLiteral("copy.rob")); }),
-             QStringLiteral("copy.rob was not saved: its record could not be shown whole"));
     QCOMPARE(folder.read(QStringLiteral("bravo.rob")), bravoNaming("robot.tif"));
-    QVERIFY(!folder.exists(QStringLiteral("copy.rob")));
+    // Nothing written beside it either, not even a file half made.
+    QCOMPARE(folder.files(), QStringList({"bravo.rob", "edit.dat", "robot.tif"}));
     QVERIFY(dialogs.messages().isEmpty());
 }
 

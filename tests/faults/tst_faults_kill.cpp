@@ -1,8 +1,4 @@
-#include "platform/Dialogs.h"
-#include "app/MainWindow.h"
-#include "records/TeamList.h"
-#include "app/TeamListModel.h"
-#include "tests/support/TestFolder.h"
+#include "tests/support/Program.h"
 
 #include <QFile>
 #include <QProcess>
@@ -30,7 +26,7 @@ void startAndKill(const TestFolder &folder)
     program.start(folder.filePath(QStringLiteral("Dudozive")), QStringList());
     QVERIFY(program.waitForStarted());
     QVERIFY(QTest::qWaitFor(
-        [&] { return !folder.exists(TeamList::fileName) && folder.exists(TeamList::backupName); },
+        [&] { return !folder.exists(ProgramFolder::teamListName) && folder.exists(ProgramFolder::teamListBackupName); },
         60000));
     QCOMPARE(program.state(), QProcess::Running);
     // SIGKILL: no close event, nothing written.
@@ -68,31 +64,28 @@ void TestKill::killedWhileRunning()
     QFETCH(QByteArray, list);
     QFETCH(int, kills);
     QFETCH(QStringList, rows);
-    TestFolder folder;
-    install(folder);
+    Program program;
+    install(program);
     if (QTest::currentTestFailed())
         return;
-    folder.write(TeamList::fileName, list);
+    program.write(ProgramFolder::teamListName, list);
 
     for (int kill = 0; kill < kills; ++kill) {
-        startAndKill(folder);
+        startAndKill(program);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(folder.read(TeamList::backupName), list);
-        QVERIFY(!folder.exists(TeamList::fileName));
+        QCOMPARE(program.read(ProgramFolder::teamListBackupName), list);
+        QVERIFY(!program.exists(ProgramFolder::teamListName));
     }
 
-    ScriptedDialogs dialogs;
-    {
-        MainWindow next(folder.folder());
-        QCOMPARE(next.teamRows().rows(), rows);
-        next.close();
-    }
-    QCOMPARE(dialogs.messages(), QStringList());
+    program.start();
+    QCOMPARE(program.rows(), rows);
+    program.exit();
+    QCOMPARE(program.dialogs.messages(), QStringList());
     QByteArray written;
     for (const QString &row : rows)
         written += row.toLatin1() + "\r\n";
-    QCOMPARE(folder.read(TeamList::fileName), written);
+    QCOMPARE(program.read(ProgramFolder::teamListName), written);
 }
 
 QTEST_MAIN(TestKill)

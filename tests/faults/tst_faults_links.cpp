@@ -2,6 +2,7 @@
 // created or renamed through, and a link to nothing counts as a file.
 
 #include "app/MainWindow.h"
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
@@ -25,7 +26,7 @@ void saveFirstTeam(Program &program, const QString &row)
 {
     TeamWindow *window = program.open(row);
     QVERIFY(window);
-    window->panels().constFirst()->checkBox(0)->setChecked(true);
+    checkBoxOf(*panelsOf(*window).constFirst(), 0)->setChecked(true);
     actionOf(*window, QStringLiteral("save"))->trigger();
 }
 
@@ -175,7 +176,7 @@ void TestLinks::readThroughALink()
     QCOMPARE(program.rows(), QStringList{"alpha"});
     TeamWindow *window = program.open(QStringLiteral("alpha"));
     QVERIFY(window);
-    const QCheckBox *box = window->panels().constFirst()->checkBox(1);
+    const QCheckBox *box = checkBoxOf(*panelsOf(*window).constFirst(), 1);
     QVERIFY(box->isChecked());
     QVERIFY(box->font().bold());
     program.exit();

@@ -1,8 +1,8 @@
 #include "tests/support/Program.h"
 
 #include "platform/Guard.h"
-#include "records/TeamList.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
 
 #include <QAction>
 #include <QDir>
@@ -58,7 +58,7 @@ QStringList shownTexts(const ScriptedDialogs &dialogs)
 // The rows of the list file, in any order.
 QStringList rowsOfListFile(const Program &program)
 {
-    QStringList rows = QString::fromLatin1(program.read(TeamList::fileName)).split(QStringLiteral("\r\n"));
+    QStringList rows = QString::fromLatin1(program.read(ProgramFolder::teamListName)).split(QStringLiteral("\r\n"));
     if (rows.constLast().isEmpty())
         rows.removeLast();
     rows.sort();
@@ -69,7 +69,7 @@ int panelCount()
 {
     int count = 0;
     for (const TeamWindow *window : allTeamWindows())
-        count += int(window->panels().size());
+        count += int(panelsOf(*window).size());
     return count;
 }
 
@@ -220,7 +220,7 @@ void TestNames::nothingOutsideChanges()
     addedRows.replaceInStrings(QStringLiteral("%P"), program.parentPath());
     QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(QDir(program.parentPath()).filePath(QStringLiteral("victim.bmp"))));
     program.write(QStringLiteral("edit.dat"), layout);
-    program.write(TeamList::fileName, "alpha\r\n");
+    program.write(ProgramFolder::teamListName, "alpha\r\n");
     program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
     const QString picture = name + QStringLiteral(".bmp");
     switch (way) {
@@ -233,13 +233,13 @@ void TestNames::nothingOutsideChanges()
         break;
     case Way::Open:
     case Way::Drop:
-        program.write(TeamList::fileName, "alpha\r\n" + name.toLatin1() + "\r\n");
+        program.write(ProgramFolder::teamListName, "alpha\r\n" + name.toLatin1() + "\r\n");
         break;
     default:
         break;
     }
     const QStringList outside = program.outsideSnapshot();
-    QStringList files = program.files() + made + QStringList{TeamList::backupName};
+    QStringList files = program.files() + made + QStringList{ProgramFolder::teamListBackupName};
     files.sort();
     files.removeDuplicates();
     program.start();
@@ -299,14 +299,14 @@ void TestNames::rowLeadingOutSurvives()
 {
     Program program;
     const QByteArray list = "../victim\r\nalpha\r\n";
-    program.write(TeamList::fileName, list);
+    program.write(ProgramFolder::teamListName, list);
     const QStringList outside = program.outsideSnapshot();
     program.start();
     QCOMPARE(program.rows(), (QStringList{"../victim", "alpha"}));
     program.exit();
 
     QCOMPARE(program.dialogs.messages(), QStringList());
-    QCOMPARE(program.read(TeamList::fileName), list);
+    QCOMPARE(program.read(ProgramFolder::teamListName), list);
     QCOMPARE(program.outsideSnapshot(), outside);
 }
 

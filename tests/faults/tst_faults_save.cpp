@@ -1,3 +1,4 @@
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 
 #include "app/MainWindow.h"
@@ -98,7 +99,7 @@ void TestSave::failedSavesLoseNothing()
     program.start();
     TeamWindow *window = program.open(QStringLiteral("alpha"));
     QVERIFY(window);
-    QPlainTextEdit *memo = window->panels().value(0)->memo();
+    QPlainTextEdit *memo = memoOf(*panelsOf(*window).value(0));
     QVERIFY(memo);
     memo->setPlainText(note);
     const QStringList files = program.files();

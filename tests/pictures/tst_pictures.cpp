@@ -118,7 +118,8 @@ class TestPictures : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { clearPictureCache(); }
+    // Each test decodes afresh, through a cache of its own.
+    void init() { m_cache = PictureCache(decodeJpegFitted); }
 
     void canvasOfAnEmptyControlIsHeld();
     void canvasOfAnIndexedPictureCanBePaintedOn();
@@ -151,6 +152,9 @@ private slots:
     void showsWhatADamagedJpegHolds_data();
     void showsWhatADamagedJpegHolds();
     void decodesAnUnchangedFileOnce();
+
+private:
+    PictureCache m_cache {decodeJpegFitted};
 };
 
 void TestPictures::canvasOfAnEmptyControlIsHeld()
@@ -271,7 +275,7 @@ void TestPictures::fitsJpegOnGrey()
     image.resize(client);
     image.setStretch(true);
 
-    showPictureFile(image, folder.filePath("photo.jpg"));
+    showPictureFile(image, folder.filePath("photo.jpg"), m_cache);
 
     QVERIFY(!image.stretch());
     const QImage &shown = image.picture();
@@ -298,7 +302,7 @@ void TestPictures::fitsOntoTheHeldPicture()
     image.resize(50, 50);
     image.setPicture(solidPicture(QSize(80, 30), Qt::white));
 
-    showPictureFile(image, folder.filePath("photo.jpg"));
+    showPictureFile(image, folder.filePath("photo.jpg"), m_cache);
 
     // The held picture is the drawing surface: the fitted picture is clipped
     // to it, and what lies outside the control is left as it was.
@@ -334,7 +338,7 @@ void TestPictures::decodesEveryColourSpace()
     ImageControl image;
     image.resize(64, 64);
 
-    showPictureFile(image, folder.filePath("photo.jpg"));
+    showPictureFile(image, folder.filePath("photo.jpg"), m_cache);
 
     QVERIFY2(near(image.picture().pixelColor(10, 10), colour, 4), qPrintable(image.picture().pixelColor(10, 10).name()));
     QCOMPARE(image.picture().pixelColor(10, 40), grey);
@@ -364,7 +368,7 @@ void TestPictures::keepsTheDetailOfAPhoto()
     ImageControl image;
     image.resize(client);
 
-    showPictureFile(image, folder.filePath("detail.jpg"));
+    showPictureFile(image, folder.filePath("detail.jpg"), m_cache);
 
     const QImage reference = referenceResize(folder.filePath("detail.jpg"), fittedSize(size, client));
     const double difference = meanDifference(image.picture(), reference);
@@ -393,7 +397,7 @@ void TestPictures::showsAPhotoUpright()
     ImageControl image;
     image.resize(64, 64);
 
-    showPictureFile(image, folder.filePath("phone.jpg"));
+    showPictureFile(image, folder.filePath("phone.jpg"), m_cache);
 
     const QRect drawn(0, 0, orientation >= 5 ? 32 : 64, orientation >= 5 ? 64 : 32);
     const QSize decoded = stored / 2;
@@ -437,7 +441,7 @@ void TestPictures::ignoresADamagedOrientation()
     ImageControl image;
     image.resize(64, 64);
 
-    showPictureFile(image, folder.filePath("phone.jpg"));
+    showPictureFile(image, folder.filePath("phone.jpg"), m_cache);
 
     const QImage &shown = image.picture();
     QVERIFY(near(shown.pixelColor(4, 4), Qt::red, 24));
@@ -464,7 +468,7 @@ void TestPictures::reducesALargePhoto()
     ImageControl image;
     image.resize(200, 150);
 
-    showPictureFile(image, folder.filePath("photo.jpg"));
+    showPictureFile(image, folder.filePath("photo.jpg"), m_cache);
 
     QCOMPARE(image.picture().size(), QSize(200, 150));
     QVERIFY(near(image.picture().pixelColor(50, 37), Qt::red, 8));
@@ -494,7 +498,7 @@ void TestPictures::choosesTheWayByName()
     image.resize(20, 20);
     image.setStretch(true);
 
-    showPictureFile(image, folder.filePath(name));
+    showPictureFile(image, folder.filePath(name), m_cache);
 
     // Fitted: drawn 20 x 5 on grey, stretching off. Loaded: held at 40 x 10.
     QCOMPARE(image.stretch(), !fitted);
@@ -533,7 +537,7 @@ void TestPictures::loadsByExtension()
     image.resize(20, 20);
     image.setStretch(true);
 
-    showPictureFile(image, folder.filePath(name));
+    showPictureFile(image, folder.filePath(name), m_cache);
 
     QVERIFY(image.stretch());
     QCOMPARE(image.picture().size(), size);
@@ -591,7 +595,7 @@ void TestPictures::failsAndKeepsThePicture()
     const QImage before = solidPicture(QSize(5, 5), Qt::blue);
     image.setPicture(before);
 
-    QCOMPARE(failureOf([&] { showPictureFile(image, folder.filePath(name)); }), message);
+    QCOMPARE(failureOf([&] { showPictureFile(image, folder.filePath(name), m_cache); }), message);
 
     QCOMPARE(image.picture(), before);
     QVERIFY(image.stretch());
@@ -628,7 +632,7 @@ void TestPictures::showsWhatADamagedJpegHolds()
     ImageControl image;
     image.resize(client);
 
-    showPictureFile(image, folder.filePath("damaged.jpg"));
+    showPictureFile(image, folder.filePath("damaged.jpg"), m_cache);
 
     QVERIFY(!image.stretch());
     QCOMPARE(image.picture().size(), client);
@@ -639,12 +643,18 @@ void TestPictures::decodesAnUnchangedFileOnce()
 {
     TestFolder folder;
     folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour)));
-    const auto decodesFor = [&folder](QSize client) {
-        const int before = jpegDecodeCount();
+    int decodes = 0;
+    const PictureCache::Decoder counting = [&decodes](const QString &fileName, QSize client) {
+        ++decodes;
+        return decodeJpegFitted(fileName, client);
+    };
+    PictureCache cache(counting);
+    const auto decodesFor = [&](QSize client) {
+        const int before = decodes;
         ImageControl image;
         image.resize(client);
-        showPictureFile(image, folder.filePath("bksub.jpg"));
-        return jpegDecodeCount() - before;
+        showPictureFile(image, folder.filePath("bksub.jpg"), cache);
+        return decodes - before;
     };
 
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
@@ -661,7 +671,8 @@ void TestPictures::decodesAnUnchangedFileOnce()
     file.close();
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
 
-    clearPictureCache();
+    // A new cache knows nothing of the pictures before.
+    cache = PictureCache(counting);
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
 }
 

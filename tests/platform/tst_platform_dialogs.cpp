@@ -1,4 +1,4 @@
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/Guard.h"
 #include "tests/support/TestFolder.h"
 

@@ -30,6 +30,8 @@ class TestProgramFolder : public QObject
 private slots:
     void names_data();
     void names();
+    void teamFileNames_data();
+    void teamFileNames();
     void resolve_data();
     void resolve();
 };
@@ -38,7 +40,7 @@ void TestProgramFolder::names_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Fault>("fault");
-    // The refusal of filePath and teamFilePath; empty for a bare name.
+    // The refusal of filePath, teamFileName and teamFilePath; empty for a bare name.
     QTest::addColumn<QString>("message");
 
     QTest::newRow("plain") << "alpha" << Fault::None << "";
@@ -78,6 +80,7 @@ void TestProgramFolder::names()
     QCOMPARE(ProgramFolder::refusalMessage(name), message);
     if (fault == Fault::None) {
         QCOMPARE(folder.filePath(name), folderPath + u'/' + name);
+        QCOMPARE(ProgramFolder::teamFileName(name), name + QStringLiteral(".rob"));
         QCOMPARE(folder.teamFilePath(name), folderPath + u'/' + name + QStringLiteral(".rob"));
         QCOMPARE(ProgramFolder::printable(name), name);
         return;
@@ -85,8 +88,33 @@ void TestProgramFolder::names()
     // Refused before any path is built from the name.
     QString built;
     QCOMPARE(failureOf([&] { built = folder.filePath(name); }), message);
+    QCOMPARE(failureOf([&] { built = ProgramFolder::teamFileName(name); }), message);
     QCOMPARE(failureOf([&] { built = folder.teamFilePath(name); }), message);
     QCOMPARE(built, QString());
+}
+
+void TestProgramFolder::teamFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("teamFile");
+
+    QTest::newRow("team file") << "alpha.rob" << true;
+    QTest::newRow("upper case") << "ALPHA.ROB" << true;
+    QTest::newRow("mixed case") << "alpha.Rob" << true;
+    QTest::newRow("dots before") << "a.b.rob" << true;
+    QTest::newRow("extension only") << ".rob" << true;
+    QTest::newRow("no dot") << "alpharob" << false;
+    QTest::newRow("another extension after") << "alpha.rob.bak" << false;
+    QTest::newRow("trailing blank") << "alpha.rob " << false;
+    QTest::newRow("text file") << "alpha.txt" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestProgramFolder::teamFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, teamFile);
+    QCOMPARE(ProgramFolder::isTeamFileName(name), teamFile);
 }
 
 void TestProgramFolder::resolve_data()

@@ -43,6 +43,8 @@ private slots:
     void valueErrors_data();
     void valueErrors();
     void missingFile();
+    void layoutSlots_data();
+    void layoutSlots();
 };
 
 void TestLayout::records_data()
@@ -77,6 +79,13 @@ void TestLayout::records_data()
         << crlfLines({"10 20", "checkbox", "1", "2", "3", "4"}) << QSize(10, 20) << QStringList{"checkbox 1 2 3 4"};
     QTest::newRow("cut off before the image's last line")
         << crlfLines({"10 20", "image", "1", "2", "3", "4"}) << QSize(10, 20) << QStringList{"image 1 2 3 4"};
+    // Slot numbers are kept in one byte.
+    QTest::newRow("check box in slot 255")
+        << crlfLines(Lines{"10 20"} + Lines(255, "label") + Lines{"checkbox", "1", "2", "3", "4", "Last"})
+        << QSize(10, 20) << QStringList(255, "none") + QStringList{"checkbox 1 2 3 4 Last"};
+    QTest::newRow("other kinds in slot 256 and later")
+        << crlfLines(Lines{"10 20"} + Lines(255, "label") + Lines{"memo", "1", "2", "3", "4"} + Lines(300, ""))
+        << QSize(10, 20) << QStringList(255, "none") + QStringList{"memo 1 2 3 4"} + QStringList(300, "none");
 }
 
 void TestLayout::records()
@@ -134,6 +143,20 @@ void TestLayout::valueErrors_data()
                              << QStringLiteral("'' is not a valid integer value");
     QTest::newRow("out of range") << crlfLines({"10 20", "memo", "1", "2", "3", "2147483648"}) << QStringList()
                                   << QStringLiteral("'2147483648' is not a valid integer value");
+    // A control past slot 255 fails before its values are read, so no value's own error shows.
+    const Lines slot256 = good + Lines(255, "label");
+    const QStringList before256 = QStringList{"checkbox 1 2 3 4 ok"} + QStringList(255, "none");
+    QTest::newRow("check box in slot 256, too wide")
+        << crlfLines(slot256 + Lines{"checkbox", "1", "2", "5000", "17", "Wide"}) << before256
+        << QStringLiteral("Range check error");
+    QTest::newRow("image in slot 256, no number")
+        << crlfLines(slot256 + Lines{"image", "left", "2", "3", "4", "p"}) << before256
+        << QStringLiteral("Range check error");
+    QTest::newRow("edit in slot 300") << crlfLines(Lines{"10 20"} + Lines(300, "") + Lines{"edit", "1", "2", "3", "4"})
+                                      << QStringList(300, "none") << QStringLiteral("Range check error");
+    QTest::newRow("check box in slot 255, too wide")
+        << crlfLines(Lines{"10 20"} + Lines(255, "label") + Lines{"checkbox", "1", "2", "5000", "17", "Wide"})
+        << QStringList(255, "none") << QStringLiteral("Control too large (5000 x 17 pixels)");
 }
 
 void TestLayout::valueErrors()
@@ -158,6 +181,46 @@ void TestLayout::missingFile()
 {
     TestFolder folder;
     QCOMPARE(failureOf([&] { LayoutReader reader(folder.filePath("edit.dat")); }), QStringLiteral("File not found"));
+}
+
+void TestLayout::layoutSlots_data()
+{
+    QTest::addColumn<QStringList>("controls");
+    QTest::addColumn<QStringList>("slots_");
+    QTest::addColumn<QStringList>("captions");
+    QTest::addColumn<QStringList>("editTexts");
+
+    QTest::newRow("controls only") << QStringList{"checkbox:A", "image", "memo", "edit:e"}
+                                   << QStringList{"checkbox 0", "image 1", "memo 2", "edit 3"} << QStringList{"A"}
+                                   << QStringList{"e"};
+    QTest::newRow("each other kind moves the next slot by one")
+        << QStringList{"edit:e1", "label", "checkbox:A", "", "Memo", "edit:e2", "checkbox:B", "label"}
+        << QStringList{"edit 0", "checkbox 2", "edit 5", "checkbox 6"} << QStringList{"A", "B"}
+        << QStringList{"e1", "e2"};
+    QTest::newRow("only other kinds") << QStringList{"label", ""} << QStringList() << QStringList() << QStringList();
+    QTest::newRow("a control in slot 255, other kinds after it")
+        << QStringList(255, "label") + QStringList{"checkbox:Last"} + QStringList(10, "label")
+        << QStringList{"checkbox 255"} << QStringList{"Last"} << QStringList();
+}
+
+void TestLayout::layoutSlots()
+{
+    QFETCH(QStringList, controls);
+    QFETCH(QStringList, slots_);
+    QFETCH(QStringList, captions);
+    QFETCH(QStringList, editTexts);
+    TestFolder folder;
+    folder.write("edit.dat", layoutOf(controls, "10 20"));
+
+    const Layout layout = Layout::read(folder.filePath("edit.dat"));
+
+    QCOMPARE(layout.panelSize, QSize(10, 20));
+    QStringList read;
+    for (const LayoutRecord &control : layout.controls)
+        read.append(describe(control).section(u' ', 0, 0) + QStringLiteral(" %1").arg(control.slot));
+    QCOMPARE(read, slots_);
+    QCOMPARE(layout.checkBoxCaptions(), captions);
+    QCOMPARE(layout.editTexts(), editTexts);
 }
 
 QTEST_GUILESS_MAIN(TestLayout)

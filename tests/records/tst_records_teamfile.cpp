@@ -1,4 +1,5 @@
 #include "records/TeamFile.h"
+#include "records/TeamRecord.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
 
@@ -6,7 +7,7 @@
 
 using namespace TeamFile;
 
-Q_DECLARE_METATYPE(QList<TeamFile::SlotValue>)
+Q_DECLARE_METATYPE(TeamRecord)
 
 namespace {
 
@@ -27,15 +28,44 @@ QString describe(const Entry &entry)
     return QString();
 }
 
-QByteArray bytesOf(const QStringList &lines)
+// Check boxes "Box 1" to "Box count" for layoutOf().
+QStringList checkBoxes(int count)
 {
-    QByteArray bytes;
-    for (const QString &line : lines)
-        bytes += line.toLatin1() + "\r\n";
-    return bytes;
+    QStringList controls;
+    for (int n = 1; n <= count; ++n)
+        controls.append(QStringLiteral("checkbox:Box %1").arg(n));
+    return controls;
+}
+
+constexpr QStringView markChars = u"-#!";
+
+// A record with one mark per check box written as "-", "#" or "!".
+TeamRecord recordOf(QStringView marks, const QStringList &edits = {}, const QStringList &notes = {},
+                    const QString &picture = {}, const QStringList &keptLines = {})
+{
+    TeamRecord record;
+    for (const QChar mark : marks)
+        record.marks.append(Mark(markChars.indexOf(mark)));
+    record.edits = edits;
+    record.notes = notes;
+    record.picture = picture;
+    record.keptLines = keptLines;
+    return record;
 }
 
 } // namespace
+
+// What a failed comparison prints, the marks as recordOf() takes them.
+char *toString(const TeamRecord &record)
+{
+    QString marks;
+    for (const Mark mark : record.marks)
+        marks += markChars[int(mark)];
+    const QString bar = QStringLiteral("|");
+    return QTest::toString(QStringLiteral("marks %1; edits %2; notes %3; picture %4; kept %5")
+                               .arg(marks, record.edits.join(bar), record.notes.join(bar), record.picture,
+                                    record.keptLines.join(bar)));
+}
 
 class TestTeamFile : public QObject
 {
@@ -50,8 +80,10 @@ private slots:
     void read_data();
     void read();
     void readMissingFile();
-    void format_data();
-    void format();
+    void lines_data();
+    void lines();
+    void readRecord_data();
+    void readRecord();
     void savedMessage_data();
     void savedMessage();
 };
@@ -75,15 +107,15 @@ void TestTeamFile::keywordIndex()
 {
     QFETCH(QString, line);
     QFETCH(int, index);
-    QCOMPARE(int(KeywordIndex(line)), index);
+    QCOMPARE(int(TeamFile::keywordIndex(line)), index);
 }
 
 void TestTeamFile::everyKeywordFindsItself()
 {
     // No keyword occurs inside another, so written lines read back as themselves.
-    for (std::size_t n = 0; n < CheckboxKeywords.size(); ++n) {
-        QCOMPARE(int(KeywordIndex(u'#' + CheckboxKeywords[n].toString())), int(n));
-        QCOMPARE(int(KeywordIndex(u'!' + CheckboxKeywords[n].toString())), int(n));
+    for (std::size_t n = 0; n < checkBoxKeywords.size(); ++n) {
+        QCOMPARE(int(TeamFile::keywordIndex(u'#' + checkBoxKeywords[n].toString())), int(n));
+        QCOMPARE(int(TeamFile::keywordIndex(u'!' + checkBoxKeywords[n].toString())), int(n));
     }
 }
 
@@ -157,45 +189,128 @@ void TestTeamFile::readMissingFile()
              QStringLiteral("File not found"));
 }
 
-void TestTeamFile::format_data()
+void TestTeamFile::lines_data()
 {
-    QTest::addColumn<QList<SlotValue>>("values");
+    QTest::addColumn<QStringList>("controls");
+    QTest::addColumn<TeamRecord>("record");
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("unheld");
 
-    QTest::newRow("nothing") << QList<SlotValue>() << QByteArray("<**********>\r\n") << QStringList();
-    QTest::newRow("check boxes in slot order")
-        << QList<SlotValue>{SlotValue::checkBox(0, Mark::Checked, "A"), SlotValue::checkBox(1, Mark::Unchecked, "B"),
-                            SlotValue::checkBox(2, Mark::Bold, "C"), SlotValue::checkBox(13, Mark::Checked, "N")}
-        << bytesOf({"#rup", "!bigball", "#limbo", "<**********>"}) << QStringList();
+    QTest::newRow("nothing") << QStringList() << TeamRecord() << QByteArray("<**********>\r\n") << QStringList();
+    QStringList fourteen = checkBoxes(14);
+    fourteen.insert(2, "label");
+    QTest::newRow("check boxes in slot order, other kinds write nothing")
+        << fourteen << recordOf(u"#-!----------#") << crlfLines({"#rup", "!bigball", "#limbo", "<**********>"})
+        << QStringList();
     QTest::newRow("memo lines get one dash")
-        << QList<SlotValue>{SlotValue::memo({"x", "-x", "", "--y", " z"})}
-        << bytesOf({"-x", "-x", "-", "--y", "- z", "<**********>"}) << QStringList();
-    QTest::newRow("image without a picture") << QList<SlotValue>{SlotValue::image("")} << bytesOf({"@", "<**********>"})
-                                             << QStringList();
-    QTest::newRow("image with a picture") << QList<SlotValue>{SlotValue::image("/pics/a b.jpg")}
-                                          << bytesOf({"@/pics/a b.jpg", "<**********>"}) << QStringList();
+        << QStringList{"memo"} << recordOf(u"", {}, {"x", "-x", "", "--y", " z"})
+        << crlfLines({"-x", "-x", "-", "--y", "- z", "<**********>"}) << QStringList();
+    QTest::newRow("image without a picture") << QStringList{"image"} << TeamRecord()
+                                             << crlfLines({"@", "<**********>"}) << QStringList();
+    QTest::newRow("image with a picture") << QStringList{"image"} << recordOf(u"", {}, {}, "/pics/a b.jpg")
+                                          << crlfLines({"@/pics/a b.jpg", "<**********>"}) << QStringList();
     QTest::newRow("edits by their prefixes")
-        << QList<SlotValue>{SlotValue::edit(0, "alpha"), SlotValue::edit(1, ""), SlotValue::edit(2, "c"),
-                            SlotValue::edit(3, "$d")}
-        << bytesOf({"$alpha", "%", "^c", "&$d", "<**********>"}) << QStringList();
+        << QStringList{"edit:0", "edit:1", "edit:2", "edit:3"} << recordOf(u"", {"alpha", "", "c", "$d"})
+        << crlfLines({"$alpha", "%", "^c", "&$d", "<**********>"}) << QStringList();
+    QTest::newRow("every kind in the layout's order")
+        << QStringList{"edit:e", "memo", "checkbox:A", "image"} << recordOf(u"#", {"x"}, {"n"}, "p.bmp")
+        << crlfLines({"$x", "-n", "#rup", "@p.bmp", "<**********>"}) << QStringList();
     QTest::newRow("beyond the tables")
-        << QList<SlotValue>{SlotValue::checkBox(14, Mark::Checked, "Fifteenth"), SlotValue::checkBox(15, Mark::Unchecked, "P"),
-                            SlotValue::checkBox(16, Mark::Bold, ""), SlotValue::edit(3, "kept"),
-                            SlotValue::edit(4, "lost")}
-        << bytesOf({"&kept", "<**********>"})
+        << checkBoxes(14) + QStringList{"checkbox:Fifteenth", "checkbox:P", "checkbox:", "edit:1", "edit:2", "edit:3",
+                                        "edit:4", "edit:5"}
+        << recordOf(u"--------------#-!", {"a", "b", "c", "kept", "lost"})
+        << crlfLines({"$a", "%b", "^c", "&kept", "<**********>"})
         << QStringList{"check box 15 \"Fifteenth\"", "check box 17 \"\"", "edit 5"};
+    QTest::newRow("two memos: the notes at the last one's slot only")
+        << QStringList{"memo", "edit:e", "memo"} << recordOf(u"", {"x"}, {"a", "b"})
+        << crlfLines({"$x", "-a", "-b", "<**********>"}) << QStringList();
+    QTest::newRow("two images: both write the picture")
+        << QStringList{"image", "checkbox:A", "image"} << recordOf(u"#", {}, {}, "p.bmp")
+        << crlfLines({"@p.bmp", "#rup", "@p.bmp", "<**********>"}) << QStringList();
 }
 
-void TestTeamFile::format()
+void TestTeamFile::lines()
 {
-    QFETCH(QList<SlotValue>, values);
+    QFETCH(QStringList, controls);
+    QFETCH(TeamRecord, record);
     QFETCH(QByteArray, file);
     QFETCH(QStringList, unheld);
+    TestFolder folder;
+    folder.write("edit.dat", layoutOf(controls));
 
-    const Contents contents = TeamFile::format(values);
-    QCOMPARE(bytesOf(contents.lines), file);
-    QCOMPARE(contents.unheld, unheld);
+    const TeamFileLines lines = record.lines(Layout::read(folder.filePath("edit.dat")));
+    TeamFile::write(folder.filePath("alpha.rob"), lines.lines);
+
+    QCOMPARE(folder.read("alpha.rob"), file);
+    QCOMPARE(lines.unheld, unheld);
+}
+
+void TestTeamFile::readRecord_data()
+{
+    QTest::addColumn<QStringList>("controls");
+    // Null: the team has no file.
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("withDefaultPicture");
+    QTest::addColumn<TeamRecord>("record");
+
+    QTest::newRow("no file: the blank record") << QStringList{"checkbox:A", "edit:start", "image", "memo"}
+                                               << QByteArray() << true << recordOf(u"-", {"start"}, {}, "bksub.jpg");
+    QTest::newRow("# ticks") << QStringList{"checkbox:A", "checkbox:B"} << crlfLines({"#rdown"}) << false
+                             << recordOf(u"-#");
+    QTest::newRow("! marks") << QStringList{"checkbox:A"} << crlfLines({"!rup"}) << false << recordOf(u"!");
+    QTest::newRow("# then ! marks") << QStringList{"checkbox:A"} << crlfLines({"#rup", "!rup"}) << false
+                                    << recordOf(u"!");
+    QTest::newRow("! then # stays marked") << QStringList{"checkbox:A"} << crlfLines({"!rup", "#rup"}) << false
+                                           << recordOf(u"!");
+    QTest::newRow("edits replace the layout's text, the last line wins")
+        << QStringList{"edit:0", "edit:1"} << crlfLines({"$a", "$again"}) << false << recordOf(u"", {"again", "1"});
+    QTest::newRow("notes keep their dash") << QStringList{"memo"} << crlfLines({"-x", "--y", "-"}) << false
+                                           << recordOf(u"", {}, {"-x", "--y", "-"});
+    QTest::newRow("lines that say nothing are not kept")
+        << QStringList{"checkbox:A"} << crlfLines({"*junk", "#nokeyword", "", "x", "<**********>"}) << false
+        << recordOf(u"-");
+    QTest::newRow("a mark beyond the check boxes is kept")
+        << QStringList{"checkbox:A"} << crlfLines({"#limbo", "#rup", "!bigball extra"}) << false
+        << recordOf(u"#", {}, {}, {}, {"#limbo", "!bigball extra"});
+    QTest::newRow("an edit beyond the edits is kept") << QStringList{"edit:e"} << crlfLines({"%b", "$a", "&d"})
+                                                      << false << recordOf(u"", {"a"}, {}, {}, {"%b", "&d"});
+    QTest::newRow("notes without a memo are kept") << QStringList{"edit:e"} << crlfLines({"-x", "$a", "-"}) << false
+                                                   << recordOf(u"", {"a"}, {}, {}, {"-x", "-"});
+    QTest::newRow("a picture line without an image is kept")
+        << QStringList{"edit:e"} << crlfLines({"@robot.bmp", "$a"}) << true
+        << recordOf(u"", {"a"}, {}, {}, {"@robot.bmp"});
+    QTest::newRow("kept in the order read, past the end marker too")
+        << QStringList{"checkbox:A"} << crlfLines({"-x", "%y", "<**********>", "@robot.bmp", "#limbo"}) << false
+        << recordOf(u"-", {}, {}, {}, {"-x", "%y", "@robot.bmp", "#limbo"});
+    QTest::newRow("a picture whose file is there") << QStringList{"image"} << crlfLines({"@robot.bmp"}) << true
+                                                   << recordOf(u"", {}, {}, "robot.bmp");
+    QTest::newRow("a picture whose file is missing keeps the default")
+        << QStringList{"image"} << crlfLines({"@gone.bmp"}) << true << recordOf(u"", {}, {}, "bksub.jpg");
+    QTest::newRow("a picture whose file is missing, no default")
+        << QStringList{"image"} << crlfLines({"@gone.bmp"}) << false << TeamRecord();
+    QTest::newRow("no picture saved keeps the default") << QStringList{"image"} << crlfLines({"@"}) << true
+                                                        << recordOf(u"", {}, {}, "bksub.jpg");
+    QTest::newRow("a missing picture after one that is there")
+        << QStringList{"image"} << crlfLines({"@robot.bmp", "@gone.bmp"}) << true
+        << recordOf(u"", {}, {}, "robot.bmp");
+}
+
+void TestTeamFile::readRecord()
+{
+    QFETCH(QStringList, controls);
+    QFETCH(QByteArray, file);
+    QFETCH(bool, withDefaultPicture);
+    QFETCH(TeamRecord, record);
+    TestFolder folder;
+    folder.write("edit.dat", layoutOf(controls));
+    // The reader only looks whether a picture file is there.
+    folder.write("robot.bmp", "BM");
+    if (withDefaultPicture)
+        folder.addShipped("bksub.jpg");
+    if (!file.isNull())
+        folder.write("alpha.rob", file);
+
+    QCOMPARE(TeamRecordReader(folder.folder()).read("alpha"), record);
 }
 
 void TestTeamFile::savedMessage_data()

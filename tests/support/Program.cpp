@@ -1,7 +1,6 @@
 #include "tests/support/Program.h"
 
 #include "app/MainWindow.h"
-#include "app/TeamListModel.h"
 #include "teamwindow/TeamWindow.h"
 
 #include <QAction>
@@ -41,9 +40,9 @@ void Program::trigger(const QString &command) { actionOf(*m_mainWindow, command)
 
 void Program::select(const QString &row)
 {
-    const TeamListModel &rows = m_mainWindow->teamRows();
-    const int index = int(rows.rows().indexOf(row));
-    teamViewOf(*m_mainWindow)->selectionModel()->select(rows.index(index), QItemSelectionModel::ClearAndSelect);
+    const QAbstractItemModel *model = teamViewOf(*m_mainWindow)->model();
+    const QModelIndex index = model->index(int(rows().indexOf(row)), 0);
+    teamViewOf(*m_mainWindow)->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
 }
 
 TeamWindow *Program::open(const QString &row)
@@ -58,7 +57,14 @@ TeamWindow *Program::open(const QString &row)
     return nullptr;
 }
 
-QStringList Program::rows() const { return m_mainWindow->teamRows().rows(); }
+QStringList Program::rows() const
+{
+    const QAbstractItemModel *model = teamViewOf(*m_mainWindow)->model();
+    QStringList shown;
+    for (int row = 0; row < model->rowCount(); ++row)
+        shown.append(model->index(row, 0).data().toString());
+    return shown;
+}
 
 QList<QAction *> Program::windowEntries() const
 {

@@ -2,7 +2,7 @@
 
 #include "team/ImageControl.h"
 #include "team/TeamPanel.h"
-#include "tests/support/TestFolder.h"
+#include "tests/support/Panels.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,19 +13,17 @@
 QStringList describe(const TeamPanel &team)
 {
     QStringList lines;
-    for (const QWidget *control : team.slotControls()) {
+    for (const QWidget *control : controlsOf(team)) {
         if (const auto *box = qobject_cast<const QCheckBox *>(control)) {
             lines.append(QStringLiteral("checkbox %1 %2%3")
                               .arg(box->text(), box->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
                                    box->font().bold() ? QStringLiteral(" bold") : QString()));
-        } else if (qobject_cast<const ImageControl *>(control)) {
-            lines.append(QStringLiteral("image ") + team.pictureFile());
+        } else if (const auto *image = qobject_cast<const ImageControl *>(control)) {
+            lines.append(image->hasPicture() ? QStringLiteral("image [picture]") : QStringLiteral("image [ ]"));
         } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control)) {
             lines.append(QStringLiteral("memo ") + memo->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('|')));
         } else if (const auto *edit = qobject_cast<const QLineEdit *>(control)) {
             lines.append(QStringLiteral("edit ") + edit->text());
-        } else {
-            lines.append(QStringLiteral("-"));
         }
     }
     return lines;

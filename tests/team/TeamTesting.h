@@ -13,8 +13,8 @@ class QWidget;
 class TeamPanel;
 
 
-// Every slot of a built panel in one line each:
-// "checkbox Caption [x] bold", "image picture.bmp", "memo -a|-b", "edit text", "-".
+// Every control of a built panel in layout order, one line each:
+// "checkbox Caption [x] bold", "image [picture]" or "image [ ]", "memo -a|-b", "edit text".
 QStringList describe(const TeamPanel &team);
 
 // A real mouse click near the control's left edge, where a check box has its

@@ -1,8 +1,10 @@
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/Guard.h"
+#include "records/Layout.h"
 #include "team/ImageControl.h"
 #include "tests/team/TeamTesting.h"
 #include "team/TeamPanel.h"
+#include "tests/support/Panels.h"
 #include "tests/support/TestFolder.h"
 
 #include <QCheckBox>
@@ -69,7 +71,7 @@ private slots:
     void shippedLayout();
 
 private:
-    // Builds a panel for alpha.rob from these layout controls.
+    // Builds a panel for the team alpha from these layout controls.
     TeamPanel &build(const QStringList &controls);
 
     std::optional<TestFolder> m_folder;
@@ -93,7 +95,7 @@ void TestTeamData::cleanup()
 TeamPanel &TestTeamData::build(const QStringList &controls)
 {
     m_folder->write("edit.dat", layoutOf(controls));
-    m_team.emplace(m_folder->folder(), QStringLiteral("alpha.rob"));
+    m_team.emplace(m_folder->folder(), QStringLiteral("alpha"));
     m_team->build();
     return *m_team;
 }
@@ -101,11 +103,11 @@ TeamPanel &TestTeamData::build(const QStringList &controls)
 void TestTeamData::saveExample()
 {
     TeamPanel &team = build(exampleControls);
-    click(team.checkBox(0), Qt::LeftButton);
-    click(team.checkBox(2), Qt::RightButton);
-    typeInto(team.memo(), "fast");
-    team.edit(0)->selectAll();
-    typeInto(team.edit(0), "alpha");
+    click(checkBoxOf(team, 0), Qt::LeftButton);
+    click(checkBoxOf(team, 2), Qt::RightButton);
+    typeInto(memoOf(team), "fast");
+    editOf(team, 0)->selectAll();
+    typeInto(editOf(team, 0), "alpha");
 
     team.save();
 
@@ -119,16 +121,16 @@ void TestTeamData::read_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("state");
 
-    const QStringList built = {"checkbox A [ ]", "checkbox B [ ]", "checkbox C [ ]", "image ", "memo ",
+    const QStringList built = {"checkbox A [ ]", "checkbox B [ ]", "checkbox C [ ]", "image [ ]", "memo ",
                                "edit layout text"};
     QTest::newRow("the example") << exampleControls << exampleFile
-                                 << QStringList{"checkbox A [x]", "checkbox B [ ]", "checkbox C [x] bold", "image ",
+                                 << QStringList{"checkbox A [x]", "checkbox B [ ]", "checkbox C [x] bold", "image [ ]",
                                                 "memo -fast", "edit alpha"};
     QTest::newRow("empty file") << exampleControls << QByteArray() << built;
     QTest::newRow("only the end marker") << exampleControls << crlfLines({"<**********>"}) << built;
     QTest::newRow("on past the end marker") << exampleControls << crlfLines({"<**********>", "#rdown", "-late"})
                                             << QStringList{"checkbox A [ ]", "checkbox B [x]", "checkbox C [ ]",
-                                                           "image ", "memo -late", "edit layout text"};
+                                                           "image [ ]", "memo -late", "edit layout text"};
     QTest::newRow("keyword inside extra words")
         << QStringList{"checkbox:A", "checkbox:B", "checkbox:C", "checkbox:D"} << crlfLines({"#smallball extra words"})
         << QStringList{"checkbox A [ ]", "checkbox B [ ]", "checkbox C [ ]", "checkbox D [x]"};
@@ -149,7 +151,7 @@ void TestTeamData::read_data()
         << QStringList{"edit again", "edit ", "edit c c", "edit d"};
     QTest::newRow("edit beyond the layout") << QStringList{"edit:0"} << crlfLines({"%b"}) << QStringList{"edit 0"};
     QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"})
-                                     << QStringList{"image "};
+                                     << QStringList{"image [ ]"};
     QTest::newRow("picture without an image") << QStringList{"checkbox:A"} << crlfLines({"@edit.dat", "#rup"})
                                               << QStringList{"checkbox A [x]"};
 }
@@ -174,9 +176,14 @@ void TestTeamData::readFailure()
 
     QCOMPARE(failureOf([&] { build({"image", "checkbox:A", "checkbox:B", "memo"}); }),
              QStringLiteral("Unknown picture file extension (.dat)"));
-    // Reading stops at the failing line; what it had done stays done.
-    QCOMPARE(describe(*m_team), (QStringList{"image edit.dat", "checkbox A [x]", "checkbox B [ ]", "memo -before"}));
+    // The record is read whole and then shown: the picture fails last, and the
+    // panel, not shown whole, refuses to save over the file.
+    QCOMPARE(describe(*m_team), (QStringList{"image [ ]", "checkbox A [x]", "checkbox B [x]", "memo -before|-after"}));
     QVERIFY(!m_team->isModified());
+    const QByteArray before = m_folder->read("alpha.rob");
+    QCOMPARE(failureOf([&] { m_team->save(); }),
+             QStringLiteral("alpha.rob was not saved: its record could not be shown whole"));
+    QCOMPARE(m_folder->read("alpha.rob"), before);
 }
 
 void TestTeamData::roundTrip_data()
@@ -230,7 +237,7 @@ void TestTeamData::memoLines()
     QFETCH(QString, text);
     QFETCH(QByteArray, file);
     TeamPanel &team = build({"memo"});
-    QTextCursor(team.memo()->document()).insertText(text);
+    QTextCursor(memoOf(team)->document()).insertText(text);
 
     team.save();
 
@@ -260,7 +267,7 @@ void TestTeamData::memoWrap()
     QFETCH(QTextOption::WrapMode, wrap);
     m_folder->write("alpha.rob", file);
 
-    QCOMPARE(build({"memo"}).memo()->wordWrapMode(), wrap);
+    QCOMPARE(memoOf(build({"memo"}))->wordWrapMode(), wrap);
 }
 
 void TestTeamData::failedSave_data()
@@ -280,21 +287,21 @@ void TestTeamData::failedSave()
     QFETCH(QString, message);
     m_folder->write("alpha.rob", exampleFile);
     TeamPanel &team = build(exampleControls);
-    typeInto(team.memo(), "!");
-    QString target = QStringLiteral("alpha.rob");
+    typeInto(memoOf(team), "!");
 
     if (fault == "character") {
-        team.edit(0)->setText(QString::fromUtf16(u"\u0142"));
+        editOf(team, 0)->setText(QString::fromUtf16(u"\u0142"));
     } else if (fault == "folder") {
+        // Renamed to a team whose file name a folder holds.
         QVERIFY(QDir(m_folder->path()).mkdir("taken.rob"));
-        target = QStringLiteral("taken.rob");
+        team.setTeamName(QStringLiteral("taken"));
     } else {
         if (runningAsRoot())
             QSKIP("permissions do not bind root");
         QVERIFY(QFile::setPermissions(m_folder->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
     // Saved the way the team window does, under the command guard.
-    guarded([&] { team.saveTo(target); });
+    guarded([&] { team.save(); });
     QFile::setPermissions(m_folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(m_dialogs->shown.size(), 1);
@@ -314,8 +321,8 @@ void TestTeamData::beyondTheTables()
     for (int n = 1; n <= 5; ++n)
         controls.append(QStringLiteral("edit:e%1").arg(n));
     TeamPanel &team = build(controls);
-    click(team.checkBox(0), Qt::LeftButton);
-    click(team.checkBox(14), Qt::RightButton);
+    click(checkBoxOf(team, 0), Qt::LeftButton);
+    click(checkBoxOf(team, 14), Qt::RightButton);
 
     team.save();
 
@@ -331,30 +338,31 @@ void TestTeamData::modified_data()
     QTest::addColumn<bool>("modified");
 
     QTest::newRow("built and read") << Action([](TeamPanel &) {}) << false;
-    QTest::newRow("left click") << Action([](TeamPanel &t) { click(t.checkBox(1), Qt::LeftButton); }) << true;
-    QTest::newRow("right click") << Action([](TeamPanel &t) { click(t.checkBox(1), Qt::RightButton); }) << true;
+    QTest::newRow("left click") << Action([](TeamPanel &t) { click(checkBoxOf(t, 1), Qt::LeftButton); }) << true;
+    QTest::newRow("right click") << Action([](TeamPanel &t) { click(checkBoxOf(t, 1), Qt::RightButton); }) << true;
     QTest::newRow("bold only") << Action([](TeamPanel &t) {
-        click(t.checkBox(1), Qt::RightButton);
-        click(t.checkBox(1), Qt::LeftButton);
+        click(checkBoxOf(t, 1), Qt::RightButton);
+        click(checkBoxOf(t, 1), Qt::LeftButton);
         t.save();
         // Bold and unchecked to plain and unchecked: only the font changes.
-        click(t.checkBox(1), Qt::RightButton);
+        click(checkBoxOf(t, 1), Qt::RightButton);
     }) << true;
-    QTest::newRow("typed in the memo") << Action([](TeamPanel &t) { typeInto(t.memo(), "x"); }) << true;
-    QTest::newRow("typed in the edit") << Action([](TeamPanel &t) { typeInto(t.edit(0), "x"); }) << true;
+    QTest::newRow("typed in the memo") << Action([](TeamPanel &t) { typeInto(memoOf(t), "x"); }) << true;
+    QTest::newRow("typed in the edit") << Action([](TeamPanel &t) { typeInto(editOf(t, 0), "x"); }) << true;
     QTest::newRow("picture chosen") << Action([](TeamPanel &t) {
         // A relative name means the program folder, where the test writes robot.bmp.
         dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(QStringLiteral("robot.bmp"));
-        click(t.image(), Qt::LeftButton);
+        click(imageOf(t), Qt::LeftButton);
     }) << true;
-    QTest::newRow("picture dialog cancelled") << Action([](TeamPanel &t) { click(t.image(), Qt::LeftButton); }) << false;
+    QTest::newRow("picture dialog cancelled") << Action([](TeamPanel &t) { click(imageOf(t), Qt::LeftButton); }) << false;
     QTest::newRow("saved") << Action([](TeamPanel &t) {
-        typeInto(t.memo(), "x");
+        typeInto(memoOf(t), "x");
         t.save();
     }) << false;
-    QTest::newRow("saved elsewhere") << Action([](TeamPanel &t) {
-        typeInto(t.memo(), "x");
-        t.saveTo(QStringLiteral("copy.rob"));
+    QTest::newRow("saved under a new name") << Action([](TeamPanel &t) {
+        typeInto(memoOf(t), "x");
+        t.setTeamName(QStringLiteral("copy"));
+        t.save();
     }) << false;
 }
 
@@ -376,36 +384,40 @@ void TestTeamData::modified()
 void TestTeamData::shippedLayout()
 {
     m_folder->addShipped("edit.dat");
-    m_team.emplace(m_folder->folder(), QStringLiteral("alpha.rob"));
+    m_team.emplace(m_folder->folder(), QStringLiteral("alpha"));
     m_team->build();
     TeamPanel &team = *m_team;
 
     QCOMPARE(team.size(), QSize(330, 420));
-    const QList<QWidget *> controls = team.slotControls();
+    const QList<QWidget *> controls = controlsOf(team);
     QCOMPARE(controls.size(), 20);
+    // Twenty records, each a control: the controls fill slots 0 to 19.
+    const Layout layout = Layout::read(m_folder->filePath("edit.dat"));
+    QCOMPARE(layout.controls.size(), 20);
+    QCOMPARE(layout.controls.constLast().slot, 19);
     for (int n = 0; n < 14; ++n)
-        QCOMPARE(team.checkBox(n), controls[n]);
-    QCOMPARE(team.checkBox(14), nullptr);
-    QCOMPARE(static_cast<QWidget *>(team.image()), controls[14]);
+        QCOMPARE(checkBoxOf(team, n), controls[n]);
+    QCOMPARE(checkBoxOf(team, 14), nullptr);
+    QCOMPARE(static_cast<QWidget *>(imageOf(team)), controls[14]);
     for (int n = 0; n < 4; ++n)
-        QCOMPARE(team.edit(n), controls[15 + n]);
-    QCOMPARE(team.edit(4), nullptr);
-    QCOMPARE(static_cast<QWidget *>(team.memo()), controls[19]);
+        QCOMPARE(editOf(team, n), controls[15 + n]);
+    QCOMPARE(editOf(team, 4), nullptr);
+    QCOMPARE(static_cast<QWidget *>(memoOf(team)), controls[19]);
 
     // Every third box plain, marked or checked; every edit and the memo typed in.
     for (int n = 0; n < 14; ++n) {
         if (n % 3 == 1)
-            click(team.checkBox(n), Qt::RightButton);
+            click(checkBoxOf(team, n), Qt::RightButton);
         else if (n % 3 == 2)
-            click(team.checkBox(n), Qt::LeftButton);
+            click(checkBoxOf(team, n), Qt::LeftButton);
     }
     for (int n = 0; n < 4; ++n)
-        team.edit(n)->setText(QStringLiteral("edit %1").arg(n));
-    team.memo()->setPlainText("first\n-second\n\nlast");
+        editOf(team, n)->setText(QStringLiteral("edit %1").arg(n));
+    memoOf(team)->setPlainText("first\n-second\n\nlast");
     team.save();
     const QStringList state = describe(team);
 
-    TeamPanel again(m_folder->folder(), QStringLiteral("alpha.rob"));
+    TeamPanel again(m_folder->folder(), QStringLiteral("alpha"));
     again.build();
 
     QStringList expected = state;

@@ -1,8 +1,9 @@
 // Lines of a team file that the layout has no control for come back unchanged
 // at the next save, after the layout's lines and before the end marker.
 
-#include "platform/Dialogs.h"
-#include "records/TeamFile.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "records/Layout.h"
+#include "records/TeamRecord.h"
 #include "team/TeamPanel.h"
 #include "tests/support/TestFolder.h"
 
@@ -14,21 +15,26 @@ class TeamKeptLines : public QObject
     Q_OBJECT
 
 private slots:
-    void formatPutsKeptLinesBeforeTheEndMarker();
+    void linesPutKeptLinesBeforeTheEndMarker();
     void saveKeepsWhatTheLayoutDoesNotShow_data();
     void saveKeepsWhatTheLayoutDoesNotShow();
 };
 
-void TeamKeptLines::formatPutsKeptLinesBeforeTheEndMarker()
+void TeamKeptLines::linesPutKeptLinesBeforeTheEndMarker()
 {
-    using TeamFile::Mark;
-    using TeamFile::SlotValue;
-    const QList<SlotValue> values = {SlotValue::checkBox(0, Mark::Checked, QStringLiteral("Up")),
-                                     SlotValue::image(QString()), SlotValue::edit(0, QStringLiteral("alpha"))};
-    QCOMPARE(TeamFile::format(values, {QStringLiteral("!limbo"), QStringLiteral("%x\u00ff y")}).lines,
-             QStringList({"#rup", "@", "$alpha", "!limbo", "%x\u00ff y", "<**********>"}));
-    QCOMPARE(TeamFile::format(values).lines, QStringList({"#rup", "@", "$alpha", "<**********>"}));
-    QCOMPARE(TeamFile::format({}, {QStringLiteral("-note")}).lines, QStringList({"-note", "<**********>"}));
+    TestFolder folder;
+    folder.write(QStringLiteral("edit.dat"), layoutOf({"checkbox:Up", "image", "edit:start"}));
+    const Layout layout = Layout::read(folder.filePath(QStringLiteral("edit.dat")));
+    TeamRecord record;
+    record.marks = {Mark::Ticked};
+    record.edits = {QStringLiteral("alpha")};
+
+    QCOMPARE(record.lines(layout).lines, QStringList({"#rup", "@", "$alpha", "<**********>"}));
+    record.keptLines = {QStringLiteral("!limbo"), QStringLiteral("%x\u00ff y")};
+    QCOMPARE(record.lines(layout).lines, QStringList({"#rup", "@", "$alpha", "!limbo", "%x\u00ff y", "<**********>"}));
+    TeamRecord keptOnly;
+    keptOnly.keptLines = {QStringLiteral("-note")};
+    QCOMPARE(keptOnly.lines(Layout()).lines, QStringList({"-note", "<**********>"}));
 }
 
 void TeamKeptLines::saveKeepsWhatTheLayoutDoesNotShow_data()
@@ -80,12 +86,12 @@ void TeamKeptLines::saveKeepsWhatTheLayoutDoesNotShow()
     TestFolder folder;
     folder.write(QStringLiteral("edit.dat"), layout);
     folder.write(QStringLiteral("alpha.rob"), file);
-    TeamPanel panel(folder.folder(), QStringLiteral("alpha.rob"));
+    TeamPanel panel(folder.folder(), QStringLiteral("alpha"));
     panel.build();
     panel.save();
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), saved);
     // Read and saved again, nothing changes.
-    TeamPanel again(folder.folder(), QStringLiteral("alpha.rob"));
+    TeamPanel again(folder.folder(), QStringLiteral("alpha"));
     again.build();
     again.save();
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), saved);

@@ -1,7 +1,9 @@
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "records/Layout.h"
 #include "team/ImageControl.h"
 #include "tests/team/TeamTesting.h"
 #include "team/TeamPanel.h"
+#include "tests/support/Panels.h"
 #include "tests/support/TestFolder.h"
 
 #include <QCheckBox>
@@ -18,6 +20,13 @@ namespace {
 QByteArray afterBlankLines(int count, const QList<QByteArray> &records)
 {
     return crlfLines(QList<QByteArray>{"300 200"} + QList<QByteArray>(count, QByteArray()) + records);
+}
+
+// The slot the layout gives a control of the panel; -1 for none.
+int slotOf(const TeamPanel &team, const Layout &layout, const QWidget *control)
+{
+    const qsizetype n = controlsOf(team).indexOf(control);
+    return n < 0 ? -1 : layout.controls.at(n).slot;
 }
 
 } // namespace
@@ -73,7 +82,7 @@ void TestTeamPanel::build_data()
                                    << QList<int>{0} << QList<int>() << -1 << -1;
     QTest::newRow("other kinds and blank lines take slots")
         << layoutOf({"checkbox:A", "label", "", "edit:x", "checkbox:B", "image", "memo"})
-        << QStringList{"checkbox A [ ]", "-", "-", "edit x", "checkbox B [ ]", "image ", "memo "} << QList<int>{0, 4}
+        << QStringList{"checkbox A [ ]", "-", "-", "edit x", "checkbox B [ ]", "image [ ]", "memo "} << QList<int>{0, 4}
         << QList<int>{3} << 6 << 5;
     QTest::newRow("kinds matched exactly") << layoutOf({"Memo", "memo ", "EDIT", "edit:e"})
                                            << QStringList{"-", "-", "-", "edit e"} << QList<int>() << QList<int>{3}
@@ -82,7 +91,7 @@ void TestTeamPanel::build_data()
                                             << QStringList{"checkbox memo [ ]", "checkbox edit [ ]"}
                                             << QList<int>{0, 1} << QList<int>() << -1 << -1;
     QTest::newRow("the last memo and image count")
-        << layoutOf({"memo", "image", "memo", "image"}) << QStringList{"memo ", "image ", "memo ", "image "}
+        << layoutOf({"memo", "image", "memo", "image"}) << QStringList{"memo ", "image [ ]", "memo ", "image [ ]"}
         << QList<int>() << QList<int>() << 2 << 3;
     QTest::newRow("no records") << layoutOf({}) << QStringList() << QList<int>() << QList<int>() << -1 << -1;
     QTest::newRow("check box in slot 255") << afterBlankLines(255, {"checkbox", "1", "2", "3", "4", "Last"})
@@ -100,24 +109,32 @@ void TestTeamPanel::build()
     QFETCH(int, imageSlot);
     m_folder->write("edit.dat", layout);
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
-    QVERIFY(!team.isBuilt());
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    QVERIFY(!hasControls(team));
     team.build();
 
-    QVERIFY(team.isBuilt());
+    QCOMPARE(hasControls(team), !slots_.isEmpty());
     QCOMPARE(team.size(), QSize(300, 200));
     QCOMPARE(team.title(), QStringLiteral("alpha"));
-    QCOMPARE(describe(team), slots_);
-    const QList<QWidget *> controls = team.slotControls();
+    // The controls laid out at their slots; an empty slot holds no control.
+    const Layout read = Layout::read(m_folder->filePath("edit.dat"));
+    const QStringList described = describe(team);
+    QCOMPARE(described.size(), read.controls.size());
+    QStringList bySlot;
+    for (qsizetype n = 0; n < described.size(); ++n) {
+        while (bySlot.size() < read.controls.at(n).slot)
+            bySlot.append(QStringLiteral("-"));
+        bySlot.append(described.at(n));
+    }
+    QCOMPARE(bySlot, slots_);
     for (qsizetype n = 0; n < checkBoxes.size(); ++n)
-        QCOMPARE(team.checkBox(int(n)), controls.at(checkBoxes.at(n)));
-    QCOMPARE(team.checkBox(int(checkBoxes.size())), nullptr);
+        QCOMPARE(slotOf(team, read, checkBoxOf(team, int(n))), checkBoxes.at(n));
+    QCOMPARE(checkBoxOf(team, int(checkBoxes.size())), nullptr);
     for (qsizetype n = 0; n < edits.size(); ++n)
-        QCOMPARE(team.edit(int(n)), controls.at(edits.at(n)));
-    QCOMPARE(team.edit(int(edits.size())), nullptr);
-    QCOMPARE(static_cast<QWidget *>(team.memo()), memoSlot < 0 ? nullptr : controls.at(memoSlot));
-    QCOMPARE(static_cast<QWidget *>(team.image()), imageSlot < 0 ? nullptr : controls.at(imageSlot));
-    QCOMPARE(team.pictureFile(), QString());
+        QCOMPARE(slotOf(team, read, editOf(team, int(n))), edits.at(n));
+    QCOMPARE(editOf(team, int(edits.size())), nullptr);
+    QCOMPARE(slotOf(team, read, memoOf(team)), memoSlot);
+    QCOMPARE(slotOf(team, read, imageOf(team)), imageSlot);
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
@@ -126,12 +143,12 @@ void TestTeamPanel::controlsInThePanel()
     m_folder->write("edit.dat", crlfLines({"330 420", "checkbox", "8", "18", "158", "17", "Ramp", "image", "170",
                                            "18", "150", "113", "picture", "memo", "8", "292", "312", "118", "edit",
                                            "170", "140", "150", "21", "Team number"}));
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
     team.show();
     team.build();
 
     const QList<QRect> bounds = {{8, 18, 158, 17}, {170, 18, 150, 113}, {8, 292, 312, 118}, {170, 140, 150, 21}};
-    const QList<QWidget *> controls = team.slotControls();
+    const QList<QWidget *> controls = controlsOf(team);
     QCOMPARE(controls.size(), bounds.size());
     for (qsizetype slot = 0; slot < controls.size(); ++slot) {
         QWidget *control = controls[slot];
@@ -140,13 +157,13 @@ void TestTeamPanel::controlsInThePanel()
         // Controls added to a panel already on screen show too.
         QVERIFY(control->isVisible());
     }
-    QVERIFY(team.image()->stretch());
-    const QPlainTextEdit *memo = team.memo();
+    QVERIFY(imageOf(team)->stretch());
+    const QPlainTextEdit *memo = memoOf(team);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->toPlainText().isEmpty());
-    QCOMPARE(team.edit(0)->text(), QStringLiteral("Team number"));
+    QCOMPARE(editOf(team, 0)->text(), QStringLiteral("Team number"));
 }
 
 void TestTeamPanel::buildFailures_data()
@@ -164,15 +181,15 @@ void TestTeamPanel::buildFailures_data()
                                     << "'x18' is not a valid integer value" << QStringList{"checkbox A [ ]"};
     QTest::newRow("cut-off end") << crlfLines({"300 200", "memo", "1", "2", "3", "4", "image", "1", "2"})
                                  << "'' is not a valid integer value" << QStringList{"memo "};
-    const QStringList blanks(256, "-");
+    // Blank lines make no control.
     QTest::newRow("check box in slot 256") << afterBlankLines(256, {"checkbox", "1", "2", "3", "4", "A"})
-                                           << "Range check error" << (blanks + QStringList{"-"});
+                                           << "Range check error" << QStringList();
     QTest::newRow("image in slot 256") << afterBlankLines(256, {"image", "1", "2", "3", "4", "p"})
-                                       << "Range check error" << (blanks + QStringList{"-"});
+                                       << "Range check error" << QStringList();
     QTest::newRow("memo in slot 256") << afterBlankLines(256, {"memo", "1", "2", "3", "4"}) << "Range check error"
-                                      << (blanks + QStringList{"-"});
+                                      << QStringList();
     QTest::newRow("edit in slot 300") << afterBlankLines(300, {"edit", "1", "2", "3", "4", "e"})
-                                      << "Range check error" << QStringList(301, "-");
+                                      << "Range check error" << QStringList();
 }
 
 void TestTeamPanel::buildFailures()
@@ -184,10 +201,9 @@ void TestTeamPanel::buildFailures()
         m_folder->write("edit.dat", layout);
     m_folder->write("alpha.rob", crlfLines({"#rup"}));
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
     QCOMPARE(failureOf([&] { team.build(); }), message);
     QCOMPARE(describe(team), built);
-    QVERIFY(team.isBuilt());
     QVERIFY(!team.isModified());
 
     // A failed panel is not tried again, even once the layout is mended.
@@ -213,12 +229,14 @@ void TestTeamPanel::defaultPicture()
         m_folder->addShipped("bksub.jpg");
     m_folder->write("edit.dat", layoutOf({"image"}));
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
     team.build();
 
-    QCOMPARE(team.pictureFile(), pictureFile);
-    QCOMPARE(team.image()->hasPicture(), shipped);
+    QCOMPARE(imageOf(team)->hasPicture(), shipped);
     QVERIFY(!team.isModified());
+    // What the panel holds as its picture is what it saves.
+    team.save();
+    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"@" + pictureFile.toLatin1(), "<**********>"}));
 }
 
 void TestTeamPanel::marking_data()
@@ -245,12 +263,12 @@ void TestTeamPanel::marking()
     QFETCH(QString, state);
     QFETCH(QByteArray, saved);
     m_folder->write("edit.dat", layoutOf({"checkbox:A"}));
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
     team.build();
 
     for (const QChar c : clicks) {
         const Qt::MouseButton button = c == u'R' ? Qt::RightButton : c == u'L' ? Qt::LeftButton : Qt::MiddleButton;
-        click(team.checkBox(0), button);
+        click(checkBoxOf(team, 0), button);
     }
     QCOMPARE(describe(team), QStringList{state});
 
@@ -282,22 +300,23 @@ void TestTeamPanel::pictureClick()
     QVERIFY(bitmap.save(m_folder->filePath("robot.bmp"), "BMP"));
     m_folder->write("robot.doc", "notes");
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha.rob"));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
     team.build();
     const QString path = chosen.isEmpty() ? QString() : m_folder->filePath(chosen);
     m_dialogs->answerOpenPicture(chosen.isEmpty() ? std::nullopt : std::optional<QString>(path));
 
-    click(team.image(), Qt::LeftButton);
+    click(imageOf(team), Qt::LeftButton);
 
     QCOMPARE(m_dialogs->shown.size(), 1 + messages.size());
     QCOMPARE(m_dialogs->shown[0].kind, ScriptedDialogs::Kind::OpenPicture);
     QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG"));
     QCOMPARE(m_dialogs->dialogDirectory, m_folder->path());
     QCOMPARE(m_dialogs->messages(), messages);
-    // The name is taken before the picture is loaded, so a failed one is still named.
-    QCOMPARE(team.pictureFile(), path);
-    QCOMPARE(team.image()->hasPicture(), shown);
+    QCOMPARE(imageOf(team)->hasPicture(), shown);
     QCOMPARE(team.isModified(), !chosen.isEmpty());
+    // The name is taken before the picture is loaded, so a failed one is still named.
+    team.save();
+    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"@" + path.toLatin1(), "<**********>"}));
 }
 
 QTEST_MAIN(TestTeamPanel)

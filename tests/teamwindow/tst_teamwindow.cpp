@@ -1,7 +1,8 @@
-#include "platform/Dialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "platform/Guard.h"
 #include "app/MainWindow.h"
 #include "platform/Names.h"
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "app/TeamListModel.h"
 #include "team/TeamPanel.h"
@@ -11,7 +12,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QDrag>
 #include <QDropEvent>
+#include <QHash>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
@@ -20,10 +23,60 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 Q_DECLARE_METATYPE(Answer)
 
 namespace {
+
+// Qt names a drag's source only while a drag runs, and the offscreen platform
+// runs none; the minimal one does.
+bool platformRunsDrags() { return QGuiApplication::platformName() != QLatin1String("offscreen"); }
+
+// For each event of a drag that enters the receiver, moves and drops: whether
+// a team window takes such a drag, and whether the receiver took the event.
+struct DragOutcome
+{
+    QList<bool> judged;
+    QList<bool> taken;
+};
+
+// Drags mime from source onto the receiver, sending the events while a drag
+// from source runs, so that they name it as Qt's own do. With no source they
+// come outside any drag, as from another program.
+DragOutcome dragOnto(QWidget *receiver, QObject *source, std::unique_ptr<QMimeData> mime)
+{
+    DragOutcome outcome;
+    const QMimeData *data = mime.get();
+    const auto send = [&] {
+        const QPoint at(5, 5);
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        for (QDropEvent *event : {static_cast<QDropEvent *>(&enter), static_cast<QDropEvent *>(&move), &drop}) {
+            outcome.judged.append(TeamWindow::acceptsDrag(*event));
+            QCoreApplication::sendEvent(receiver, event);
+            outcome.taken.append(event->isAccepted());
+        }
+    };
+    if (!source) {
+        send();
+        return outcome;
+    }
+    auto *drag = new QDrag(source);
+    drag->setMimeData(mime.release());
+    QTimer during;
+    during.setSingleShot(true);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        send();
+        QDrag::cancel();
+    });
+    during.start(0);
+    drag->exec(Qt::CopyAction);
+    return outcome;
+}
 
 // A 100 x 80 panel with one check box (keyword "rup") and a memo.
 const QByteArray layout = crlfLines({"100 80", "checkbox", "4", "20", "90", "17", "Fast", "memo", "4", "40", "90", "30"});
@@ -45,7 +98,7 @@ QStringList captionsOf(const QList<QAction *> &entries)
 
 QCheckBox *boxOf(const TeamWindow *window, int panel)
 {
-    return window->panels()[panel]->findChild<QCheckBox *>();
+    return checkBoxOf(*panelsOf(*window)[panel], 0);
 }
 
 // The program's folder with the test layout and a main window listing the teams.
@@ -86,7 +139,17 @@ struct Alliances : Program
         return after.size() > before.size() ? after.constLast() : nullptr;
     }
 
-    // Dropping the team on the window, as a drag from the main list does.
+    // What a drag of the rows from the main list carries.
+    std::unique_ptr<QMimeData> namesMime(const QStringList &teams)
+    {
+        const QAbstractItemModel *model = teamViewOf(mainWindow())->model();
+        QModelIndexList indexes;
+        for (const QString &team : teams)
+            indexes.append(model->index(int(rows().indexOf(team)), 0));
+        return std::unique_ptr<QMimeData>(model->mimeData(indexes));
+    }
+
+    // Adding the team to the window, as a drop of it does.
     void drop(TeamWindow *window, const QString &team)
     {
         guarded([&] { window->addTeam(team); });
@@ -115,12 +178,13 @@ private slots:
     void newWindow_data();
     void newWindow();
     void dropAddsPanel();
-    void dropWithoutSelection();
+    void dropAddsDroppedTeams_data();
+    void dropAddsDroppedTeams();
     void failedDropKeepsSize();
     void menu_data();
     void menu();
-    void dragOver_data();
-    void dragOver();
+    void acceptsDrag_data();
+    void acceptsDrag();
     void save_data();
     void save();
     void entryRestoresMinimised();
@@ -168,10 +232,13 @@ void TestTeamWindow::newWindow()
     QCOMPARE(program.windowMenu()->actions().size(), 3);
     QVERIFY(program.windowMenu()->actions()[1]->isSeparator());
 
-    QCOMPARE(window->panels().size(), 1);
-    QCOMPARE(window->panels()[0]->geometry(), QRect(QPoint(0, 0), panelSize));
-    QCOMPARE(window->panels()[0]->title(), name);
-    QCOMPARE(window->panels()[0]->fileName(), fileName);
+    const QList<TeamPanel *> panels = panelsOf(*window);
+    QCOMPARE(panels.size(), 1);
+    QCOMPARE(panels[0]->geometry(), QRect(QPoint(0, 0), panelSize));
+    QCOMPARE(panels[0]->title(), name);
+    QCOMPARE(panels[0]->teamName(), name);
+    // Whatever file was chosen, the team's own file holds it.
+    QCOMPARE(program.read(ProgramFolder::teamFileName(name)), checked);
     QCOMPARE(window->centralWidget()->size(), QSize(100, 80 + belowPanels));
     const QListWidget *names = teamNamesOf(*window);
     QCOMPARE(names->geometry(), QRect(0, 80 + 10, 100, 57));
@@ -192,11 +259,12 @@ void TestTeamWindow::dropAddsPanel()
 
     QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: Alliance"));
     QCOMPARE(rowsOf(teamNamesOf(*window)), (QStringList{"alpha", "bravo"}));
-    QCOMPARE(window->panels().size(), 2);
-    QCOMPARE(window->panels()[0]->geometry(), QRect(QPoint(0, 0), panelSize));
-    QCOMPARE(window->panels()[1]->geometry(), QRect(QPoint(100, 0), panelSize));
-    QCOMPARE(window->panels()[1]->title(), QStringLiteral("bravo"));
-    QCOMPARE(window->panels()[1]->fileName(), QStringLiteral("bravo.rob"));
+    const QList<TeamPanel *> panels = panelsOf(*window);
+    QCOMPARE(panels.size(), 2);
+    QCOMPARE(panels[0]->geometry(), QRect(QPoint(0, 0), panelSize));
+    QCOMPARE(panels[1]->geometry(), QRect(QPoint(100, 0), panelSize));
+    QCOMPARE(panels[1]->title(), QStringLiteral("bravo"));
+    QCOMPARE(panels[1]->teamName(), QStringLiteral("bravo"));
     QVERIFY(!boxOf(window, 0)->isChecked());
     QVERIFY(boxOf(window, 1)->isChecked());
     QCOMPARE(window->centralWidget()->size(), QSize(200, 80 + belowPanels));
@@ -206,27 +274,43 @@ void TestTeamWindow::dropAddsPanel()
     // A team already shown is shown again.
     program.drop(window, QStringLiteral("bravo"));
     QCOMPARE(rowsOf(teamNamesOf(*window)), (QStringList{"alpha", "bravo", "bravo"}));
-    QCOMPARE(window->panels()[2]->geometry(), QRect(QPoint(200, 0), panelSize));
+    QCOMPARE(panelsOf(*window)[2]->geometry(), QRect(QPoint(200, 0), panelSize));
     QCOMPARE(window->centralWidget()->width(), 300);
     QCOMPARE(program.dialogs.shown.size(), 0);
 }
 
-void TestTeamWindow::dropWithoutSelection()
+void TestTeamWindow::dropAddsDroppedTeams_data()
 {
+    QTest::addColumn<QStringList>("dropped");
+
+    QTest::newRow("one team") << QStringList{"bravo"};
+    QTest::newRow("several, in the order dragged") << QStringList{"charlie", "bravo"};
+}
+
+void TestTeamWindow::dropAddsDroppedTeams()
+{
+    QFETCH(QStringList, dropped);
+    if (!platformRunsDrags())
+        QSKIP("Needs a platform that runs drags: tst_teamwindow_drag runs it on one");
     Alliances program;
     TeamWindow *window = program.open(QStringLiteral("alpha.rob"));
+    program.write(QStringLiteral("bravo.rob"), checked);
     QVERIFY(teamNamesOf(*window)->viewport()->acceptDrops());
-    // Only a drag from a list of the program has a source; one from outside brings nothing.
-    QMimeData mime;
-    mime.setText(QStringLiteral("bravo"));
-    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(teamNamesOf(*window)->viewport(), &drop);
+    // The drag carries its names: the row the main list selects meanwhile is none of them.
+    program.select(QStringLiteral("alpha"));
 
-    QVERIFY(!drop.isAccepted());
-    QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: alpha"));
-    QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList{"alpha"});
-    QCOMPARE(window->panels().size(), 1);
-    QCOMPARE(window->centralWidget()->width(), 100);
+    const DragOutcome outcome =
+        dragOnto(teamNamesOf(*window)->viewport(), teamViewOf(program.mainWindow()), program.namesMime(dropped));
+
+    QCOMPARE(outcome.taken, QList<bool>(3, true));
+    QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList{"alpha"} + dropped);
+    const QList<TeamPanel *> panels = panelsOf(*window);
+    QCOMPARE(panels.size(), 1 + dropped.size());
+    for (qsizetype k = 0; k < dropped.size(); ++k)
+        QCOMPARE(panels[k + 1]->teamName(), dropped[k]);
+    QVERIFY(boxOf(window, int(dropped.indexOf(QStringLiteral("bravo"))) + 1)->isChecked());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: Alliance"));
+    QCOMPARE(program.dialogs.shown.size(), 0);
 }
 
 void TestTeamWindow::failedDropKeepsSize()
@@ -242,7 +326,7 @@ void TestTeamWindow::failedDropKeepsSize()
     QCOMPARE(window->size(), before);
     // The team that could not be shown leaves again, so nothing can save it half-built.
     QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList{"alpha"});
-    QCOMPARE(window->panels().size(), 1);
+    QCOMPARE(panelsOf(*window).size(), 1);
     guarded([&] { window->bringToFront(); });
     QCOMPARE(program.dialogs.messages(), QStringList{"File not found"});
     QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: alpha"));
@@ -286,43 +370,46 @@ void TestTeamWindow::menu()
     QCOMPARE(window && window->isVisible(), saved);
 }
 
-void TestTeamWindow::dragOver_data()
+void TestTeamWindow::acceptsDrag_data()
 {
     QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("teamNames");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("main list") << "Teams" << true;
-    QTest::newRow("another list box") << "list" << true;
-    QTest::newRow("a button") << "button" << false;
-    QTest::newRow("from outside the program") << "none" << false;
+    QTest::newRow("team names from the main list") << "main list" << true << true;
+    QTest::newRow("team names from another widget of the program") << "button" << true << true;
+    QTest::newRow("team names from another copy of the program") << "none" << true << false;
+    QTest::newRow("text from the main list") << "main list" << false << false;
+    QTest::newRow("text from outside the program") << "none" << false << false;
 }
 
-void TestTeamWindow::dragOver()
+void TestTeamWindow::acceptsDrag()
 {
     QFETCH(QString, source);
+    QFETCH(bool, teamNames);
     QFETCH(bool, accepted);
+    if (source != QLatin1String("none") && !platformRunsDrags())
+        QSKIP("Needs a platform that runs drags: tst_teamwindow_drag runs it on one");
     Alliances program;
-    MainWindow &mainWindow = program.mainWindow();
-    QListWidget list;
-    QPushButton button;
-    // A drag's source is known only while a real drag runs, which the offscreen
-    // platform cannot do: the sources are judged as a drag would give them, and
-    // the end-to-end tests drag from the main list for real.
-    const QObject *sources[] = {teamViewOf(mainWindow), &list, &button};
-    const QStringList names{"Teams", "list", "button"};
-    if (source != QLatin1String("none")) {
-        QCOMPARE(TeamWindow::acceptsDragFrom(sources[names.indexOf(source)]), accepted);
-        return;
-    }
     TeamWindow *window = program.open(QStringLiteral("alpha.rob"));
-    QMimeData mime;
-    mime.setText(QStringLiteral("bravo"));
-
-    for (const QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove}) {
-        QDragMoveEvent drag(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier, type);
-        QCoreApplication::sendEvent(teamNamesOf(*window)->viewport(), &drag);
-        QCOMPARE(drag.isAccepted(), accepted);
+    QPushButton button;
+    const QHash<QString, QObject *> sources{
+        {"main list", teamViewOf(program.mainWindow())}, {"button", &button}, {"none", nullptr}};
+    std::unique_ptr<QMimeData> mime = program.namesMime({"bravo"});
+    if (!teamNames) {
+        mime = std::make_unique<QMimeData>();
+        mime->setText(QStringLiteral("bravo"));
     }
+
+    const DragOutcome outcome = dragOnto(teamNamesOf(*window)->viewport(), sources.value(source), std::move(mime));
+
+    // Enter, move and drop alike.
+    QCOMPARE(outcome.judged, QList<bool>(3, accepted));
+    QCOMPARE(outcome.taken, QList<bool>(3, accepted));
+    QCOMPARE(rowsOf(teamNamesOf(*window)), accepted ? (QStringList{"alpha", "bravo"}) : QStringList{"alpha"});
+    QCOMPARE(panelsOf(*window).size(), accepted ? 2 : 1);
+    QCOMPARE(window->windowTitle(), accepted ? QStringLiteral("Viewing: Alliance") : QStringLiteral("Viewing: alpha"));
+    QCOMPARE(window->centralWidget()->width(), accepted ? 200 : 100);
 }
 
 void TestTeamWindow::save_data()

@@ -2,6 +2,7 @@
 // the renamed file and never makes the old one again.
 
 #include "app/MainWindow.h"
+#include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
@@ -24,6 +25,14 @@ QStringList captionsOf(const QList<QAction *> &entries)
     return captions;
 }
 
+QStringList teamsOf(const TeamWindow &window)
+{
+    QStringList teams;
+    for (const TeamPanel *panel : panelsOf(window))
+        teams.append(panel->teamName());
+    return teams;
+}
+
 } // namespace
 
 class TeamWindowRename : public QObject
@@ -33,6 +42,7 @@ class TeamWindowRename : public QObject
 private slots:
     void openWindowsFollowARename();
     void teamNeverSavedFollowsToo();
+    void followsTheTeamOnly();
 };
 
 void TeamWindowRename::openWindowsFollowARename()
@@ -54,11 +64,11 @@ void TeamWindowRename::openWindowsFollowARename()
     QCOMPARE(single->windowTitle(), QStringLiteral("Viewing: zulu"));
     QCOMPARE(single->entryName(), QStringLiteral("zulu"));
     QCOMPARE(rowsOf(teamNamesOf(*single)), QStringList{"zulu"});
-    QCOMPARE(single->panels().constFirst()->fileName(), QStringLiteral("zulu.rob"));
-    QCOMPARE(single->panels().constFirst()->title(), QStringLiteral("zulu"));
+    QCOMPARE(panelsOf(*single).constFirst()->teamName(), QStringLiteral("zulu"));
+    QCOMPARE(panelsOf(*single).constFirst()->title(), QStringLiteral("zulu"));
     QCOMPARE(alliance->windowTitle(), QStringLiteral("Viewing: Alliance"));
     QCOMPARE(rowsOf(teamNamesOf(*alliance)), QStringList({"bravo", "zulu"}));
-    QCOMPARE(alliance->panels().at(1)->fileName(), QStringLiteral("zulu.rob"));
+    QCOMPARE(panelsOf(*alliance).at(1)->teamName(), QStringLiteral("zulu"));
     QCOMPARE(captionsOf(program.windowEntries()), QStringList({"zulu", "bravo"}));
 
     program.dialogs.clear();
@@ -90,6 +100,37 @@ void TeamWindowRename::teamNeverSavedFollowsToo()
     QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: delta"));
     QVERIFY(!program.exists(QStringLiteral("charlie.rob")));
     QVERIFY(program.exists(QStringLiteral("delta.rob")));
+}
+
+void TeamWindowRename::followsTheTeamOnly()
+{
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.lst"), crlfLines({"Alpha"}));
+    program.write(QStringLiteral("Alpha.rob"), marked);
+    program.start();
+    // Add File opens the chosen file's team, so a rename of the team reaches that window too.
+    program.write(QStringLiteral("alpha.txt"), marked);
+    program.dialogs.answerOpenFile(program.filePath(QStringLiteral("alpha.txt")));
+    program.trigger(QStringLiteral("addFile"));
+    TeamWindow *added = program.mainWindow().teamWindows().constFirst();
+    added->addTeam(QStringLiteral("Alpha"));
+    // A name equal but for case is another team, with a file of its own.
+    TeamWindow *other = program.open(QStringLiteral("Alpha"));
+
+    program.select(QStringLiteral("alpha"));
+    program.dialogs.answerInput(QStringLiteral("zulu"));
+    program.trigger(QStringLiteral("renameTeam"));
+
+    QCOMPARE(program.rows(), QStringList({"Alpha", "zulu"}));
+    QCOMPARE(teamsOf(*added), QStringList({"zulu", "Alpha"}));
+    QCOMPARE(rowsOf(teamNamesOf(*added)), QStringList({"zulu", "Alpha"}));
+    QCOMPARE(added->entryName(), QStringLiteral("zulu"));
+    QCOMPARE(teamsOf(*other), QStringList{"Alpha"});
+    QCOMPARE(rowsOf(teamNamesOf(*other)), QStringList{"Alpha"});
+    QCOMPARE(other->windowTitle(), QStringLiteral("Viewing: Alpha"));
+    QCOMPARE(captionsOf(program.windowEntries()), QStringList({"zulu", "Alpha"}));
+    QCOMPARE(program.files(), QStringList({"Alpha.rob", "alpha.txt", "edit.dat", "teams.bak", "zulu.rob"}));
 }
 
 QTEST_MAIN(TeamWindowRename)

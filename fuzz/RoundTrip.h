@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace Fuzz {
+
+// Reads the team's file as a record against "edit.dat", writes the record's
+// lines as another team's file and reads that back: the two records must be
+// the same. Failures of the files are expected results; a record that
+// changes on the round trip aborts.
+void roundTripRecord(const QString &teamName);
+
+// Builds a panel for the team from "edit.dat" and, when that succeeds, saves
+// it; a fresh panel built from what it saved must save the very same bytes.
+// The team's own file is replaced by the first save.
+void roundTripPanel(const QString &teamName);
+
+} // namespace Fuzz

@@ -1,0 +1,142 @@
+#include "records/TeamRecord.h"
+
+#include "platform/FileServices.h"
+#include "records/TeamFile.h"
+
+namespace {
+
+// Only the last memo of a layout shows the notes, as only it is read into.
+qsizetype lastMemoSlot(const Layout &layout)
+{
+    qsizetype slot = -1;
+    for (const LayoutRecord &control : layout.controls) {
+        if (control.kind == LayoutRecord::Kind::Memo)
+            slot = control.slot;
+    }
+    return slot;
+}
+
+} // namespace
+
+TeamFileLines TeamRecord::lines(const Layout &layout) const
+{
+    using TeamFile::checkBoxKeywords;
+    using TeamFile::editPrefixes;
+    TeamFileLines file;
+    const qsizetype memoSlot = lastMemoSlot(layout);
+    qsizetype checkBox = 0;
+    qsizetype edit = 0;
+    for (const LayoutRecord &control : layout.controls) {
+        switch (control.kind) {
+        case LayoutRecord::Kind::CheckBox: {
+            const qsizetype n = checkBox++;
+            const Mark mark = marks.value(n, Mark::None);
+            if (mark == Mark::None)
+                break;
+            if (std::size_t(n) >= checkBoxKeywords.size())
+                file.unheld.append(QStringLiteral("check box %1 \"%2\"").arg(n + 1).arg(control.text));
+            else
+                file.lines.append((mark == Mark::Marked ? u'!' : u'#') + checkBoxKeywords[n].toString());
+            break;
+        }
+        case LayoutRecord::Kind::Memo:
+            if (control.slot != memoSlot)
+                break;
+            for (const QString &line : notes)
+                file.lines.append(line.startsWith(u'-') ? line : u'-' + line);
+            break;
+        case LayoutRecord::Kind::Image:
+            file.lines.append(u'@' + picture);
+            break;
+        case LayoutRecord::Kind::Edit: {
+            const qsizetype n = edit++;
+            if (std::size_t(n) >= editPrefixes.size())
+                file.unheld.append(QStringLiteral("edit %1").arg(n + 1));
+            else
+                file.lines.append(QChar(editPrefixes[n]) + edits.value(n));
+            break;
+        }
+        case LayoutRecord::Kind::None:
+            break;
+        }
+    }
+    file.lines.append(keptLines);
+    file.lines.append(TeamFile::endMarker.toString());
+    return file;
+}
+
+TeamRecordReader::TeamRecordReader(const ProgramFolder &folder)
+    : TeamRecordReader(folder, Layout::read(folder.filePath(ProgramFolder::layoutName)))
+{
+}
+
+TeamRecordReader::TeamRecordReader(const ProgramFolder &folder, Layout layout)
+    : m_folder(folder)
+    , m_layout(std::move(layout))
+{
+    if (FileServices::readableFileExists(m_folder.filePath(ProgramFolder::defaultPictureName)))
+        m_defaultPicture = ProgramFolder::defaultPictureName;
+}
+
+TeamRecord TeamRecordReader::blank() const
+{
+    TeamRecord record;
+    record.marks.fill(Mark::None, m_layout.checkBoxCaptions().size());
+    record.edits = m_layout.editTexts();
+    record.picture = defaultPicture();
+    return record;
+}
+
+TeamRecord TeamRecordReader::read(const QString &teamName) { return readFile(m_folder.teamFilePath(teamName)); }
+
+TeamRecord TeamRecordReader::readFile(const QString &path)
+{
+    TeamRecord record = blank();
+    if (!FileServices::readableFileExists(path))
+        return record;
+    const bool hasMemo = m_layout.hasMemo();
+    const bool hasImage = m_layout.hasImage();
+    TeamFile::read(path, [&](const TeamFile::Entry &entry) {
+        switch (entry.kind) {
+        case TeamFile::Entry::Kind::Mark:
+            if (entry.number < record.marks.size()) {
+                // A "!" marks the box for good; a "#" only ticks it.
+                Mark &mark = record.marks[entry.number];
+                mark = entry.bold || mark == Mark::Marked ? Mark::Marked : Mark::Ticked;
+            } else {
+                record.keptLines.append(entry.line);
+            }
+            break;
+        case TeamFile::Entry::Kind::MemoLine:
+            if (hasMemo)
+                record.notes.append(entry.text);
+            else
+                record.keptLines.append(entry.line);
+            break;
+        case TeamFile::Entry::Kind::Picture:
+            // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.
+            if (!hasImage)
+                record.keptLines.append(entry.line);
+            else if (pictureExists(entry.text))
+                record.picture = entry.text;
+            break;
+        case TeamFile::Entry::Kind::EditText:
+            if (entry.number < record.edits.size())
+                record.edits[entry.number] = entry.text;
+            else
+                record.keptLines.append(entry.line);
+            break;
+        case TeamFile::Entry::Kind::None:
+            break;
+        }
+    });
+    return record;
+}
+
+bool TeamRecordReader::pictureExists(const QString &name)
+{
+    const auto known = m_pictures.constFind(name);
+    if (known != m_pictures.cend())
+        return *known;
+    return *m_pictures.insert(name, FileServices::readableFileExists(m_folder.resolve(name)));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/ProgramFolder.h"
+#include "records/Layout.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// How a check box of a team's record stands: a marked one is ticked and bold.
+enum class Mark { None, Ticked, Marked };
+
+// The lines of a team's file, and the values the file could not hold.
+struct TeamFileLines
+{
+    // The file's lines, end marker included.
+    QStringList lines;
+    // The controls whose values the format has no entry for, named for the user.
+    QStringList unheld;
+};
+
+// One team's values as its panel shows them, read against a layout: check
+// box n and edit n of the layout, the notes, the picture, and the lines of
+// the file the layout has no place for.
+struct TeamRecord
+{
+    // One per check box of the layout.
+    QList<Mark> marks;
+    // One per edit of the layout; the layout's text until the file gives another.
+    QStringList edits;
+    // The notes as the memo shows them: a line read keeps its "-".
+    QStringList notes;
+    // As the file holds it: a relative name means the program folder; empty for none.
+    QString picture;
+    // Lines of the file the layout cannot show, written back unchanged in the order read.
+    QStringList keptLines;
+
+    // The team's file for these values: each control's entry in slot order,
+    // then the kept lines, then the end marker.
+    TeamFileLines lines(const Layout &layout) const;
+
+    bool operator==(const TeamRecord &) const = default;
+};
+
+// Reads teams' records in a program folder against one layout, as their
+// panels read them; whether each picture file is there is looked up once.
+class TeamRecordReader
+{
+public:
+    // Reads the folder's layout file, failing as the layout reader does.
+    explicit TeamRecordReader(const ProgramFolder &folder);
+    TeamRecordReader(const ProgramFolder &folder, Layout layout);
+
+    const Layout &layout() const { return m_layout; }
+    // The picture a team shows before its file names one: "bksub.jpg" when the
+    // layout has an image and the folder the picture, else none.
+    QString defaultPicture() const { return m_layout.hasImage() ? m_defaultPicture : QString(); }
+
+    // A team without a file: nothing ticked, the layout's edit texts and the default picture.
+    TeamRecord blank() const;
+    // The team's record: blank(), then what its file says, when it has one
+    // that can be read. A failure of the file stops it there.
+    TeamRecord read(const QString &teamName);
+    // The same for the file at path.
+    TeamRecord readFile(const QString &path);
+
+private:
+    bool pictureExists(const QString &name);
+
+    ProgramFolder m_folder;
+    Layout m_layout;
+    QString m_defaultPicture;
+    QHash<QString, bool> m_pictures;
+};

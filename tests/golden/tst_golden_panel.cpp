@@ -1,0 +1,45 @@
+#include "tests/golden/GoldenCases.h"
+
+#include "platform/Failure.h"
+#include "team/TeamPanel.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <QTest>
+
+class TestGoldenPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void savesWhatItSavedBefore();
+};
+
+// The panel, now only showing a record, saves every file as it did when it
+// read and wrote the file itself.
+void TestGoldenPanel::savesWhatItSavedBefore()
+{
+    const QList<GoldenCase> cases = goldenCases();
+    QVERIFY(!cases.isEmpty());
+    GoldenFolders folders;
+    GoldenMismatches mismatches;
+    for (const GoldenCase &golden : cases) {
+        const TestFolder &folder = folders.folderFor(golden);
+        ScriptedDialogs dialogs;
+        try {
+            TeamPanel panel(folder.folder(), QStringLiteral("team"));
+            panel.build();
+            panel.save();
+            // The panel saves to its own team's file, where the golden file's run saved a copy.
+            QString message = dialogs.messages().join(u'\n');
+            message.replace(QLatin1String("team.rob"), QLatin1String("out.rob"));
+            mismatches.check(golden, message, folder.read(QStringLiteral("team.rob")));
+        } catch (const Failure &failure) {
+            mismatches.check(golden, failure.message());
+        }
+    }
+    const QString report = mismatches.report(cases.size());
+    QVERIFY2(report.isEmpty(), qPrintable(report));
+}
+
+QTEST_MAIN(TestGoldenPanel)
+#include "tst_golden_panel.moc"

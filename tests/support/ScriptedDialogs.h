@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Answers from queues filled by a test, and records everything shown in order.
+// An interaction with no answer queued is recorded in unanswered and cancelled.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress };
+    struct Shown
+    {
+        Kind kind;
+        QString text;
+    };
+
+    // Installs itself as the program's dialogs for its lifetime.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    void answerInput(std::optional<QString> answer) { m_inputs.append(std::move(answer)); }
+    void answerQuestion(Answer answer) { m_answers.append(answer); }
+    void answerOpenFile(std::optional<QString> path) { m_files.append(std::move(path)); }
+    void answerOpenPicture(std::optional<QString> path) { m_pictures.append(std::move(path)); }
+    // The next progress is cancelled at its steps-th advance.
+    void cancelProgressAfter(int steps) { m_cancelAfter = steps; }
+
+    // The texts of messages and errors, in the order shown.
+    QStringList messages() const;
+    // The value each input prompt was shown with, in order.
+    QStringList promptValues() const;
+    void clear();
+
+    QList<Shown> shown;
+    QStringList unanswered;
+    // Where the last file or picture dialog started.
+    QString dialogDirectory;
+    // The values the last progress advanced to, in order, and its total.
+    QList<qint64> progressSteps;
+    qint64 progressTotal = 0;
+
+    std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
+                                      const QString &value) override;
+    void showMessage(const QString &text) override;
+    void showError(const QString &text) override;
+    Answer ask(const QString &text, bool withCancel) override;
+    std::optional<QString> openFile(const FileOpenOptions &options) override;
+    std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
+    std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
+
+private:
+    class ScriptedProgress;
+
+    Dialogs *m_previous;
+    QList<std::optional<QString>> m_inputs;
+    QList<Answer> m_answers;
+    QList<std::optional<QString>> m_files;
+    QList<std::optional<QString>> m_pictures;
+    int m_cancelAfter = -1;
+};
