@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
+#include "app/TeamCommands.h"
 #include "export/CsvExport.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
@@ -16,31 +17,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListView>
-#include <QLocale>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
 
 namespace {
 
-const QString noFolderMessage = QStringLiteral("Reenter with no folder or drive");
 const QString unsavedListQuestion =
     QStringLiteral("The team list was not saved. End the program all the same? The list will then be as it was at start.");
-
-QString countText(qsizetype count) { return QLocale(QLocale::English, QLocale::UnitedStates).toString(count); }
-
-QString teamsText(qsizetype count)
-{
-    return countText(count) + (count == 1 ? QLatin1String(" team") : QLatin1String(" teams"));
-}
-
-QString namesText(const QStringList &names)
-{
-    QStringList shown;
-    for (const QString &name : names)
-        shown.append(ProgramFolder::printable(name));
-    return shown.join(QLatin1String(", "));
-}
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
@@ -293,25 +277,10 @@ std::optional<QString> MainWindow::askTeamName(const QString &caption, const QSt
         if (!answer)
             return std::nullopt;
         value = *answer;
-        // The dots of "../x" are no extension, so that message alone is shown.
-        switch (ProgramFolder::faultOf(value)) {
-        case ProgramFolder::NameFault::None:
-            break;
-        case ProgramFolder::NameFault::FolderOrDrive:
-            dialogs().showMessage(noFolderMessage);
-            continue;
-        case ProgramFolder::NameFault::ControlCharacter:
-        case ProgramFolder::NameFault::NotStorable:
-            dialogs().showMessage(ProgramFolder::refusalMessage(value));
-            continue;
-        }
-        const bool hasDot = value.contains(QLatin1Char('.'));
-        if (hasDot && explainRefusal)
-            dialogs().showMessage(QStringLiteral("Reenter with no extension"));
-        const bool exists = FileServices::fileExists(m_folder.teamFilePath(value));
-        if (exists && explainRefusal)
-            dialogs().showMessage(QStringLiteral("File already exists"));
-        if (!hasDot && !exists)
+        const TeamNameJudgement judgement = judgeTeamName(m_folder, value, explainRefusal);
+        for (const QString &message : judgement.messages)
+            dialogs().showMessage(message);
+        if (judgement.accepted)
             return value;
     }
 }
@@ -332,45 +301,17 @@ void MainWindow::addFile()
     const std::optional<QString> chosen = dialogs().openFile(m_addFileDialog);
     if (!chosen)
         return;
-    const QString name = QFileInfo(*chosen).fileName();
-    switch (ProgramFolder::faultOf(name)) {
-    case ProgramFolder::NameFault::None:
-        break;
-    case ProgramFolder::NameFault::FolderOrDrive:
-        dialogs().showMessage(QStringLiteral("A file whose name holds a folder or drive cannot be added: ") + name);
-        return;
-    case ProgramFolder::NameFault::ControlCharacter:
-    case ProgramFolder::NameFault::NotStorable:
-        throw Failure(ProgramFolder::refusalMessage(name));
-    }
-    if (ProgramFolder::isProgramsOwnName(name)) {
-        dialogs().showMessage(name + QStringLiteral(" is one of the program's own files and cannot be added as a team"));
+    const auto [step, text, teamName, target] = copyInOf(m_folder, *chosen);
+    if (step == CopyIn::Step::Refuse) {
+        dialogs().showMessage(text);
         return;
     }
-    // The chosen file becomes the team's file, whatever its extension.
-    const QString teamName = teamNameOf(name);
-    bringIntoProgramFolder(*chosen, teamName);
+    if (step == CopyIn::Step::Copy
+        || (step == CopyIn::Step::AskReplace && dialogs().ask(text, false) == Answer::Yes))
+        FileServices::copyFile(*chosen, target);
     m_teamRows->addRow(teamName);
     computeNextWindowPosition();
     openTeamWindow(teamName);
-}
-
-void MainWindow::bringIntoProgramFolder(const QString &chosen, const QString &teamName)
-{
-    const QString name = ProgramFolder::teamFileName(teamName);
-    const QFileInfo source(chosen);
-    const QFileInfo target(m_folder.teamFilePath(teamName));
-    if (target.exists()) {
-        if (source.canonicalFilePath() == target.canonicalFilePath()
-            || FileServices::sameContents(chosen, target.filePath()))
-            return;
-        const QString question =
-            QStringLiteral("A different %1 is already in the program's folder. Replace it with the chosen file?")
-                .arg(name);
-        if (dialogs().ask(question, false) == Answer::No)
-            return;
-    }
-    FileServices::copyFile(chosen, target.filePath());
 }
 
 void MainWindow::renameTeam()
@@ -420,45 +361,26 @@ void MainWindow::loadText()
         return;
     const QString input = m_folder.resolve(*name);
     ImportOutcome outcome;
-    QStringList report;
-    const auto summary = [&] {
-        if (!outcome.skipped.isEmpty())
-            report.append(QStringLiteral("These teams were not imported, because their names would lead outside "
-                                         "the program's folder: ")
-                          + namesText(outcome.skipped));
-        if (!outcome.leftAlone.isEmpty())
-            report.append(QStringLiteral("These teams' files existed already and were left as they were; their lines "
-                                         "in %1 were not imported: %2")
-                              .arg(*name, namesText(outcome.leftAlone)));
-    };
+    qint64 bytesRead = 0;
     try {
         // The bar follows the bytes read, since the number of teams is known only at the end.
         auto progress = dialogs().startProgress(QStringLiteral("Load Text: ") + *name, QFileInfo(input).size());
-        qint64 bytesRead = 0;
         importCombinedText(m_folder, input, outcome, [&](qint64 bytes) {
             bytesRead = bytes;
             return progress->advance(bytes);
         });
         // Gone before any message shows.
         progress.reset();
-        if (outcome.cancelled) {
-            const qint64 size = qMax<qint64>(QFileInfo(input).size(), 1);
-            report.append(QStringLiteral("Load Text cancelled after %1, %2% of %3; they are imported and listed")
-                              .arg(teamsText(outcome.teams))
-                              .arg(bytesRead * 100 / size)
-                              .arg(*name));
-        }
     } catch (const Failure &failure) {
         // What was imported before the failure stays imported and listed.
         guarded([&] { addImportedRows(outcome.rows); });
-        report.append(failure.message());
-        summary();
-        throw Failure(report.join(u'\n'));
+        throw Failure(loadTextFailureReport(outcome, *name, failure.message()));
     }
+    // Sized before the rows are added, since that rewrites the list's backup, which may be the input.
+    const QString report = loadTextReport(outcome, *name, bytesRead, QFileInfo(input).size());
     addImportedRows(outcome.rows);
-    summary();
     if (!report.isEmpty())
-        dialogs().showMessage(report.join(u'\n'));
+        dialogs().showMessage(report);
 }
 
 void MainWindow::runExport(const QString &command, const QString &caption, const QString &prompt,
@@ -480,20 +402,7 @@ void MainWindow::runExport(const QString &command, const QString &caption, const
             dialogs().startProgress(command + QStringLiteral(": ") + *name, rows.size());
         write(path, outcome, [&](qsizetype done) { return progress->advance(done); });
     }
-    QStringList report;
-    if (outcome.cancelled) {
-        report.append(QStringLiteral("%1 cancelled after %2 of %3; %4 was not written")
-                          .arg(command, countText(outcome.done), teamsText(rows.size()), *name));
-    } else {
-        report.append(QStringLiteral("%1 exported to %2").arg(teamsText(outcome.exported), *name));
-        if (!outcome.withoutFile.isEmpty())
-            report.append(QStringLiteral("These teams have no team file and were not exported: ")
-                          + namesText(outcome.withoutFile));
-        if (!outcome.notBare.isEmpty())
-            report.append(QStringLiteral("These rows name no file in the program's folder and were not exported: ")
-                          + namesText(outcome.notBare));
-    }
-    dialogs().showMessage(report.join(u'\n'));
+    dialogs().showMessage(exportReport(command, outcome, rows.size(), *name));
 }
 
 void MainWindow::exportText()

@@ -68,8 +68,6 @@ private:
     // Asks a name at the prompt until it is acceptable; nothing on Cancel.
     std::optional<QString> askTeamName(const QString &caption, const QString &prompt, QString value,
                                        bool explainRefusal);
-    // Makes sure the chosen file is in the program's folder, copying it in when needed.
-    void bringIntoProgramFolder(const QString &chosen, const QString &teamName);
     // Adds an import's rows in one go, keeping the selected row selected.
     void addImportedRows(const QStringList &rows);
     // Asks for the export's file and writes it with write, then says what was exported.

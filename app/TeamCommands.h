@@ -1,0 +1,60 @@
+#pragma once
+
+#include "export/ExportTarget.h"
+#include "import/TextImport.h"
+#include "platform/ProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+// The rules of the main window's commands on the team list, without widgets:
+// these decide and word, the window asks, copies and shows.
+
+// What one answer at the team name prompt of New Team or Rename comes to.
+struct TeamNameJudgement
+{
+    // To be shown in this order before the prompt returns or the command goes on.
+    QStringList messages;
+    bool accepted = false;
+};
+
+// A name with a folder, a drive or a character the team list cannot hold is
+// refused saying why; one with a dot or whose team file exists is refused
+// saying why only when explainRefusal (New Team), since Rename asks again silently.
+TeamNameJudgement judgeTeamName(const ProgramFolder &folder, const QString &name, bool explainRefusal);
+
+// What Add File does with the chosen file.
+struct CopyIn
+{
+    enum class Step {
+        // Show text and stop.
+        Refuse,
+        // The folder holds that file already.
+        NothingToCopy,
+        Copy,
+        // A different file has its name there: copy only when text is answered Yes.
+        AskReplace,
+    };
+    Step step;
+    // The refusal or the question; empty for the other steps.
+    QString text{};
+    // The team the chosen file becomes, the name up to its first dot, and the
+    // path of that team's file in the folder (empty when refused).
+    QString teamName{};
+    QString target{};
+};
+
+// Fails with ProgramFolder::refusalMessage() for a name with a control
+// character or one the team list cannot hold.
+CopyIn copyInOf(const ProgramFolder &folder, const QString &chosen);
+
+// Load Text's report on the input called inputName once it ended or was
+// cancelled having read bytesRead of its inputSize bytes; empty when every team was imported.
+QString loadTextReport(const ImportOutcome &outcome, const QString &inputName, qint64 bytesRead, qint64 inputSize);
+// Load Text's report once it failed: the failure, then the teams left out before it.
+QString loadTextFailureReport(const ImportOutcome &outcome, const QString &inputName, const QString &failure);
+
+// The report of what the export command wrote to the file called targetName
+// from a list of listed rows, or of how far it got when cancelled.
+QString exportReport(const QString &command, const ExportOutcome &outcome, qsizetype listed,
+                     const QString &targetName);
