@@ -4,6 +4,7 @@
 #   ./build.sh test   install what is missing, build, run every test: fuzz targets
 #                     for 30 s each, the unit tests under ASan and UBSan, then all tests
 #   ./build.sh bench  install what is missing, build in Release, run the benchmarks
+#                     offscreen, and those that show windows under Xvfb too
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -58,8 +59,9 @@ case "${1:-}" in
     exit $status
     ;;
   bench)
-    # ImageMagick makes the references the pictures' fidelity is measured against.
-    ensure_packages "${build_packages[@]}" imagemagick
+    # ImageMagick makes the references the pictures' fidelity is measured against;
+    # xvfb-run (with xauth) runs the benchmarks that show windows on an X server.
+    ensure_packages "${build_packages[@]}" imagemagick xvfb xauth
     configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DDUDOZIVE_TESTS=OFF -DDUDOZIVE_BENCH=ON
     bench/run build-bench
     ;;

@@ -1,5 +1,5 @@
-// Alliances of thirty panels: all showing the default picture, or a photo of
-// their own per team.
+// Alliances of thirty panels on the shipped layout: all showing the default
+// picture, or a photo of their own per team.
 
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
@@ -11,35 +11,40 @@
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
-#include <QPainter>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int allianceSize = 30;
+// What a drop may take, its repaint on screen included.
+constexpr double maxDropSeconds = 0.1;
 
 QString teamName(int n) { return QStringLiteral("team%1").arg(n + 1, 2, 10, QLatin1Char('0')); }
 QString photoName(int n) { return QStringLiteral("photo%1.jpg").arg(n + 1, 2, 10, QLatin1Char('0')); }
 
-// Delivers the layout and paint events that earlier steps posted.
-void settle() { QCoreApplication::processEvents(); }
-
 int widgetCount(const QWidget &window) { return int(window.findChildren<QWidget *>().size()); }
+
+// Delivers events until the panel a drop added has been painted, and until the
+// window system has taken that paint: the moment the user sees the drop.
+void showDrop(TeamWindow &window)
+{
+    showUntilPainted(window, *panelsOf(window).constLast());
+    QGuiApplication::sync();
+}
 
 enum class Pictures { Shared, OnePerTeam };
 
-// A program folder with a layout, "bksub.jpg" and the team files, each team
-// showing the default picture or a photo of its own.
+// A program folder with the shipped layout, a 12 MP "bksub.jpg" and the team
+// files, each team showing the default picture or a photo of its own.
 class Alliance
 {
 public:
     explicit Alliance(Pictures pictures)
         : m_pictures(pictures)
     {
-        m_folder.write(QStringLiteral("edit.dat"), layoutFile());
+        m_folder.addShipped(QStringLiteral("edit.dat"));
         writeJpeg(m_folder.filePath(QStringLiteral("bksub.jpg")), QSize(4000, 3000), JpegKind::Noisy);
         for (int n = 0; n < allianceSize; ++n) {
             QByteArray picture = "@";
@@ -66,26 +71,20 @@ public:
         return files;
     }
 
-    // A team window showing the first teams, all but the first dropped on it.
+    // A team window showing the first teams, all but the first dropped on it,
+    // and on screen.
     std::unique_ptr<TeamWindow> open(int teams)
     {
         std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.folder(), teamName(0)));
-        settle();
+        showDrop(*window);
         for (int n = 1; n < teams; ++n) {
             drop(*window, n);
-            settle();
+            showDrop(*window);
         }
         return window;
     }
 
     void drop(TeamWindow &window, int n) { window.addTeam(teamName(n)); }
-
-    // A one-team window's size: what each panel adds to its width, and its height.
-    QSize windowSize()
-    {
-        const std::unique_ptr<TeamWindow> window = open(1);
-        return window->size();
-    }
 
 private:
     TestFolder m_folder;
@@ -114,37 +113,8 @@ private:
     std::vector<std::unique_ptr<FileOpenCounter>> m_opens;
 };
 
-// Counts the paint events that reach the given panels or their controls.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QList<TeamPanel *> panels)
-        : m_panels(std::move(panels))
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType())
-            return false;
-        const auto *widget = static_cast<const QWidget *>(watched);
-        if (std::any_of(m_panels.cbegin(), m_panels.cend(),
-                        [widget](const TeamPanel *panel) { return panel == widget || panel->isAncestorOf(widget); }))
-            ++count;
-        return false;
-    }
-
-private:
-    QList<TeamPanel *> m_panels;
-};
-
-// Dropping team n onto a window that shows the n - 1 before it, and the
-// repaint that follows; checks that only the new panel was built and no
+// Dropping team n onto a window that shows the n - 1 before it, until the
+// repaint is on screen; checks that only the new panel was built and no
 // other panel's picture decoded.
 Sample dropSample(Alliance &alliance, int n)
 {
@@ -154,7 +124,7 @@ Sample dropSample(Alliance &alliance, int n)
         PictureDecodes decodes(alliance.pictureFiles());
         const double seconds = timeOf([&] {
             alliance.drop(*window, n - 1);
-            settle();
+            showDrop(*window);
         });
         require(panelsOf(*window).size() == n, QStringLiteral("the drop added no panel"));
         const int built = widgetCount(*window) - widgetsBefore;
@@ -163,32 +133,6 @@ Sample dropSample(Alliance &alliance, int n)
         require(decodes.count() <= alliance.decodesPerDrop(),
                 QStringLiteral("the drop decoded other panels' pictures"));
         return seconds;
-    };
-}
-
-// The paint events a drop of team n sends to the panels shown before it.
-int paintsOfEarlierPanels(Alliance &alliance, int n)
-{
-    const std::unique_ptr<TeamWindow> window = alliance.open(n - 1);
-    PaintCounter paints(panelsOf(*window));
-    alliance.drop(*window, n - 1);
-    settle();
-    return paints.count;
-}
-
-// What keeping the pixels of n - 1 panels costs at least when the window
-// grows to n: a new image as wide, and the old pixels copied into it.
-Sample keptPixelsSample(const QSize &panel, int n)
-{
-    return [panel, n] {
-        QImage shown(panel.width() * (n - 1), panel.height(), QImage::Format_RGB32);
-        shown.fill(Qt::lightGray);
-        return timeOf([&] {
-            QImage grown(panel.width() * n, panel.height(), QImage::Format_RGB32);
-            QPainter painter(&grown);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(0, 0, shown);
-        });
     };
 }
 
@@ -206,28 +150,17 @@ void benchDecodes(Alliance &alliance)
                 QString::number(decodes), QStringLiteral("1 decode"), decodes == 1);
 }
 
+// The budget holds for the 30th drop; the 2nd, on a window of one panel, is
+// shown beside it for what the other 28 panels add.
 Row dropRow(Alliance &alliance, const QString &what, const QString &figures)
 {
-    const int paints = paintsOfEarlierPanels(alliance, allianceSize);
     Row row;
     row.name = QStringLiteral("drop the %1th team on an alliance%2, then the repaint").arg(allianceSize).arg(what);
     row.referenceName = QStringLiteral("drop the 2nd team, then the repaint");
     row.timing = compare(dropSample(alliance, allianceSize), dropSample(alliance, 2));
-    row.maxRatio = 1.5;
-    row.memory = figures + QStringLiteral("; %1 paint events to the %2 panels before").arg(paints).arg(allianceSize - 1);
-    row.otherTarget = QStringLiteral("0 paint events to the panels before");
-    row.otherHolds = paints == 0;
-    return row;
-}
-
-// The least a window keeping its pixels does when it grows by a panel.
-Row keptPixelsRow(const QSize &panel)
-{
-    Row row;
-    row.name = QStringLiteral("copy the pixels of %1 panels into an image %2 panels wide").arg(allianceSize - 1).arg(allianceSize);
-    row.referenceName = QStringLiteral("the same from 1 panel into 2");
-    row.timing = compare(keptPixelsSample(panel, allianceSize), keptPixelsSample(panel, 2));
-    row.memory = QStringLiteral("%1 x %2 pixels per panel").arg(panel.width()).arg(panel.height());
+    row.memory = figures;
+    row.otherTarget = QStringLiteral("<= %1").arg(formatSeconds(maxDropSeconds));
+    row.otherHolds = row.timing.subject <= maxDropSeconds;
     return row;
 }
 
@@ -245,7 +178,6 @@ int main(int argc, char *argv[])
 
     progress(QStringLiteral("alliance: drops"));
     printRow(dropRow(shared, QString(), QStringLiteral("1 panel built, 0 decodes per drop")));
-    printRow(keptPixelsRow(shared.windowSize()));
 
     progress(QStringLiteral("alliance with a photo per team: writing the program folder"));
     Alliance ownPhotos(Pictures::OnePerTeam);

@@ -17,6 +17,7 @@ team=$(window "Viewing: alpha")
 expect_geometry "$team" 218 10 "$panel_width" -
 geometry "$team"
 single_height=$height
+expect_team_row_shown "$team" 0
 alpha_panel=$(pixels_digest "$team" 0 "$(menu_height "$team")" "$panel_width" "$panel_height")
 
 step "drag bravo from the main list onto the team window's list"
@@ -25,7 +26,8 @@ alliance=$(window "Viewing: Alliance")
 [ "$alliance" = "$team" ] || fail "the same window renamed" "another window $alliance"
 expect_no_window "Viewing: alpha"
 expect_geometry "$team" 218 10 $((2 * panel_width)) "$single_height"
-# The window grew keeping alpha's pixels; they are still exactly alpha's panel.
+# The window is painted afresh at its new size; alpha's panel looks exactly as before.
+expect_team_row_shown "$team" 1
 found=$(pixels_digest "$team" 0 "$(menu_height "$team")" "$panel_width" "$panel_height")
 [ "$found" = "$alpha_panel" ] || fail "alpha's panel showing as before the drop" "other pixels"
 

@@ -27,6 +27,7 @@ run_at() {
   step "at ${s}x: open alpha"
   press "$main" Home F3
   team=$(window "Viewing: alpha")
+  expect_team_row_shown "$team" 0 "$s"
   geometry "$team"
   echo "$width $height" >"$work/$s.team"
   import -window "$team" "$work/$s-team.png"
@@ -38,7 +39,7 @@ run_at() {
   step "at ${s}x: drop bravo on the team window's list"
   drag "$main" 60 $((list_top + s * (row_height + row_height / 2))) "$team" $((s * 100)) $((height - s * 10))
   team=$(window "Viewing: Alliance")
-  sleep 0.5
+  expect_team_row_shown "$team" 1 "$s"
   geometry "$team"
   echo "$width $height" >"$work/$s.alliance"
   found=$(pixels_digest "$team" 0 "$menu" $((s * panel_width)) $((s * panel_height)))

@@ -511,6 +511,21 @@ team_row_y() {
   echo $((height - list_height + row_height * $2 + row_height / 2))
 }
 
+# expect_team_row_shown ID K [SCALE]: row K of a team window's list of names
+# shows a name. A drop paints its new row with the rest of the window, so once
+# it shows, what the window shows is the drop's repaint, not pixels the X
+# server kept from before.
+expect_team_row_shown() {
+  local s=${3:-1} tries=0 y colours
+  geometry "$1"
+  y=$((height - s * (list_height - row_height * $2) + 2))
+  until colours=$(colour_count "$1" 4 "$y" $((s * 200)) $((s * row_height - 4))) && [ "$colours" -gt 2 ]; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$wait_limit_tenths" ] || fail "a name in row $2 of the team window's list" "$colours colour(s)"
+    sleep 0.1
+  done
+}
+
 # exit_program: F4 in the main window; the program ends.
 exit_program() {
   # The last look at the program, for when a later check fails.
