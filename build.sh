@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # One entry for setting up, building, running and testing Dudozive on Debian.
 #   ./build.sh run    install what is missing, build, start the program
-#   ./build.sh test   install what is missing, build, run every test: fuzz targets
-#                     for 30 s each, the unit tests under ASan and UBSan, then all tests
+#   ./build.sh test   install what is missing, check the formatting, build, run every test:
+#                     fuzz targets for 30 s each, the unit tests under ASan and UBSan, then all tests
 #   ./build.sh bench  install what is missing, build in Release, run the benchmarks
 #                     offscreen, and those that show windows under Xvfb too
 set -euo pipefail
 cd "$(dirname "$0")"
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev)
-test_packages=(xvfb xdotool x11-apps x11-utils imagemagick zlib1g-dev python3)
+test_packages=(xvfb xdotool x11-apps x11-utils imagemagick zlib1g-dev python3 clang-format)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
 
@@ -44,18 +44,23 @@ case "${1:-}" in
     ;;
   test)
     ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${sanitize_packages[@]}"
+    # Every step runs; any failure fails the whole, and the summary of all tests comes last.
+    status=0
+    # First, so unformatted code is named at once; the tests still run.
+    formatted=true
+    .ci/format || { status=1; formatted=false; }
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUDOZIVE_TESTS=ON
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUDOZIVE_TESTS=ON -DDUDOZIVE_SANITIZE=ON
     configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DDUDOZIVE_TESTS=OFF -DDUDOZIVE_SANITIZE=ON -DDUDOZIVE_FUZZ=ON
-    # Every step runs; any failure fails the whole, and the summary of all tests comes last.
-    status=0
     fuzz/run build-fuzz 30 || status=1
     # The unit tests once more under the sanitizers; any report fails its test.
     ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" \
       ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --label-exclude e2e || status=1
     ctest --test-dir build-test --output-on-failure -j "$(nproc)" || status=1
+    # Said again here, as the list of files has scrolled away by now.
+    $formatted || echo "The formatting check failed (files listed at the start); fix with: .ci/format --fix" >&2
     exit $status
     ;;
   bench)
