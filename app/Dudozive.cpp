@@ -1,8 +1,8 @@
 #include "app/AboutDialog.h"
 #include "app/Application.h"
-#include "platform/Dialogs.h"
 #include "app/MainWindow.h"
 #include "app/ProgramLock.h"
+#include "platform/Dialogs.h"
 
 #include <QApplication>
 

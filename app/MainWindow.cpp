@@ -2,16 +2,16 @@
 
 #include "app/AboutDialog.h"
 #include "app/TeamCommands.h"
+#include "app/TeamListModel.h"
 #include "export/CsvExport.h"
+#include "export/TextExport.h"
+#include "import/TextImport.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "platform/Guard.h"
 #include "platform/ListBoxes.h"
 #include "platform/Names.h"
-#include "app/TeamListModel.h"
 #include "teamwindow/TeamWindow.h"
-#include "export/TextExport.h"
-#include "import/TextImport.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -23,8 +23,8 @@
 
 namespace {
 
-const QString unsavedListQuestion =
-    QStringLiteral("The team list was not saved. End the program all the same? The list will then be as it was at start.");
+const QString unsavedListQuestion = QStringLiteral(
+    "The team list was not saved. End the program all the same? The list will then be as it was at start.");
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
@@ -112,8 +112,8 @@ MainWindow::~MainWindow() = default;
 // Out of line: the About window's class is complete only here.
 void MainWindow::setAboutDialog(AboutDialog *aboutDialog) { m_aboutDialog = aboutDialog; }
 
-QAction *MainWindow::addCommand(QMenu *menu, const QString &objectName, const QString &caption,
-                                QKeySequence shortcut, void (MainWindow::*command)())
+QAction *MainWindow::addCommand(QMenu *menu, const QString &objectName, const QString &caption, QKeySequence shortcut,
+                                void (MainWindow::*command)())
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(objectName);
@@ -306,8 +306,7 @@ void MainWindow::addFile()
         dialogs().showMessage(text);
         return;
     }
-    if (step == CopyIn::Step::Copy
-        || (step == CopyIn::Step::AskReplace && dialogs().ask(text, false) == Answer::Yes))
+    if (step == CopyIn::Step::Copy || (step == CopyIn::Step::AskReplace && dialogs().ask(text, false) == Answer::Yes))
         FileServices::copyFile(*chosen, target);
     m_teamRows->addRow(teamName);
     computeNextWindowPosition();
@@ -383,9 +382,9 @@ void MainWindow::loadText()
         dialogs().showMessage(report);
 }
 
-void MainWindow::runExport(const QString &command, const QString &caption, const QString &prompt,
-                           const std::function<void(const QString &path, ExportOutcome &outcome,
-                                                    const ExportProgress &advance)> &write)
+void MainWindow::runExport(
+    const QString &command, const QString &caption, const QString &prompt,
+    const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write)
 {
     const std::optional<QString> name = dialogs().inputQuery(caption, prompt, QString());
     if (!name || name->isEmpty())

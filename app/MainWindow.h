@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Dialogs.h"
 #include "export/ExportTarget.h"
+#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 
 #include <QMainWindow>
@@ -71,9 +71,9 @@ private:
     // Adds an import's rows in one go, keeping the selected row selected.
     void addImportedRows(const QStringList &rows);
     // Asks for the export's file and writes it with write, then says what was exported.
-    void runExport(const QString &command, const QString &caption, const QString &prompt,
-                   const std::function<void(const QString &path, ExportOutcome &outcome,
-                                            const ExportProgress &advance)> &write);
+    void runExport(
+        const QString &command, const QString &caption, const QString &prompt,
+        const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write);
 
     ProgramFolder m_folder;
     TeamListModel *m_teamRows;

@@ -91,8 +91,9 @@ CopyIn copyInOf(const ProgramFolder &folder, const QString &chosen)
         || FileServices::sameContents(chosen, target))
         return {.step = CopyIn::Step::NothingToCopy, .teamName = teamName, .target = target};
     return {.step = CopyIn::Step::AskReplace,
-            .text = QStringLiteral("A different %1 is already in the program's folder. Replace it with the chosen file?")
-                        .arg(ProgramFolder::teamFileName(teamName)),
+            .text =
+                QStringLiteral("A different %1 is already in the program's folder. Replace it with the chosen file?")
+                    .arg(ProgramFolder::teamFileName(teamName)),
             .teamName = teamName,
             .target = target};
 }
@@ -115,8 +116,7 @@ QString loadTextFailureReport(const ImportOutcome &outcome, const QString &input
     return (QStringList{failure} + leftOutLines(outcome, inputName)).join(u'\n');
 }
 
-QString exportReport(const QString &command, const ExportOutcome &outcome, qsizetype listed,
-                     const QString &targetName)
+QString exportReport(const QString &command, const ExportOutcome &outcome, qsizetype listed, const QString &targetName)
 {
     if (outcome.cancelled)
         return QStringLiteral("%1 cancelled after %2 of %3; %4 was not written")

@@ -56,5 +56,4 @@ QString loadTextFailureReport(const ImportOutcome &outcome, const QString &input
 
 // The report of what the export command wrote to the file called targetName
 // from a list of listed rows, or of how far it got when cancelled.
-QString exportReport(const QString &command, const ExportOutcome &outcome, qsizetype listed,
-                     const QString &targetName);
+QString exportReport(const QString &command, const ExportOutcome &outcome, qsizetype listed, const QString &targetName);

@@ -9,10 +9,7 @@ TeamListModel::TeamListModel(const ProgramFolder &folder, QObject *parent)
 {
 }
 
-int TeamListModel::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_list.size());
-}
+int TeamListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_list.size()); }
 
 QVariant TeamListModel::data(const QModelIndex &index, int role) const
 {

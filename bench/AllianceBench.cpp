@@ -65,7 +65,7 @@ public:
     // "bksub.jpg" and the photos.
     QStringList pictureFiles() const
     {
-        QStringList files {m_folder.filePath(QStringLiteral("bksub.jpg"))};
+        QStringList files{m_folder.filePath(QStringLiteral("bksub.jpg"))};
         for (int n = 0; m_pictures == Pictures::OnePerTeam && n < allianceSize; ++n)
             files.append(m_folder.filePath(photoName(n)));
         return files;

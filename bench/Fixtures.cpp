@@ -1,8 +1,8 @@
 #include "bench/Fixtures.h"
 
 #include "bench/Harness.h"
-#include "tests/support/TestFolder.h"
 #include "tests/support/JpegFixtures.h"
+#include "tests/support/TestFolder.h"
 
 #include <QFile>
 
@@ -61,7 +61,7 @@ void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteAr
 
 QByteArray layoutFile()
 {
-    QList<QByteArray> lines {"330 420"};
+    QList<QByteArray> lines{"330 420"};
     const auto record = [&lines](const char *kind, int left, int top, int width, int height, const QByteArray &text) {
         lines.append(kind);
         for (const int value : {left, top, width, height})

@@ -65,9 +65,10 @@ Timing compare(const Sample &subject, const Sample &reference)
     std::vector<double> referenceTimes;
     std::vector<double> ratios;
     const auto start = std::chrono::steady_clock::now();
-    const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
-    while (int(subjectTimes.size()) < maxSamples
-           && (int(subjectTimes.size()) < minSamples || elapsed() < minSeconds)) {
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    while (int(subjectTimes.size()) < maxSamples && (int(subjectTimes.size()) < minSamples || elapsed() < minSeconds)) {
         // Turns alternate who goes first, so neither always finds the caches warmed by the other.
         if (subjectTimes.size() % 2) {
             referenceTimes.push_back(reference());

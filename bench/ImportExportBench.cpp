@@ -2,11 +2,11 @@
 // and Export CSV of 10,000 teams x 30 lines, each against plain stdio doing
 // the same reads and writes.
 
-#include "tests/support/ScriptedDialogs.h"
-#include "bench/Fixtures.h"
-#include "bench/Harness.h"
 #include "app/MainWindow.h"
 #include "app/TeamListModel.h"
+#include "bench/Fixtures.h"
+#include "bench/Harness.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
 
 #include <QAction>
@@ -17,8 +17,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -155,7 +156,9 @@ void exportRows(ScriptedDialogs &dialogs)
                         && std::fflush(file) == 0 && ::fdatasync(fileno(file)) == 0,
                     QStringLiteral("cannot write"));
             std::fclose(file);
-            require(std::rename(temporary.constData(), QFile::encodeName(folder.filePath(QStringLiteral("plain.out"))).constData()) == 0,
+            require(std::rename(temporary.constData(),
+                                QFile::encodeName(folder.filePath(QStringLiteral("plain.out"))).constData())
+                        == 0,
                     QStringLiteral("cannot rename"));
         });
     };

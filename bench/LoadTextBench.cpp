@@ -1,18 +1,18 @@
 // Load Text of a combined file of 10,000 teams, 30 lines each, against a
 // plain program writing the same files.
 
-#include "tests/support/ScriptedDialogs.h"
+#include "app/MainWindow.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "app/MainWindow.h"
-#include "tests/support/Program.h"
-#include "tests/support/TestFolder.h"
 #include "import/TextImport.h"
+#include "tests/support/Program.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TestFolder.h"
 
 #include <QApplication>
-#include <QListView>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 
 #include <cstdio>
 #include <memory>
@@ -42,7 +42,7 @@ Combined combinedText()
     QList<QByteArray> lines;
     for (int team = 0; team < teamCount; ++team) {
         const QByteArray name = "team" + QByteArray::number(team);
-        QList<QByteArray> copied {"#rup", "!limbo", "#bigball"};
+        QList<QByteArray> copied{"#rup", "!limbo", "#bigball"};
         for (int n = 0; n < 20; ++n)
             copied.append(memoLine(team * 20 + n));
         lines.append('$' + name);
@@ -116,8 +116,9 @@ Sample plainSample(const Combined &combined, const QString &inputName)
             for (size_t n = 0; n < combined.outputs.size(); ++n) {
                 const OutputFile &file = combined.outputs[n];
                 FILE *out = std::fopen(outputPaths[n].constData(), "wb");
-                require(out && std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), out)
-                                   == size_t(file.bytes.size()),
+                require(out
+                            && std::fwrite(file.bytes.constData(), 1, size_t(file.bytes.size()), out)
+                                == size_t(file.bytes.size()),
                         QStringLiteral("cannot write"));
                 std::fclose(out);
             }

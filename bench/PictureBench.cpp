@@ -6,11 +6,11 @@
 
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "bench/PeakMemory.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureCache.h"
 #include "team/ImageControl.h"
 #include "tests/support/JpegFixtures.h"
-#include "pictures/JpegDecoder.h"
-#include "bench/PeakMemory.h"
-#include "pictures/PictureCache.h"
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
@@ -43,8 +43,8 @@ QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
 {
     FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
     require(file != nullptr, QStringLiteral("cannot open ") + fileName);
-    jpeg_decompress_struct info {};
-    jpeg_error_mgr errors {};
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_decompress(&info);
     jpeg_stdio_src(&info, file);
@@ -147,9 +147,7 @@ void run(Way way, ImageControl &image, const QString &fileName)
 
 Sample sampleOf(Way way, ImageControl &image, const QString &fileName)
 {
-    return [way, &image, fileName] {
-        return timeOf([&] { run(way, image, fileName); });
-    };
+    return [way, &image, fileName] { return timeOf([&] { run(way, image, fileName); }); };
 }
 
 // In a fresh process: the peak memory one way of showing fileName adds.

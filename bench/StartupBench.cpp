@@ -1,10 +1,10 @@
 // Start-up to the first shown main window with a long team list.
 
-#include "tests/support/ScriptedDialogs.h"
+#include "app/MainWindow.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "app/MainWindow.h"
 #include "tests/support/Program.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QListView>

@@ -5,9 +5,9 @@
 
 #include "app/AboutDialog.h"
 #include "app/Application.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "bench/Harness.h"
 #include "app/MainWindow.h"
+#include "bench/Harness.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QListView>

@@ -1,12 +1,12 @@
 // Saving and reading a team file whose memo holds 5,000 lines, against raw
 // writes and reads of the same bytes.
 
-#include "tests/support/ScriptedDialogs.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "records/TeamFile.h"
 #include "team/TeamPanel.h"
 #include "tests/support/Panels.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ QString teamFileName() { return ProgramFolder::teamFileName(teamName); }
 
 QByteArray teamFile()
 {
-    QList<QByteArray> lines {"#rup", "!limbo", "@"};
+    QList<QByteArray> lines{"#rup", "!limbo", "@"};
     for (int n = 0; n < memoLineCount; ++n)
         lines.append(memoLine(n));
     lines.append("<**********>");
@@ -56,7 +56,7 @@ Sample saveSample(const TestFolder &folder, TeamPanel &panel, ScriptedDialogs &d
 {
     return [&folder, &panel, &dialogs, expected] {
         const double seconds = timeOf([&] { panel.save(); });
-        require(dialogs.messages() == QStringList {teamFileName() + QStringLiteral(" successfully saved")},
+        require(dialogs.messages() == QStringList{teamFileName() + QStringLiteral(" successfully saved")},
                 QStringLiteral("the save failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
         require(folder.read(teamFileName()) == expected, QStringLiteral("the save wrote other bytes"));
@@ -189,7 +189,8 @@ int main(int argc, char *argv[])
 
     Row plainWrite = save;
     plainWrite.referenceName = QStringLiteral("write of the same bytes, not synced");
-    plainWrite.timing = compare(saveSample(folder, saved, dialogs, bytes), rawWriteSample(folder, bytes, Durability::None));
+    plainWrite.timing =
+        compare(saveSample(folder, saved, dialogs, bytes), rawWriteSample(folder, bytes, Durability::None));
     plainWrite.maxRatio = 0;
     printRow(plainWrite);
 

@@ -1,9 +1,9 @@
 // A change of a long team list: the row itself and the backup of the whole
 // list written after it.
 
+#include "app/TeamListModel.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "app/TeamListModel.h"
 #include "tests/support/TestFolder.h"
 
 #include <QCoreApplication>
@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+
 #include <fcntl.h>
 #include <unistd.h>
 

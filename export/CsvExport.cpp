@@ -48,7 +48,8 @@ QString notesText(const QStringList &notes)
 QByteArray csvField(const QString &text)
 {
     QByteArray bytes = text.toUtf8();
-    if (std::none_of(bytes.cbegin(), bytes.cend(), [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }))
+    if (std::none_of(bytes.cbegin(), bytes.cend(),
+                     [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }))
         return bytes;
     // Quotes doubled in one pass: a team's notes, with their line breaks, are quoted whole.
     QByteArray quoted;
@@ -64,8 +65,8 @@ QByteArray csvField(const QString &text)
     return quoted;
 }
 
-void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
-               ExportOutcome &outcome, const ExportProgress &advance)
+void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath, ExportOutcome &outcome,
+               const ExportProgress &advance)
 {
     TeamRecordReader records(folder);
     const Layout &layout = records.layout();

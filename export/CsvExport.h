@@ -16,5 +16,5 @@ QByteArray csvField(const QString &text);
 // shows), its notes and its picture. UTF-8 with a byte-order mark, CR LF
 // between rows. The file is put in place only when it is whole; a cancelled
 // export writes nothing.
-void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
-               ExportOutcome &outcome, const ExportProgress &advance = {});
+void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath, ExportOutcome &outcome,
+               const ExportProgress &advance = {});

@@ -1,7 +1,6 @@
 #include "fuzz/FuzzSupport.h"
-
-#include "platform/Failure.h"
 #include "import/TextImport.h"
+#include "platform/Failure.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,8 @@
 #include "fuzz/FuzzSupport.h"
-
-#include "platform/Failure.h"
-#include "team/ImageControl.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureCache.h"
+#include "platform/Failure.h"
+#include "team/ImageControl.h"
 
 #include <QByteArrayView>
 

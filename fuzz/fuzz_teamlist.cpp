@@ -1,5 +1,4 @@
 #include "fuzz/FuzzSupport.h"
-
 #include "platform/Failure.h"
 #include "records/TeamList.h"
 

@@ -28,10 +28,7 @@ struct ErrorManager
 
 // libjpeg must never be unwound by a C++ exception: a failure jumps back to
 // the C++ frame that called into it, and is thrown from there.
-[[noreturn]] void jumpBack(j_common_ptr info)
-{
-    std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1);
-}
+[[noreturn]] void jumpBack(j_common_ptr info) { std::longjmp(reinterpret_cast<ErrorManager *>(info->err)->jump, 1); }
 
 // Warnings (a cut-off or damaged file) stay silent; the picture shows what decoded.
 void ignoreMessage(j_common_ptr) {}
@@ -252,9 +249,9 @@ private:
     }
 
     QFile m_file;
-    ErrorManager m_errors {};
-    FileSource m_source {};
-    jpeg_decompress_struct m_info {};
+    ErrorManager m_errors{};
+    FileSource m_source{};
+    jpeg_decompress_struct m_info{};
     int m_orientation = 1;
 };
 
@@ -302,4 +299,3 @@ QImage decodeJpeg(const QString &fileName)
         throw Failure::pictureTooLarge(size);
     return jpeg.decode(size);
 }
-

@@ -24,7 +24,7 @@ QImage PictureCache::fitted(const QString &fileName, QSize client)
     if (!info.exists())
         return m_decode(fileName, client);
 
-    Entry key {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(), client, QImage()};
+    Entry key{info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(), client, QImage()};
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (m_entries[i].matches(key)) {
             m_entries.move(i, 0);

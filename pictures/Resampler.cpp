@@ -62,7 +62,6 @@ Filter lanczosFilter(int source, int target)
     return filter;
 }
 
-
 } // namespace
 
 // Lanczos-3 is sharper than an average of blocks, and what image editors use.
@@ -104,4 +103,3 @@ QImage resampled(const QImage &picture, QSize target)
     }
     return result;
 }
-

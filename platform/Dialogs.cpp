@@ -1,9 +1,9 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
 
@@ -58,8 +58,7 @@ QString qtFileFilter(const QString &filter)
     return entries.join(QLatin1String(";;"));
 }
 
-std::optional<QString> QtDialogs::inputQuery(const QString &caption, const QString &prompt,
-                                             const QString &value)
+std::optional<QString> QtDialogs::inputQuery(const QString &caption, const QString &prompt, const QString &value)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(dialogParent(), caption, prompt, QLineEdit::Normal, value, &ok);
@@ -68,15 +67,9 @@ std::optional<QString> QtDialogs::inputQuery(const QString &caption, const QStri
     return text;
 }
 
-void QtDialogs::showMessage(const QString &text)
-{
-    QMessageBox::information(dialogParent(), title(), shortened(text));
-}
+void QtDialogs::showMessage(const QString &text) { QMessageBox::information(dialogParent(), title(), shortened(text)); }
 
-void QtDialogs::showError(const QString &text)
-{
-    QMessageBox::critical(dialogParent(), title(), shortened(text));
-}
+void QtDialogs::showError(const QString &text) { QMessageBox::critical(dialogParent(), title(), shortened(text)); }
 
 Answer QtDialogs::ask(const QString &text, bool withCancel)
 {

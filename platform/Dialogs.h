@@ -37,8 +37,7 @@ public:
     virtual ~Dialogs();
 
     // The single-line input prompt; nothing on Cancel.
-    virtual std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
-                                              const QString &value) = 0;
+    virtual std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &value) = 0;
     // A message box with one OK button.
     virtual void showMessage(const QString &text) = 0;
     // The application's error handler showing a failure.
@@ -65,8 +64,7 @@ QString qtFileFilter(const QString &filter);
 class QtDialogs : public Dialogs
 {
 public:
-    std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
-                                      const QString &value) override;
+    std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &value) override;
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
     Answer ask(const QString &text, bool withCancel) override;

@@ -46,7 +46,8 @@ bool isLink(const QString &name) { return !namesNoFile(name) && QFileInfo(name).
 void refuseLink(const QString &name)
 {
     if (isLink(name))
-        throw Failure(QStringLiteral("%1 is a link; the program writes only its own files").arg(QFileInfo(name).fileName()));
+        throw Failure(
+            QStringLiteral("%1 is a link; the program writes only its own files").arg(QFileInfo(name).fileName()));
 }
 
 void refuseTooLarge(const QString &name)
@@ -91,10 +92,7 @@ bool renameFile(const QString &from, const QString &to)
     return !isLink(to) && QFile::rename(from, to);
 }
 
-bool deleteFile(const QString &name)
-{
-    return fileExists(name) && QFile::remove(name);
-}
+bool deleteFile(const QString &name) { return fileExists(name) && QFile::remove(name); }
 
 void renameFileOrFail(const QString &from, const QString &to)
 {

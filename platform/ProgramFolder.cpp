@@ -32,7 +32,10 @@ QString ProgramFolder::teamFileName(const QString &teamName)
 
 QString ProgramFolder::teamFilePath(const QString &teamName) const { return m_path + u'/' + teamFileName(teamName); }
 
-bool ProgramFolder::isTeamFileName(const QString &name) { return name.endsWith(teamFileExtension, Qt::CaseInsensitive); }
+bool ProgramFolder::isTeamFileName(const QString &name)
+{
+    return name.endsWith(teamFileExtension, Qt::CaseInsensitive);
+}
 
 bool ProgramFolder::isProgramsOwnName(const QString &name)
 {

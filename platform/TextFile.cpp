@@ -3,15 +3,15 @@
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 
-
 #include <QFileInfo>
 
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 

@@ -21,7 +21,7 @@ void decode(QByteArrayView bytes, QString &text);
 QByteArray encode(QStringView text);
 // Encodes onto the end of bytes, which is left as it was on a failure.
 void append(QByteArray &bytes, QStringView text);
-}
+} // namespace Cp1252
 
 // Reads a text file line by line; a line ends at CR, LF or CR LF, and a last
 // line without an end still counts.

@@ -14,8 +14,8 @@ namespace TeamFile {
 
 // Check box n of a layout is written and read under keyword n.
 inline constexpr std::array<QStringView, 14> checkBoxKeywords = {
-    u"rup",       u"rdown",  u"bigball", u"smallball", u"pushs",   u"onegoal", u"twogoal",
-    u"balanceon", u"balanceoff", u"balancetwo", u"squish", u"rampbot", u"rblock", u"limbo",
+    u"rup",       u"rdown",      u"bigball",    u"smallball", u"pushs",   u"onegoal", u"twogoal",
+    u"balanceon", u"balanceoff", u"balancetwo", u"squish",    u"rampbot", u"rblock",  u"limbo",
 };
 
 // Edit n of a layout is written and read with prefix n.

@@ -12,10 +12,7 @@
 
 namespace {
 
-bool lessIgnoringCase(const QString &a, const QString &b)
-{
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-}
+bool lessIgnoringCase(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
 
 } // namespace
 
@@ -44,7 +41,8 @@ void TeamList::save() const
 {
     const QString list = m_folder.filePath(ProgramFolder::teamListName);
     if (!m_read && FileServices::fileExists(list))
-        throw Failure(QStringLiteral("%1 could not be read at start and is left as it was").arg(ProgramFolder::teamListName));
+        throw Failure(
+            QStringLiteral("%1 could not be read at start and is left as it was").arg(ProgramFolder::teamListName));
     writeFile(list, m_rows);
 }
 
@@ -86,8 +84,8 @@ void TeamList::insertMany(QStringList rows)
     QStringList merged;
     merged.reserve(m_rows.size() + rows.size());
     std::merge(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()),
-               std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()),
-               std::back_inserter(merged), lessIgnoringCase);
+               std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()), std::back_inserter(merged),
+               lessIgnoringCase);
     m_rows = std::move(merged);
 }
 

@@ -225,8 +225,7 @@ void TeamPanel::toggleMark(QCheckBox *box)
 // Installed on the check boxes only.
 bool TeamPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         auto *box = static_cast<QCheckBox *>(watched);
         guarded([&] { toggleMark(box); });
     }

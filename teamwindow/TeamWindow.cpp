@@ -113,10 +113,7 @@ void TeamWindow::bringToFront()
     activateWindow();
 }
 
-void TeamWindow::setClientSize(int width, int height)
-{
-    resize(width, height + menuBar()->sizeHint().height());
-}
+void TeamWindow::setClientSize(int width, int height) { resize(width, height + menuBar()->sizeHint().height()); }
 
 void TeamWindow::addTeam(const QString &teamName)
 {

@@ -1,10 +1,10 @@
-#include "tests/support/ScriptedDialogs.h"
 #include "app/MainWindow.h"
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
 #include "app/TeamListModel.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -112,13 +112,11 @@ void TestCommands::newTeam_data()
     const QString noExtension = QStringLiteral("Reenter with no extension");
     const QString exists = QStringLiteral("File already exists");
     const QString noFolder = QStringLiteral("Reenter with no folder or drive");
-    QTest::newRow("accepted at once") << QStringList() << QStringList{"charlie"} << QStringList()
-                                      << QStringList{""};
+    QTest::newRow("accepted at once") << QStringList() << QStringList{"charlie"} << QStringList() << QStringList{""};
     QTest::newRow("extension") << QStringList() << QStringList{"abc.rob", "charlie"} << QStringList{noExtension}
                                << QStringList{"", "abc.rob"};
-    QTest::newRow("extension and its file exists")
-        << QStringList{"abc.rob.rob"} << QStringList{"abc.rob", "charlie"} << QStringList{noExtension, exists}
-        << QStringList{"", "abc.rob"};
+    QTest::newRow("extension and its file exists") << QStringList{"abc.rob.rob"} << QStringList{"abc.rob", "charlie"}
+                                                   << QStringList{noExtension, exists} << QStringList{"", "abc.rob"};
     QTest::newRow("file exists") << QStringList{"charlie.rob"} << QStringList{"charlie", "charlie2"}
                                  << QStringList{exists} << QStringList{"", "charlie"};
     QTest::newRow("parent folder") << QStringList() << QStringList{"../x", "charlie"} << QStringList{noFolder}
@@ -134,8 +132,8 @@ void TestCommands::newTeam_data()
     QTest::newRow("character the list cannot hold")
         << QStringList() << QStringList{"\u03A9mega", "charlie"}
         << QStringList{"The character U+03A9 cannot be stored in an 8-bit text file"} << QStringList{"", "\u03A9mega"};
-    QTest::newRow("8-bit characters are fine") << QStringList() << QStringList{"caf\u00E9\u20AC"} << QStringList()
-                                               << QStringList{""};
+    QTest::newRow("8-bit characters are fine")
+        << QStringList() << QStringList{"caf\u00E9\u20AC"} << QStringList() << QStringList{""};
 }
 
 void TestCommands::newTeam()
@@ -236,12 +234,18 @@ void TestCommands::addFile_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("row");
 
-    QTest::newRow("text file in the program's folder") << false << "charlie.txt" << "charlie";
-    QTest::newRow("no dot") << false << "plain" << "";
-    QTest::newRow("cut at the first dot") << false << "a.b.rob" << "a";
-    QTest::newRow("team file from another folder") << true << "charlie.rob" << "charlie";
-    QTest::newRow("text file from another folder") << true << "charlie.txt" << "charlie";
-    QTest::newRow("no dot, from another folder") << true << "plain" << "";
+    QTest::newRow("text file in the program's folder") << false << "charlie.txt"
+                                                       << "charlie";
+    QTest::newRow("no dot") << false << "plain"
+                            << "";
+    QTest::newRow("cut at the first dot") << false << "a.b.rob"
+                                          << "a";
+    QTest::newRow("team file from another folder") << true << "charlie.rob"
+                                                   << "charlie";
+    QTest::newRow("text file from another folder") << true << "charlie.txt"
+                                                   << "charlie";
+    QTest::newRow("no dot, from another folder") << true << "plain"
+                                                 << "";
 }
 
 void TestCommands::addFile()
@@ -384,15 +388,15 @@ void TestCommands::rename_data()
 
     QTest::newRow("at once") << true << QStringList{"zulu"} << QStringList{"alpha"}
                              << QStringList{"bravo", "charlie", "zulu"};
-    QTest::newRow("loops while the file exists") << true << QStringList{"bravo", "alpha", "Able"}
-                                                 << QStringList{"alpha", "bravo", "alpha"}
-                                                 << QStringList{"Able", "bravo", "charlie"};
+    QTest::newRow("loops while the file exists")
+        << true << QStringList{"bravo", "alpha", "Able"} << QStringList{"alpha", "bravo", "alpha"}
+        << QStringList{"Able", "bravo", "charlie"};
     QTest::newRow("loops on a dot") << true << QStringList{"zulu.rob", "zulu"} << QStringList{"alpha", "zulu.rob"}
                                     << QStringList{"bravo", "charlie", "zulu"};
-    QTest::newRow("never saved: only the row") << false << QStringList{"zulu"} << QStringList{"alpha"}
-                                               << QStringList{"bravo", "charlie", "zulu"};
-    QTest::newRow("never saved: same name again") << false << QStringList{"alpha"} << QStringList{"alpha"}
-                                                  << QStringList{"alpha", "bravo", "charlie"};
+    QTest::newRow("never saved: only the row")
+        << false << QStringList{"zulu"} << QStringList{"alpha"} << QStringList{"bravo", "charlie", "zulu"};
+    QTest::newRow("never saved: same name again")
+        << false << QStringList{"alpha"} << QStringList{"alpha"} << QStringList{"alpha", "bravo", "charlie"};
 }
 
 void TestCommands::rename()
@@ -488,7 +492,8 @@ void TestCommands::deleteRow()
     QFETCH(int, selected);
     QFETCH(QStringList, rows);
     Teams program("alpha\r\nbravo\r\ncharlie\r\n");
-    for (const QString &name : {QStringLiteral("alpha.rob"), QStringLiteral("bravo.rob"), QStringLiteral("charlie.rob")})
+    for (const QString &name :
+         {QStringLiteral("alpha.rob"), QStringLiteral("bravo.rob"), QStringLiteral("charlie.rob")})
         program.write(name, checked);
     TeamWindow *window = program.open(QStringLiteral("alpha"));
     QVERIFY(window);
@@ -501,8 +506,7 @@ void TestCommands::deleteRow()
     QCOMPARE(program.rows(), rows);
     QCOMPARE(program.dialogs.shown.size(), 0);
     // Files and open windows stay.
-    QCOMPARE(program.files(),
-             (QStringList{"alpha.rob", "bravo.rob", "charlie.rob", "edit.dat", "teams.bak"}));
+    QCOMPARE(program.files(), (QStringList{"alpha.rob", "bravo.rob", "charlie.rob", "edit.dat", "teams.bak"}));
     QVERIFY(window->isVisible());
     QCOMPARE(program.windowEntries().size(), 1);
 }

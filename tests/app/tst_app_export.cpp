@@ -1,9 +1,9 @@
-#include "export/CsvExport.h"
 #include "app/MainWindow.h"
-#include "tests/support/Program.h"
-#include "tests/support/TestFolder.h"
+#include "export/CsvExport.h"
 #include "export/TextExport.h"
 #include "import/TextImport.h"
+#include "tests/support/Program.h"
+#include "tests/support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,14 +11,15 @@
 
 namespace {
 
-const QByteArray alphaFile = crlfLines({"@pic.jpg", "$Team 42", "#rup", "", "-fast, \"really\"", "%x", "!limbo",
-                                        "-\x80\xff", "<**********>"});
+const QByteArray alphaFile =
+    crlfLines({"@pic.jpg", "$Team 42", "#rup", "", "-fast, \"really\"", "%x", "!limbo", "-\x80\xff", "<**********>"});
 
 // Two check boxes, an image, a memo and two edits, captions that need quotes.
-const QByteArray layout = crlfLines({"320 200", "checkbox", "8", "18", "150", "17", "Ramp, up",
-                                     "checkbox", "8", "38", "150", "17", "Ball", "image", "170", "18", "140",
-                                     "100", "picture", "memo", "8", "60", "150", "60", "edit", "8", "130", "150",
-                                     "20", "Team number", "edit", "8", "150", "150", "20", "Say \"hi\""});
+const QByteArray layout =
+    crlfLines({"320 200", "checkbox", "8",           "18",   "150",   "17",  "Ramp, up", "checkbox", "8",
+               "38",      "150",      "17",          "Ball", "image", "170", "18",       "140",      "100",
+               "picture", "memo",     "8",           "60",   "150",   "60",  "edit",     "8",        "130",
+               "150",     "20",       "Team number", "edit", "8",     "150", "150",      "20",       "Say \"hi\""});
 
 QStringList corpusInputs()
 {
@@ -94,9 +95,11 @@ void TestExport::nothingWithoutAName_data()
     QTest::addColumn<QString>("command");
     QTest::addColumn<std::optional<QString>>("answer");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("Export Text, Cancel") << "exportText" << std::optional<QString>() << "Export File: Enter name of text file";
+    QTest::newRow("Export Text, Cancel") << "exportText" << std::optional<QString>()
+                                         << "Export File: Enter name of text file";
     QTest::newRow("Export Text, empty") << "exportText" << std::optional<QString>(QString()) << "";
-    QTest::newRow("Export CSV, Cancel") << "exportCsv" << std::optional<QString>() << "Export CSV: Enter name of CSV file";
+    QTest::newRow("Export CSV, Cancel") << "exportCsv" << std::optional<QString>()
+                                        << "Export CSV: Enter name of CSV file";
     QTest::newRow("Export CSV, empty") << "exportCsv" << std::optional<QString>(QString()) << "";
 }
 
@@ -128,14 +131,15 @@ void TestExport::ownFilesAndLinksRefused_data()
     QTest::addColumn<QString>("message");
     const QString own = QStringLiteral("%1 is one of the program's own files and cannot be exported to");
     for (const char *command : {"exportText", "exportCsv"}) {
-        for (const char *name : {"teams.lst", "teams.bak", "edit.dat", "dudozive.lock", "alpha.rob", "new.rob", "Other.ROB",
-                                 "bksub.jpg"})
+        for (const char *name :
+             {"teams.lst", "teams.bak", "edit.dat", "dudozive.lock", "alpha.rob", "new.rob", "Other.ROB", "bksub.jpg"})
             QTest::addRow("%s, %s", command, name) << command << name << own.arg(QLatin1String(name));
         QTest::addRow("%s, the folder's own path", command) << command << "%F/teams.lst" << own.arg("teams.lst");
         QTest::addRow("%s, a link", command) << command << "link.txt"
                                              << "link.txt is a link; the program writes only its own files";
-        QTest::addRow("%s, a dangling link", command) << command << "dangling.txt"
-                                                      << "dangling.txt is a link; the program writes only its own files";
+        QTest::addRow("%s, a dangling link", command)
+            << command << "dangling.txt"
+            << "dangling.txt is a link; the program writes only its own files";
     }
 }
 
@@ -148,8 +152,10 @@ void TestExport::ownFilesAndLinksRefused()
     program.addShipped(QStringLiteral("edit.dat"));
     program.write(QStringLiteral("alpha.rob"), alphaFile);
     program.write(QStringLiteral("teams.lst"), "alpha\r\n");
-    QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/victim.rob"), program.filePath(QStringLiteral("link.txt"))));
-    QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/nowhere.txt"), program.filePath(QStringLiteral("dangling.txt"))));
+    QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/victim.rob"),
+                        program.filePath(QStringLiteral("link.txt"))));
+    QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/nowhere.txt"),
+                        program.filePath(QStringLiteral("dangling.txt"))));
     program.start();
     const QStringList outside = program.outsideSnapshot();
     QMap<QString, QByteArray> before;
@@ -198,7 +204,8 @@ void TestExport::existingTargetAsked()
         QCOMPARE(program.read(QStringLiteral("all.txt")), QByteArray("old"));
         QCOMPARE(program.dialogs.messages(), QStringList());
     } else {
-        QVERIFY(program.read(QStringLiteral("all.txt")).startsWith(command == "exportText" ? "$alpha\r\n" : "\xEF\xBB\xBFTeam,"));
+        QVERIFY(program.read(QStringLiteral("all.txt"))
+                    .startsWith(command == "exportText" ? "$alpha\r\n" : "\xEF\xBB\xBFTeam,"));
         QCOMPARE(program.dialogs.messages(), QStringList{"1 team exported to all.txt"});
     }
     QCOMPARE(program.files(), (QStringList{"all.txt", "alpha.rob", "edit.dat", "teams.bak"}));
@@ -280,8 +287,9 @@ void TestExport::csvColumns()
     program.write(QStringLiteral("pic.jpg"), "");
     program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo", "charlie", "none"}));
     // Marks as the panel reads them: "!" keeps a box bold, a keyword beyond the layout's boxes is nothing.
-    program.write(QStringLiteral("alpha.rob"), crlfLines({"@pic.jpg", "#rup", "!rup", "#rdown", "#bigball", "-fast, \"really\"",
-                                                          "-", "-line", "$42", "%edit 1", "^edit 2", "<**********>"}));
+    program.write(QStringLiteral("alpha.rob"),
+                  crlfLines({"@pic.jpg", "#rup", "!rup", "#rdown", "#bigball", "-fast, \"really\"", "-", "-line", "$42",
+                             "%edit 1", "^edit 2", "<**********>"}));
     // No picture line: the default picture; a picture that is not there changes nothing.
     program.write(QStringLiteral("bravo.rob"), crlfLines({"!rdown", "#rdown", "@missing.jpg", "$\xe9quipe"}));
     // Notes that begin with an empty line keep it.
@@ -292,10 +300,11 @@ void TestExport::csvColumns()
     program.trigger(QStringLiteral("exportCsv"));
 
     QCOMPARE(program.read(QStringLiteral("teams.csv")),
-             "\xEF\xBB\xBF" + crlfLines({"Team,\"Ramp, up\",Ball,Team number,\"Say \"\"hi\"\"\",Notes,Picture",
-                                         "alpha,marked,checked,42,edit 1,\"fast, \"\"really\"\"\n\nline\",pic.jpg",
-                                         "bravo,,marked,\xc3\xa9quipe,\"Say \"\"hi\"\"\",,bksub.jpg",
-                                         "charlie,,,Team number,\"Say \"\"hi\"\"\",\"\nafter\",bksub.jpg"}));
+             "\xEF\xBB\xBF"
+                 + crlfLines({"Team,\"Ramp, up\",Ball,Team number,\"Say \"\"hi\"\"\",Notes,Picture",
+                              "alpha,marked,checked,42,edit 1,\"fast, \"\"really\"\"\n\nline\",pic.jpg",
+                              "bravo,,marked,\xc3\xa9quipe,\"Say \"\"hi\"\"\",,bksub.jpg",
+                              "charlie,,,Team number,\"Say \"\"hi\"\"\",\"\nafter\",bksub.jpg"}));
     QCOMPARE(program.dialogs.messages(),
              QStringList{"3 teams exported to teams.csv\nThese teams have no team file and were not exported: none"});
 }
@@ -329,9 +338,11 @@ void TestExport::cancelled_data()
     QTest::newRow("Load Text") << "loadText"
                                << "Load Text cancelled after 2 teams, 63% of input.txt; they are imported and listed"
                                << QStringList{"alpha", "bravo", "x"};
-    QTest::newRow("Export Text") << "exportText" << "Export Text cancelled after 2 of 3 teams; out.txt was not written"
+    QTest::newRow("Export Text") << "exportText"
+                                 << "Export Text cancelled after 2 of 3 teams; out.txt was not written"
                                  << QStringList{"x"};
-    QTest::newRow("Export CSV") << "exportCsv" << "Export CSV cancelled after 2 of 3 teams; out.txt was not written"
+    QTest::newRow("Export CSV") << "exportCsv"
+                                << "Export CSV cancelled after 2 of 3 teams; out.txt was not written"
                                 << QStringList{"x"};
 }
 

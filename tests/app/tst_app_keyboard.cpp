@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
-#include "tests/support/Program.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Program.h"
 
 #include <QListView>
 #include <QListWidget>

@@ -1,10 +1,10 @@
 #include "app/AboutDialog.h"
 #include "app/Application.h"
-#include "tests/support/ScriptedDialogs.h"
 #include "app/MainWindow.h"
-#include "tests/support/Program.h"
 #include "app/TeamListModel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Program.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -144,12 +144,10 @@ void TestMainWindow::startStates_data()
                                  << QByteArray("bravo\r\nalpha\r\n") << QByteArray("alpha\r\nbravo\r\n");
     QTest::newRow("both files") << QByteArray("charlie\r\n") << QByteArray("old\r\n") << QStringList{"charlie"}
                                 << QByteArray("charlie\r\n") << QByteArray("charlie\r\n");
-    QTest::newRow("empty list file") << QByteArray("") << absent << QStringList() << QByteArray("")
-                                     << QByteArray("");
-    QTest::newRow("unsorted, LF, empty line") << QByteArray("delta\nAlpha\n\nbravo\n") << absent
-                                              << QStringList{"", "Alpha", "bravo", "delta"}
-                                              << QByteArray("delta\nAlpha\n\nbravo\n")
-                                              << QByteArray("\r\nAlpha\r\nbravo\r\ndelta\r\n");
+    QTest::newRow("empty list file") << QByteArray("") << absent << QStringList() << QByteArray("") << QByteArray("");
+    QTest::newRow("unsorted, LF, empty line")
+        << QByteArray("delta\nAlpha\n\nbravo\n") << absent << QStringList{"", "Alpha", "bravo", "delta"}
+        << QByteArray("delta\nAlpha\n\nbravo\n") << QByteArray("\r\nAlpha\r\nbravo\r\ndelta\r\n");
     QTest::newRow("CR ends, no last end") << QByteArray("b\ra\rc") << absent << QStringList{"a", "b", "c"}
                                           << QByteArray("b\ra\rc") << QByteArray("a\r\nb\r\nc\r\n");
     QTest::newRow("duplicates kept") << QByteArray("alpha\r\nbravo\r\nALPHA\r\n") << absent
@@ -230,8 +228,10 @@ void TestMainWindow::unreadableListReported_data()
     QTest::addColumn<QString>("message");
 
     // The backup cannot be renamed onto a folder, and a folder cannot be read.
-    QTest::newRow("list is a folder") << "." << "Cannot open file teams.lst";
-    QTest::newRow("program folder gone") << "gone" << "File not found";
+    QTest::newRow("list is a folder") << "."
+                                      << "Cannot open file teams.lst";
+    QTest::newRow("program folder gone") << "gone"
+                                         << "File not found";
 }
 
 void TestMainWindow::unreadableListReported()
@@ -278,11 +278,11 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("commands");
 
     QTest::newRow("File") << 0 << "&File"
-                          << QStringList{"&Add File", "&New Team", "&Open", "&Load Text", "&Export Text", "Export &CSV",
-                                         "&Rename", "&Delete", "E&xit"}
+                          << QStringList{"&Add File",   "&New Team", "&Open",   "&Load Text", "&Export Text",
+                                         "Export &CSV", "&Rename",   "&Delete", "E&xit"}
                           << QStringList{"F10", "F9", "F3", "F8", "F11", "Ctrl+F11", "F6", "F7", "F4"}
-                          << QStringList{"addFile", "newTeam", "openSelectedTeam", "loadText", "exportText", "exportCsv",
-                                         "renameTeam", "deleteTeam", "exitProgram"};
+                          << QStringList{"addFile",   "newTeam",    "openSelectedTeam", "loadText",   "exportText",
+                                         "exportCsv", "renameTeam", "deleteTeam",       "exitProgram"};
     QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""}
                             << QStringList{"showAllWindows", ""};
     QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""}

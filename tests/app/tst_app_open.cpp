@@ -1,10 +1,10 @@
-#include "platform/Dialogs.h"
 #include "app/MainWindow.h"
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
 #include "app/TeamListModel.h"
+#include "platform/Dialogs.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,8 +18,8 @@ namespace {
 
 QByteArray layoutOfSize(int width, int height)
 {
-    return crlfLines({QByteArray::number(width) + ' ' + QByteArray::number(height), "checkbox", "4", "20", "90", "17",
-                      "Fast"});
+    return crlfLines(
+        {QByteArray::number(width) + ' ' + QByteArray::number(height), "checkbox", "4", "20", "90", "17", "Fast"});
 }
 
 const QByteArray smallLayout = layoutOfSize(100, 80);
@@ -274,8 +274,8 @@ void TestOpen::placement()
 
     QVERIFY(window);
     QCOMPARE(window->frameGeometry().size(), frame);
-    QCOMPARE(window->frameGeometry().topLeft(), QPoint(movesLeft ? program.firstLeft() : designPosition.x(),
-                                                       movesTop ? 10 : designPosition.y()));
+    QCOMPARE(window->frameGeometry().topLeft(),
+             QPoint(movesLeft ? program.firstLeft() : designPosition.x(), movesTop ? 10 : designPosition.y()));
 }
 
 void TestOpen::tooWideKeepsDesignLeft()

@@ -1,5 +1,4 @@
 #include "app/TeamCommands.h"
-
 #include "platform/Names.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
@@ -164,8 +163,8 @@ void TestTeamCommands::teamName_data()
     QTest::newRow("dot") << none << Entry::None << "abc.rob" << QStringList{noExtension} << QStringList() << false;
     QTest::newRow("dot, and its file exists")
         << "abc.rob.rob" << Entry::File << "abc.rob" << QStringList{noExtension, exists} << QStringList() << false;
-    QTest::newRow("existing file") << "charlie.rob" << Entry::File << "charlie" << QStringList{exists}
-                                   << QStringList() << false;
+    QTest::newRow("existing file") << "charlie.rob" << Entry::File << "charlie" << QStringList{exists} << QStringList()
+                                   << false;
     // Saving would write through the link, out of the folder.
     QTest::newRow("existing link leading nowhere")
         << "charlie.rob" << Entry::LinkToNowhere << "charlie" << QStringList{exists} << QStringList() << false;
@@ -184,8 +183,8 @@ void TestTeamCommands::teamName_data()
         QStringLiteral("\"a\\x0Ab\" holds a control character, which no file name of the program may");
     QTest::newRow("line feed") << none << Entry::None << "a\nb" << QStringList{lineFeed} << QStringList{lineFeed}
                                << false;
-    QTest::newRow("character the list cannot hold") << none << Entry::None << omega << QStringList{omegaNotStorable}
-                                                    << QStringList{omegaNotStorable} << false;
+    QTest::newRow("character the list cannot hold")
+        << none << Entry::None << omega << QStringList{omegaNotStorable} << QStringList{omegaNotStorable} << false;
 }
 
 void TestTeamCommands::teamName()
@@ -221,19 +220,18 @@ void TestTeamCommands::copyIn_data()
         << "charlie.rob" << Chosen::LinkToFolderFile << Step::NothingToCopy << "" << noFailure;
     QTest::newRow("the folder's file links to it")
         << "charlie.rob" << Chosen::LinkedFromFolder << Step::NothingToCopy << "" << noFailure;
-    QTest::newRow("same bytes elsewhere") << "charlie.rob" << Chosen::SameBytes << Step::NothingToCopy << ""
-                                          << noFailure;
+    QTest::newRow("same bytes elsewhere")
+        << "charlie.rob" << Chosen::SameBytes << Step::NothingToCopy << "" << noFailure;
     QTest::newRow("different bytes")
         << "charlie.rob" << Chosen::OtherBytes << Step::AskReplace
-        << "A different charlie.rob is already in the program's folder. Replace it with the chosen file?"
-        << noFailure;
+        << "A different charlie.rob is already in the program's folder. Replace it with the chosen file?" << noFailure;
     QTest::newRow("text file") << "charlie.txt" << Chosen::Elsewhere << Step::Copy << "" << noFailure;
     QTest::newRow("a name of two dots") << "charlie.old.txt" << Chosen::Elsewhere << Step::Copy << "" << noFailure;
 
     const QString own = QStringLiteral("%1 is one of the program's own files and cannot be added as a team");
     for (const QString name : {"teams.lst", "TEAMS.BAK", "Edit.Dat", "bksub.JPG", "dudozive.lock"})
-        QTest::addRow("own name %s", qPrintable(name)) << name << Chosen::Elsewhere << Step::Refuse << own.arg(name)
-                                                       << noFailure;
+        QTest::addRow("own name %s", qPrintable(name))
+            << name << Chosen::Elsewhere << Step::Refuse << own.arg(name) << noFailure;
     // Even the folder's own copy: adding it would make the file a team's.
     QTest::newRow("own file of the folder")
         << "edit.dat" << Chosen::SameFile << Step::Refuse << own.arg("edit.dat") << noFailure;
@@ -290,14 +288,14 @@ void TestTeamCommands::loadTextReport_data()
         "These teams' files existed already and were left as they were; their lines in %1 were not imported: %2");
     const QString failure = QStringLiteral("Cannot create file delta.rob");
 
-    QTest::newRow("every team imported") << imported(1, ranThrough) << input << qint64(9) << qint64(9) << "" << "";
-    QTest::newRow("skipped, control characters shown")
-        << imported(0, ranThrough, {"../x", "a\nb"}) << input << qint64(9) << qint64(9) << ""
-        << skipped + "../x, a\\x0Ab";
-    QTest::newRow("left alone") << imported(0, ranThrough, {}, {"alpha", "bravo"}) << input << qint64(9)
-                                << qint64(9) << "" << leftAlone.arg(input, "alpha, bravo");
-    QTest::newRow("percent signs kept") << imported(0, ranThrough, {}, {"%1"}) << "50%2.txt" << qint64(9)
-                                        << qint64(9) << "" << leftAlone.arg("50%2.txt", "%1");
+    QTest::newRow("every team imported") << imported(1, ranThrough) << input << qint64(9) << qint64(9) << ""
+                                         << "";
+    QTest::newRow("skipped, control characters shown") << imported(0, ranThrough, {"../x", "a\nb"}) << input
+                                                       << qint64(9) << qint64(9) << "" << skipped + "../x, a\\x0Ab";
+    QTest::newRow("left alone") << imported(0, ranThrough, {}, {"alpha", "bravo"}) << input << qint64(9) << qint64(9)
+                                << "" << leftAlone.arg(input, "alpha, bravo");
+    QTest::newRow("percent signs kept") << imported(0, ranThrough, {}, {"%1"}) << "50%2.txt" << qint64(9) << qint64(9)
+                                        << "" << leftAlone.arg("50%2.txt", "%1");
     QTest::newRow("cancelled") << imported(2, wasCancelled) << input << qint64(63) << qint64(100) << ""
                                << cancelled.arg("2 teams", "63");
     QTest::newRow("cancelled after one team, rounded down")
@@ -357,9 +355,8 @@ void TestTeamCommands::exportReport_data()
                                         << "0 teams exported to %1.txt\n" + withoutFile + "%2";
     QTest::newRow("cancelled") << "Export CSV" << exported(2, 2, wasCancelled) << qsizetype(3) << "out.csv"
                                << "Export CSV cancelled after 2 of 3 teams; out.csv was not written";
-    QTest::newRow("cancelled in a list of one")
-        << text << exported(0, 0, wasCancelled) << qsizetype(1) << target
-        << "Export Text cancelled after 0 of 1 team; all.txt was not written";
+    QTest::newRow("cancelled in a list of one") << text << exported(0, 0, wasCancelled) << qsizetype(1) << target
+                                                << "Export Text cancelled after 0 of 1 team; all.txt was not written";
     QTest::newRow("cancelled in thousands")
         << text << exported(1500, 1500, wasCancelled) << qsizetype(10000) << target
         << "Export Text cancelled after 1,500 of 10,000 teams; all.txt was not written";

@@ -1,5 +1,5 @@
-#include "records/TeamList.h"
 #include "app/TeamListModel.h"
+#include "records/TeamList.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
 
@@ -186,7 +186,8 @@ void TestTeamList::unreadableListLeftAsItWas_data()
     QTest::newRow("named pipe") << "pipe" << leftAsItWas;
     QTest::newRow("no read permission") << "unreadable" << leftAsItWas;
     // The backup cannot be renamed onto a folder, and a folder is no list to keep.
-    QTest::newRow("folder, backup beside") << "folder" << "Cannot create file teams.lst";
+    QTest::newRow("folder, backup beside") << "folder"
+                                           << "Cannot create file teams.lst";
 }
 
 void TestTeamList::unreadableListLeftAsItWas()
@@ -238,7 +239,8 @@ void TestTeamList::rowsSortedIgnoringCase_data()
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("reversed") << QStringList{"charlie", "bravo", "alpha"} << QStringList{"alpha", "bravo", "charlie"};
-    QTest::newRow("case ignored") << QStringList{"bravo", "Charlie", "ALPHA"} << QStringList{"ALPHA", "bravo", "Charlie"};
+    QTest::newRow("case ignored") << QStringList{"bravo", "Charlie", "ALPHA"}
+                                  << QStringList{"ALPHA", "bravo", "Charlie"};
     QTest::newRow("duplicates kept") << QStringList{"b", "a", "b", "a"} << QStringList{"a", "a", "b", "b"};
     QTest::newRow("empty row first") << QStringList{"alpha", ""} << QStringList{"", "alpha"};
     QTest::newRow("numbers as text") << QStringList{"6810", "254", "1114"} << QStringList{"1114", "254", "6810"};

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
-#include "tests/support/Program.h"
 #include "records/TeamList.h"
+#include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 
 #include <QListView>

@@ -1,10 +1,9 @@
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
-#include "tests/support/Testing.h"
-
 #include "app/MainWindow.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
+#include "tests/support/Testing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,9 +31,9 @@ const QByteArray tenMegabytesOfWords = QByteArray("word ").repeated(2 * 1024 * 1
 // Enough for a few copies of a 10 MB line, far less than a line held per character.
 constexpr qint64 memoryBoundMiB = 1024;
 
-const QByteArray layout = crlfLines({"320 200", "checkbox", "8", "18", "150", "17", "Fast", "memo", "8", "40", "150",
-                                     "60", "edit", "8", "110", "150", "21", "Team", "image", "170", "18", "140",
-                                     "100", "picture"});
+const QByteArray layout =
+    crlfLines({"320 200", "checkbox", "8",   "18",  "150", "17",   "Fast",  "memo", "8",  "40",  "150", "60",
+               "edit",    "8",        "110", "150", "21",  "Team", "image", "170",  "18", "140", "100", "picture"});
 
 // Puts the file in place with its fault: a folder or a named pipe of that name, or bytes nobody may read.
 void place(const Program &program, const QString &name, const QByteArray &bytes, Fault fault)
@@ -61,10 +60,7 @@ void openToEveryone(const Program &program)
 }
 
 // The first slot's control, which every layout here makes check box 0.
-QCheckBox *firstCheckBox(const TeamWindow *window)
-{
-    return checkBoxOf(*panelsOf(*window).value(0), 0);
-}
+QCheckBox *firstCheckBox(const TeamWindow *window) { return checkBoxOf(*panelsOf(*window).value(0), 0); }
 
 QString checkBoxCaption(const TeamWindow *window)
 {
@@ -129,12 +125,12 @@ void TestBadFiles::teamList_data()
                                 << QStringList{"Cannot open file teams.lst",
                                                "teams.lst could not be read at start and is left as it was"}
                                 << TestFolder::noFile;
-    QTest::newRow("10 MB line") << "alpha\r\n" + tenMegabytes + "\r\n" << Fault::None
-                                << QStringList{"alpha", QString::fromLatin1(tenMegabytes)} << QStringList()
-                                << "alpha\r\n" + tenMegabytes + "\r\n";
+    QTest::newRow("10 MB line") << "alpha\r\n" + tenMegabytes + "\r\n"
+                                << Fault::None << QStringList{"alpha", QString::fromLatin1(tenMegabytes)}
+                                << QStringList() << "alpha\r\n" + tenMegabytes + "\r\n";
     const QByteArray nul(1, 0);
-    QTest::newRow("NUL bytes") << "al" + nul + "pha\r\n" + nul + "\r\n" << Fault::None
-                               << QStringList{QString(QChar(0)), QStringLiteral("al") + QChar(0) + "pha"}
+    QTest::newRow("NUL bytes") << "al" + nul + "pha\r\n" + nul + "\r\n"
+                               << Fault::None << QStringList{QString(QChar(0)), QStringLiteral("al") + QChar(0) + "pha"}
                                << QStringList() << nul + "\r\nal" + nul + "pha\r\n";
     QTest::newRow("no line end") << QByteArray("bravo\r\nalpha") << Fault::None << QStringList{"alpha", "bravo"}
                                  << QStringList() << QByteArray("alpha\r\nbravo\r\n");
@@ -176,20 +172,25 @@ void TestBadFiles::layoutFile_data()
     QTest::newRow("10 MB caption") << header + crlfLines({"17", tenMegabytes}) << Fault::None << QStringList()
                                    << QString::fromLatin1(tenMegabytes);
     QTest::newRow("10 MB number") << header + crlfLines({"1" + tenMegabytes, "Fast"}) << Fault::None
-                                  << QStringList{"'1" + QString::fromLatin1(tenMegabytes) + "' is not a valid integer value"}
+                                  << QStringList{"'1" + QString::fromLatin1(tenMegabytes)
+                                                 + "' is not a valid integer value"}
                                   << QString();
-    QTest::newRow("10 MB first line") << crlfLines({"300 200 " + QByteArray(10 * 1024 * 1024 / 2, ' ').replace(' ', "1 "),
-                                                    "checkbox", "4", "20", "90", "17", "Fast"})
-                                      << Fault::None << QStringList() << QStringLiteral("Fast");
+    QTest::newRow("10 MB first line") << crlfLines(
+        {"300 200 " + QByteArray(10 * 1024 * 1024 / 2, ' ').replace(' ', "1 "), "checkbox", "4", "20", "90", "17",
+         "Fast"}) << Fault::None << QStringList()
+                                      << QStringLiteral("Fast");
     QTest::newRow("NUL bytes") << header + QByteArray("17\r\nFa\0st\r\n", 10) << Fault::None << QStringList()
                                << QStringLiteral("Fa") + QChar(0) + "st";
-    QTest::newRow("NUL in a number") << header + QByteArray("1\0" "7\r\nFast\r\n", 10) << Fault::None
+    QTest::newRow("NUL in a number") << header
+            + QByteArray("1\0"
+                         "7\r\nFast\r\n",
+                         10) << Fault::None
                                      << QStringList{QStringLiteral("'1") + QChar(0) + "7' is not a valid integer value"}
                                      << QString();
     QTest::newRow("huge panel") << crlfLines({"100000 100000", "checkbox", "4", "20", "90", "17", "Fast"})
                                 << Fault::None << QStringList{"Panel too large (100000 x 100000 pixels)"} << QString();
-    QTest::newRow("huge image") << crlfLines({"300 200", "checkbox", "4", "20", "90", "17", "Fast", "image", "0", "0",
-                                              "100000", "100000", "picture"})
+    QTest::newRow("huge image") << crlfLines(
+        {"300 200", "checkbox", "4", "20", "90", "17", "Fast", "image", "0", "0", "100000", "100000", "picture"})
                                 << Fault::None << QStringList{"Image too large (100000 x 100000 pixels)"} << QString();
     // Found by fuzz_layout: the right edge of the check box overflowed.
     QTest::newRow("right edge past the whole numbers")
@@ -251,8 +252,7 @@ void TestBadFiles::teamFile_data()
     QTest::newRow("folder") << team << Fault::Folder << QStringList{"Cannot create file teams.bak"}
                             << TestFolder::noFile;
     QTest::newRow("unreadable") << team << Fault::Unreadable << QStringList{"File access denied"} << team;
-    QTest::newRow("named pipe") << team << Fault::NamedPipe << QStringList{"File access denied"}
-                                << TestFolder::noFile;
+    QTest::newRow("named pipe") << team << Fault::NamedPipe << QStringList{"File access denied"} << TestFolder::noFile;
     const QByteArray longNote = crlfLines({"#rup", "-" + tenMegabytesOfWords, "-after", "$Team 1", "@"}) + end;
     QTest::newRow("10 MB memo line") << longNote << Fault::None << QStringList() << longNote;
     // From a damaged stick: laid out word-wrapped, one word this long would take hours.

@@ -2,10 +2,10 @@
 // the alliance with its row, and its file stays exactly as it was.
 
 #include "app/MainWindow.h"
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
 #include "tests/support/Testing.h"
 
 #include <QApplication>
@@ -14,9 +14,9 @@
 
 namespace {
 
-const QByteArray layout = crlfLines({"300 200", "checkbox", "4", "4", "90", "17", "Fast", "image", "100", "4", "60",
-                                     "40", "-", "memo", "4", "50", "200", "60", "edit", "4", "120", "100", "20",
-                                     "Team number"});
+const QByteArray layout =
+    crlfLines({"300 200", "checkbox", "4", "4",  "90",  "17", "Fast", "image", "100", "4",   "60", "40",
+               "-",       "memo",     "4", "50", "200", "60", "edit", "4",     "120", "100", "20", "Team number"});
 const QByteArray alpha = crlfLines({"#rup", "<**********>"});
 
 // The picture line fails the build; the notes and the edit text around it are what a half-built save would lose.

@@ -55,8 +55,8 @@ void TestKill::killedWhileRunning_data()
     QTest::newRow("killed once") << QByteArray("alpha\r\nbravo\r\n\r\nCharlie\r\n") << 1
                                  << QStringList{"", "alpha", "bravo", "Charlie"};
     QTest::newRow("killed twice running") << QByteArray("bravo\r\nalpha\r\n") << 2 << QStringList{"alpha", "bravo"};
-    QTest::newRow("mixed line ends and 8-bit names") << QByteArray("\xe9quipe\rzulu\nalpha") << 1
-                                                     << QStringList{"alpha", "zulu", QString::fromLatin1("\xe9quipe")};
+    QTest::newRow("mixed line ends and 8-bit names")
+        << QByteArray("\xe9quipe\rzulu\nalpha") << 1 << QStringList{"alpha", "zulu", QString::fromLatin1("\xe9quipe")};
 }
 
 void TestKill::killedWhileRunning()

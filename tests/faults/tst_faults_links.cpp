@@ -2,19 +2,19 @@
 // created or renamed through, and a link to nothing counts as a file.
 
 #include "app/MainWindow.h"
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
-#include <unistd.h>
-
 #include <functional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -56,20 +56,17 @@ void TestLinks::nothingThroughALink_data()
         << "alpha" << QStringList{"alpha.rob=../victim.rob"}
         << Route([](Program &p) { saveFirstTeam(p, QStringLiteral("alpha")); })
         << QStringList{linkRefused.arg("alpha.rob")};
-    QTest::newRow("Save of a link to nothing")
-        << "ghost" << QStringList{"ghost.rob=../ghost.rob"}
-        << Route([](Program &p) { saveFirstTeam(p, QStringLiteral("ghost")); })
-        << QStringList{linkRefused.arg("ghost.rob")};
+    QTest::newRow("Save of a link to nothing") << "ghost" << QStringList{"ghost.rob=../ghost.rob"}
+                                               << Route([](Program &p) { saveFirstTeam(p, QStringLiteral("ghost")); })
+                                               << QStringList{linkRefused.arg("ghost.rob")};
     QTest::newRow("New Team on a link to nothing")
-        << "" << QStringList{"ghost.rob=../ghost.rob"}
-        << Route([](Program &p) {
+        << "" << QStringList{"ghost.rob=../ghost.rob"} << Route([](Program &p) {
                p.dialogs.answerInput(QStringLiteral("ghost"));
                p.trigger(QStringLiteral("newTeam"));
            })
         << QStringList{"File already exists"};
     QTest::newRow("Load Text onto a link to nothing")
-        << "" << QStringList{"ghost.rob=../ghost.rob"}
-        << Route([](Program &p) {
+        << "" << QStringList{"ghost.rob=../ghost.rob"} << Route([](Program &p) {
                p.write(QStringLiteral("scouts.txt"), crlfLines({"$ghost", "#rup", "-fast"}));
                p.dialogs.answerInput(QStringLiteral("scouts.txt"));
                p.trigger(QStringLiteral("loadText"));
@@ -77,8 +74,7 @@ void TestLinks::nothingThroughALink_data()
         << QStringList{"These teams' files existed already and were left as they were; their lines in scouts.txt "
                        "were not imported: ghost"};
     QTest::newRow("Rename onto a link to nothing")
-        << "alpha" << QStringList{"ghost.rob=../ghost.rob"}
-        << Route([](Program &p) {
+        << "alpha" << QStringList{"ghost.rob=../ghost.rob"} << Route([](Program &p) {
                p.write(QStringLiteral("alpha.rob"), crlfLines({"#rup", "<**********>"}));
                p.select(QStringLiteral("alpha"));
                p.dialogs.answerInput(QStringLiteral("ghost"));
@@ -87,38 +83,29 @@ void TestLinks::nothingThroughALink_data()
            })
         << QStringList();
     QTest::newRow("Rename of a team file that is a link")
-        << "alpha" << QStringList{"alpha.rob=../victim.rob"}
-        << Route([](Program &p) {
+        << "alpha" << QStringList{"alpha.rob=../victim.rob"} << Route([](Program &p) {
                p.select(QStringLiteral("alpha"));
                p.dialogs.answerInput(QStringLiteral("bravo"));
                p.trigger(QStringLiteral("renameTeam"));
            })
         << QStringList{linkRefused.arg("alpha.rob")};
     QTest::newRow("Add File onto a link to nothing")
-        << "" << QStringList{"alpha.rob=../ghost.rob"}
-        << Route([](Program &p) {
+        << "" << QStringList{"alpha.rob=../ghost.rob"} << Route([](Program &p) {
                p.dialogs.answerOpenFile(p.parentPath() + QStringLiteral("/chosen/alpha.rob"));
                p.trigger(QStringLiteral("addFile"));
            })
         << QStringList{linkRefused.arg("alpha.rob")};
-    QTest::newRow("Add File replacing a link")
-        << "" << QStringList{"alpha.rob=../victim.rob"}
-        << Route([](Program &p) {
-               p.dialogs.answerOpenFile(p.parentPath() + QStringLiteral("/chosen/alpha.rob"));
-               p.dialogs.answerQuestion(Answer::Yes);
-               p.trigger(QStringLiteral("addFile"));
-           })
-        << QStringList{linkRefused.arg("alpha.rob")};
-    QTest::newRow("Exit onto a list file that became a link")
-        << "alpha" << QStringList()
-        << Route([](Program &p) {
-               QCOMPARE(::symlink("../teams.lst", qPrintable(p.filePath(QStringLiteral("teams.lst")))), 0);
-               p.exit();
-           })
-        << QStringList{linkRefused.arg("teams.lst")};
+    QTest::newRow("Add File replacing a link") << "" << QStringList{"alpha.rob=../victim.rob"} << Route([](Program &p) {
+        p.dialogs.answerOpenFile(p.parentPath() + QStringLiteral("/chosen/alpha.rob"));
+        p.dialogs.answerQuestion(Answer::Yes);
+        p.trigger(QStringLiteral("addFile"));
+    }) << QStringList{linkRefused.arg("alpha.rob")};
+    QTest::newRow("Exit onto a list file that became a link") << "alpha" << QStringList() << Route([](Program &p) {
+        QCOMPARE(::symlink("../teams.lst", qPrintable(p.filePath(QStringLiteral("teams.lst")))), 0);
+        p.exit();
+    }) << QStringList{linkRefused.arg("teams.lst")};
     QTest::newRow("Exit after a list file that is a link to nothing")
-        << "" << QStringList{"teams.lst=../ghost.lst"}
-        << Route([](Program &p) { p.exit(); })
+        << "" << QStringList{"teams.lst=../ghost.lst"} << Route([](Program &p) { p.exit(); })
         << QStringList{"Cannot open file teams.lst", "teams.lst could not be read at start and is left as it was"};
 }
 
@@ -138,7 +125,8 @@ void TestLinks::nothingThroughALink()
     chosen.write(crlfLines({"#rdown", "<**********>"}));
     chosen.close();
     for (const QString &link : links)
-        QCOMPARE(::symlink(qPrintable(link.section(u'=', 1)), qPrintable(program.filePath(link.section(u'=', 0, 0)))), 0);
+        QCOMPARE(::symlink(qPrintable(link.section(u'=', 1)), qPrintable(program.filePath(link.section(u'=', 0, 0)))),
+                 0);
     const QStringList outside = program.outsideSnapshot();
 
     program.start();

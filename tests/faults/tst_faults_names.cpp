@@ -1,8 +1,7 @@
-#include "tests/support/Program.h"
-
 #include "platform/Guard.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
+#include "tests/support/Program.h"
 
 #include <QAction>
 #include <QDir>
@@ -144,8 +143,8 @@ Outcome outcomeOf(Way way, const QString &name)
             return shownOnly({message(QStringLiteral("These teams were not imported, because their names would "
                                                      "lead outside the program's folder: ")
                                       + ProgramFolder::printable(name))});
-        return shownOnly({error(QStringLiteral("I/O error 36: %1.rob could not be written, so the import stopped at team %1")
-                                    .arg(name))});
+        return shownOnly({error(
+            QStringLiteral("I/O error 36: %1.rob could not be written, so the import stopped at team %1").arg(name))});
     case Way::PictureLine:
         return {{alphaSaved}, {}, {}, 1};
     case Way::Open:
@@ -187,8 +186,12 @@ void TestNames::nothingOutsideChanges_data()
     QTest::addColumn<int>("panels");
 
     const QList<std::pair<const char *, Way>> ways = {
-        {"New Team", Way::NewTeam}, {"Rename", Way::Rename}, {"Add File", Way::AddFile},
-        {"Load Text", Way::LoadText}, {"picture line", Way::PictureLine}, {"Open", Way::Open},
+        {"New Team", Way::NewTeam},
+        {"Rename", Way::Rename},
+        {"Add File", Way::AddFile},
+        {"Load Text", Way::LoadText},
+        {"picture line", Way::PictureLine},
+        {"Open", Way::Open},
         {"drop", Way::Drop},
     };
     for (const auto &[wayName, way] : ways) {
@@ -225,8 +228,7 @@ void TestNames::nothingOutsideChanges()
     const QString picture = name + QStringLiteral(".bmp");
     switch (way) {
     case Way::LoadText:
-        program.write(QStringLiteral("combined.txt"),
-                      crlfLines({"$" + name.toLatin1(), "#rup", "-note"}));
+        program.write(QStringLiteral("combined.txt"), crlfLines({"$" + name.toLatin1(), "#rup", "-note"}));
         break;
     case Way::PictureLine:
         program.write(QStringLiteral("alpha.rob"), crlfLines({"@" + picture.toLatin1(), "-note"}));
@@ -271,7 +273,8 @@ void TestNames::nothingOutsideChanges()
         QVERIFY(window);
         program.select(name);
         // What a drop of the main list's selected row does.
-        const QString row = teamViewOf(program.mainWindow())->selectionModel()->selectedRows().value(0).data().toString();
+        const QString row =
+            teamViewOf(program.mainWindow())->selectionModel()->selectedRows().value(0).data().toString();
         QCOMPARE(row, name);
         guarded([&] { window->addTeam(row); });
         break;

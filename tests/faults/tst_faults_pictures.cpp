@@ -1,10 +1,9 @@
-#include "tests/support/JpegFixtures.h"
-#include "tests/support/Program.h"
-#include "tests/support/Testing.h"
-
 #include "platform/Failure.h"
 #include "team/ImageControl.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/JpegFixtures.h"
+#include "tests/support/Program.h"
+#include "tests/support/Testing.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -21,13 +20,15 @@ constexpr qint64 memoryBoundMiB = 100;
 // A baseline JPEG of a gradient, written row by row so the test never holds it whole.
 void writeLargeJpeg(const QString &path, QSize size)
 {
-    writeJpegFile(path, size, [size](int y, uchar *rgb) {
-        for (int x = 0; x < size.width(); ++x) {
-            rgb[3 * x] = uchar(x * 255 / size.width());
-            rgb[3 * x + 1] = uchar(y * 255 / size.height());
-            rgb[3 * x + 2] = 0;
-        }
-    }, {JpegColours::Rgb, JpegScans::Interleaved, 50});
+    writeJpegFile(path, size,
+                  [size](int y, uchar *rgb) {
+                      for (int x = 0; x < size.width(); ++x) {
+                          rgb[3 * x] = uchar(x * 255 / size.width());
+                          rgb[3 * x + 1] = uchar(y * 255 / size.height());
+                          rgb[3 * x + 2] = 0;
+                      }
+                  },
+                  {JpegColours::Rgb, JpegScans::Interleaved, 50});
 }
 
 QByteArray littleEndian32(quint32 value)
@@ -42,8 +43,8 @@ QByteArray bmpHeader(QSize size, int bitsPerPixel)
 {
     const quint32 palette = bitsPerPixel == 1 ? 8 : 0;
     const quint32 rowBytes = (quint32(size.width()) * quint32(bitsPerPixel) + 31) / 32 * 4;
-    QByteArray header = "BM" + littleEndian32(14 + 40 + palette + rowBytes * quint32(size.height()))
-        + littleEndian32(0) + littleEndian32(14 + 40 + palette);
+    QByteArray header = "BM" + littleEndian32(14 + 40 + palette + rowBytes * quint32(size.height())) + littleEndian32(0)
+        + littleEndian32(14 + 40 + palette);
     header += littleEndian32(40) + littleEndian32(quint32(size.width())) + littleEndian32(quint32(size.height()));
     header += QByteArray("\x01\x00", 2) + char(bitsPerPixel) + QByteArray(1, 0);
     header += littleEndian32(0) + littleEndian32(rowBytes * quint32(size.height())) + littleEndian32(2835)
@@ -93,7 +94,7 @@ void writeLargePng(const QString &path, QSize size, bool sixteenBits)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(pngHeader(size, sixteenBits));
-    z_stream stream {};
+    z_stream stream{};
     QCOMPARE(deflateInit(&stream, 1), Z_OK);
     QByteArray row(1 + (sixteenBits ? 8 : 3) * size.width(), 0);
     QByteArray out(64 * 1024, 0);
@@ -120,7 +121,11 @@ QByteArray gifClaiming(QSize size)
     QByteArray sides(4, 0);
     qToLittleEndian(quint16(size.width()), sides.data());
     qToLittleEndian(quint16(size.height()), sides.data() + 2);
-    return "GIF89a" + sides + QByteArray("\x80\x00\x00" "\x00\x00\x00\xff\xff\xff" "\x2c\x00\x00\x00\x00", 14)
+    return "GIF89a" + sides
+        + QByteArray("\x80\x00\x00"
+                     "\x00\x00\x00\xff\xff\xff"
+                     "\x2c\x00\x00\x00\x00",
+                     14)
         + sides + QByteArray("\x00\x02\x02\x4c\x01\x00\x3b", 7);
 }
 
@@ -128,7 +133,9 @@ QByteArray gifClaiming(QSize size)
 QByteArray icoClaiming(QSize size)
 {
     QByteArray bitmap = bmpHeader(QSize(size.width(), size.height() * 2), 32).mid(14);
-    QByteArray directory("\x00\x00\x01\x00\x01\x00" "\x00\x00\x00\x00\x01\x00\x20\x00", 14);
+    QByteArray directory("\x00\x00\x01\x00\x01\x00"
+                         "\x00\x00\x00\x00\x01\x00\x20\x00",
+                         14);
     directory += littleEndian32(quint32(bitmap.size())) + littleEndian32(22);
     return directory + bitmap;
 }
@@ -177,23 +184,27 @@ void TestPictureFaults::claimedSizes_data()
     const QByteArray jpeg = encodeJpeg(solidPicture(QSize(16, 16), Qt::red));
     const QSize huge(65000, 65000);
     QTest::newRow("JPEG") << "huge.jpg" << withClaimedSize(jpeg, huge) << "Picture too large (65000 x 65000 pixels)";
-    QTest::newRow("JPEG within the pixel limit") << "large.jpg" << withClaimedSize(jpeg, QSize(17000, 17000))
-                                                 << QString();
+    QTest::newRow("JPEG within the pixel limit")
+        << "large.jpg" << withClaimedSize(jpeg, QSize(17000, 17000)) << QString();
     // libjpeg holds every coefficient of a file whose scans each carry one component: some 900 MB here.
-    const QByteArray perScan = encodeJpeg(solidPicture(QSize(16, 16), Qt::red), {JpegColours::Rgb, JpegScans::ComponentPerScan});
-    QTest::newRow("JPEG with a scan per component") << "scans.jpg" << withClaimedSize(perScan, QSize(17320, 17320))
-                                                    << "Picture too large (17320 x 17320 pixels)";
+    const QByteArray perScan =
+        encodeJpeg(solidPicture(QSize(16, 16), Qt::red), {JpegColours::Rgb, JpegScans::ComponentPerScan});
+    QTest::newRow("JPEG with a scan per component")
+        << "scans.jpg" << withClaimedSize(perScan, QSize(17320, 17320)) << "Picture too large (17320 x 17320 pixels)";
     QTest::newRow("bitmap") << "huge.bmp" << bmpHeader(huge, 24) << "Bitmap image is not valid";
     QTest::newRow("PNG") << "huge.png" << pngClaiming(huge) << "PNG image is not valid";
     // Found by fuzzing: a chunk after the picture data claims 1.5 GB, which libpng would allocate.
     QTest::newRow("PNG chunk claiming gigabytes")
-        << "chunk.png" << QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000070000000510020000005668bdcc0000000467414d410000b18f0bfc61"
-                                           "05000000206348524d00007a26000080840000fa00000080e8000075300000ea6000003a98000017709c41513c000000"
-                                           "06624b4744ffffffffffff0958f7dc0000000774494d4507ea0c120f2c1912ed64020000002a4944415408d763fcff9f"
-                                           "8148c072808181c18138a5071989567a808181c19e2847303230303010e75e00c97a080b4b741a4c5900002574455874"
-                                           "741414141414141414141414141414141411141414141414141414141414141414141414141414141414141414141414"
-                                           "14141414141414141414141414141414141414141414141414141414141414141414653a63726561746500323032362d"
-                                           "31322d31385431353a345431353a3432343a352b30303a3030c35944320000000049454e44ae426082") << "PNG image is not valid";
+        << "chunk.png"
+        << QByteArray::fromHex(
+               "89504e470d0a1a0a0000000d49484452000000070000000510020000005668bdcc0000000467414d410000b18f0bfc61"
+               "05000000206348524d00007a26000080840000fa00000080e8000075300000ea6000003a98000017709c41513c000000"
+               "06624b4744ffffffffffff0958f7dc0000000774494d4507ea0c120f2c1912ed64020000002a4944415408d763fcff9f"
+               "8148c072808181c18138a5071989567a808181c19e2847303230303010e75e00c97a080b4b741a4c5900002574455874"
+               "741414141414141414141414141414141411141414141414141414141414141414141414141414141414141414141414"
+               "14141414141414141414141414141414141414141414141414141414141414141414653a63726561746500323032362d"
+               "31322d31385431353a345431353a3432343a352b30303a3030c35944320000000049454e44ae426082")
+        << "PNG image is not valid";
     QTest::newRow("GIF") << "huge.gif" << gifClaiming(huge) << "Picture too large (65000 x 65000 pixels)";
     QTest::newRow("icon") << "huge.ico" << icoClaiming(huge) << "Icon image is not valid";
 }
@@ -262,8 +273,8 @@ void TestPictureFaults::pictureLineOfTooLargeAPicture()
 {
     Program program;
     program.write(QStringLiteral("edit.dat"), crlfLines({"320 200", "image", "8", "18", "150", "113", "picture"}));
-    program.write(QStringLiteral("huge.jpg"), withClaimedSize(encodeJpeg(solidPicture(QSize(16, 16), Qt::red)),
-                                                              QSize(65000, 65000)));
+    program.write(QStringLiteral("huge.jpg"),
+                  withClaimedSize(encodeJpeg(solidPicture(QSize(16, 16), Qt::red)), QSize(65000, 65000)));
     const QByteArray team = "@huge.jpg\r\n<**********>\r\n";
     program.write(QStringLiteral("alpha.rob"), team);
     program.write(QStringLiteral("teams.lst"), "alpha\r\n");

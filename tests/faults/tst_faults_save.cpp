@@ -1,9 +1,8 @@
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
-
 #include "app/MainWindow.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,8 +16,8 @@ namespace {
 
 enum class Fault { FullDisk, ReadOnlyFolder };
 
-const QByteArray layout = crlfLines({"200 120", "checkbox", "4", "20", "90", "17", "Fast", "memo", "4", "40", "190",
-                                     "70"});
+const QByteArray layout =
+    crlfLines({"200 120", "checkbox", "4", "20", "90", "17", "Fast", "memo", "4", "40", "190", "70"});
 const QByteArray team = "#rup\r\n-old note\r\n<**********>\r\n";
 const QByteArray list = "alpha\r\nbravo\r\n";
 
@@ -34,11 +33,12 @@ public:
             m_limit = std::make_unique<FileSizeLimit>(8);
             return;
         }
-        QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
-                                            | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
-        QFile::setPermissions(program.parentPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                        | QFileDevice::ExeOwner | QFileDevice::ExeGroup
-                                                        | QFileDevice::ExeOther);
+        QFile::setPermissions(m_folder,
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                  | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(program.parentPath(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                  | QFileDevice::ExeGroup | QFileDevice::ExeOther);
         m_user = std::make_unique<Unprivileged>();
     }
 
@@ -76,7 +76,8 @@ void TestSave::failedSavesLoseNothing_data()
     QTest::addColumn<QString>("listMessage");
 
     const QString note = QStringLiteral("-a new note, longer than what the disk takes");
-    QTest::newRow("full disk") << Fault::FullDisk << note << "Disk full" << "Disk full";
+    QTest::newRow("full disk") << Fault::FullDisk << note << "Disk full"
+                               << "Disk full";
     // The writer's first chunk already fails, long before the end of the file.
     QTest::newRow("full disk, long file") << Fault::FullDisk << QString(200 * 1024, u'n') << "Disk full"
                                           << "Disk full";

@@ -46,8 +46,12 @@ QList<GoldenCase> goldenCases()
     for (const QByteArray &line : text.split('\n')) {
         if (line.startsWith("case ")) {
             const QList<QByteArray> words = line.sliced(5).split(' ');
-            cases.append({QString::fromUtf8(words.value(0)), QString::fromUtf8(words.value(1)),
-                          QString::fromUtf8(words.value(2)), {}, false, {}});
+            cases.append({QString::fromUtf8(words.value(0)),
+                          QString::fromUtf8(words.value(1)),
+                          QString::fromUtf8(words.value(2)),
+                          {},
+                          false,
+                          {}});
         } else if (line.startsWith("message ")) {
             cases.last().message = unescaped(line.sliced(8));
         } else if (line.startsWith("refused ")) {
@@ -94,8 +98,9 @@ void GoldenMismatches::check(const GoldenCase &golden, const QString &message, c
     else if (message != golden.message)
         add(golden, QStringLiteral("message \"%1\", was \"%2\"").arg(message, golden.message));
     else if (bytes != golden.bytes)
-        add(golden, QStringLiteral("saved %1, was %2").arg(QString::fromLatin1(bytes.toBase64()),
-                                                           QString::fromLatin1(golden.bytes.toBase64())));
+        add(golden,
+            QStringLiteral("saved %1, was %2")
+                .arg(QString::fromLatin1(bytes.toBase64()), QString::fromLatin1(golden.bytes.toBase64())));
 }
 
 void GoldenMismatches::check(const GoldenCase &golden, const QString &refusal)

@@ -1,7 +1,6 @@
-#include "tests/golden/GoldenCases.h"
-
 #include "platform/Failure.h"
 #include "team/TeamPanel.h"
+#include "tests/golden/GoldenCases.h"
 #include "tests/support/ScriptedDialogs.h"
 
 #include <QTest>

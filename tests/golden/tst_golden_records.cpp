@@ -1,8 +1,7 @@
-#include "tests/golden/GoldenCases.h"
-
 #include "platform/Failure.h"
 #include "records/TeamFile.h"
 #include "records/TeamRecord.h"
+#include "tests/golden/GoldenCases.h"
 
 #include <QTest>
 

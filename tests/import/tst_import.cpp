@@ -1,6 +1,6 @@
+#include "import/TextImport.h"
 #include "platform/Failure.h"
 #include "tests/support/TestFolder.h"
-#include "import/TextImport.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,12 +81,12 @@ void TestImport::splitsTeams_data()
     const QByteArrayList bothContents{"#rup\r\n-fast\r\n", "!limbo\r\n"};
 
     QTest::newRow("example") << example << bothRows << bothFiles << bothContents;
-    QTest::newRow("LF only") << QByteArray("$alpha\n#rup\n-fast\n%x\n$bravo\n!limbo\n")
-                             << bothRows << bothFiles << bothContents;
-    QTest::newRow("CR only") << QByteArray("$alpha\r#rup\r-fast\r%x\r$bravo\r!limbo\r")
-                             << bothRows << bothFiles << bothContents;
-    QTest::newRow("mixed ends, last line unended") << QByteArray("$alpha\r\n#rup\r-fast\n%x\r\n$bravo\r!limbo")
-                                                   << bothRows << bothFiles << bothContents;
+    QTest::newRow("LF only") << QByteArray("$alpha\n#rup\n-fast\n%x\n$bravo\n!limbo\n") << bothRows << bothFiles
+                             << bothContents;
+    QTest::newRow("CR only") << QByteArray("$alpha\r#rup\r-fast\r%x\r$bravo\r!limbo\r") << bothRows << bothFiles
+                             << bothContents;
+    QTest::newRow("mixed ends, last line unended")
+        << QByteArray("$alpha\r\n#rup\r-fast\n%x\r\n$bravo\r!limbo") << bothRows << bothFiles << bothContents;
     QTest::newRow("before first team, empty and other lines")
         << QByteArray("#rdown\r\n-early\r\n\r\n$alpha\r\n\r\n@pic.jpg\r\n^a\r\n&b\r\n<**********>\r\nplain\r\n-x\r\n")
         << QStringList{"alpha"} << QStringList{"alpha.rob"} << QByteArrayList{"-x\r\n"};
@@ -94,9 +94,9 @@ void TestImport::splitsTeams_data()
     QTest::newRow("empty input") << QByteArray() << QStringList() << QStringList() << QByteArrayList();
     QTest::newRow("team without lines") << crlfLines({"$alpha", "$bravo", "-b"}) << bothRows << bothFiles
                                         << QByteArrayList{"", "-b\r\n"};
-    QTest::newRow("same team twice keeps the first") << crlfLines({"$alpha", "-first", "$alpha", "-second"})
-                                                     << QStringList{"alpha", "alpha"} << QStringList{"alpha.rob"}
-                                                     << QByteArrayList{"-first\r\n"};
+    QTest::newRow("same team twice keeps the first")
+        << crlfLines({"$alpha", "-first", "$alpha", "-second"}) << QStringList{"alpha", "alpha"}
+        << QStringList{"alpha.rob"} << QByteArrayList{"-first\r\n"};
     QTest::newRow("dotted name") << crlfLines({"$a.b", "#rup"}) << QStringList{"a"} << QStringList{"a.b.rob"}
                                  << QByteArrayList{"#rup\r\n"};
     QTest::newRow("empty name") << crlfLines({"$", "-x"}) << QStringList{""} << QStringList{".rob"}

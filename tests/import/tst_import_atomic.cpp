@@ -1,9 +1,9 @@
+#include "import/TextImport.h"
 #include "platform/Failure.h"
+#include "platform/TextFile.h"
 #include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
-#include "platform/TextFile.h"
-#include "import/TextImport.h"
 
 #include <QFile>
 #include <QTest>
@@ -77,9 +77,9 @@ void TestImportAtomic::filesLeftAloneAreListed_data()
     QTest::newRow("file there before") << crlfLines({"$bravo", "-b", "$delta", "#rup", "$bravo", "-again"})
                                        << QStringList{"bravo", "delta", "bravo"} << QStringList{"bravo", "delta"}
                                        << TestFolder::noFile;
-    QTest::newRow("dangling link counts as a file") << crlfLines({"$ghost", "-boo", "$alpha", "-a"})
-                                                    << QStringList{"ghost", "alpha"} << QStringList{"ghost"}
-                                                    << QByteArray("-a\r\n");
+    QTest::newRow("dangling link counts as a file")
+        << crlfLines({"$ghost", "-boo", "$alpha", "-a"}) << QStringList{"ghost", "alpha"} << QStringList{"ghost"}
+        << QByteArray("-a\r\n");
 }
 
 void TestImportAtomic::filesLeftAloneAreListed()
@@ -91,7 +91,8 @@ void TestImportAtomic::filesLeftAloneAreListed()
     TestFolder folder;
     folder.write(QStringLiteral("bravo.rob"), "#rup");
     folder.write(QStringLiteral("delta.rob"), "");
-    QVERIFY(QFile::link(folder.parentPath() + QStringLiteral("/outside.rob"), folder.filePath(QStringLiteral("ghost.rob"))));
+    QVERIFY(QFile::link(folder.parentPath() + QStringLiteral("/outside.rob"),
+                        folder.filePath(QStringLiteral("ghost.rob"))));
     folder.write(inputName, input);
     const QStringList outside = folder.outsideSnapshot();
     ImportOutcome outcome;

@@ -1,7 +1,7 @@
-#include "team/ImageControl.h"
-#include "tests/support/JpegFixtures.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureCache.h"
+#include "team/ImageControl.h"
+#include "tests/support/JpegFixtures.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
 
@@ -154,7 +154,7 @@ private slots:
     void decodesAnUnchangedFileOnce();
 
 private:
-    PictureCache m_cache {decodeJpegFitted};
+    PictureCache m_cache{decodeJpegFitted};
 };
 
 void TestPictures::canvasOfAnEmptyControlIsHeld()
@@ -334,13 +334,15 @@ void TestPictures::decodesEveryColourSpace()
     QFETCH(int, scans);
     QFETCH(QColor, colour);
     TestFolder folder;
-    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(64, 32), colour), {JpegColours(colours), JpegScans(scans)}));
+    folder.write("photo.jpg",
+                 encodeJpeg(solidPicture(QSize(64, 32), colour), {JpegColours(colours), JpegScans(scans)}));
     ImageControl image;
     image.resize(64, 64);
 
     showPictureFile(image, folder.filePath("photo.jpg"), m_cache);
 
-    QVERIFY2(near(image.picture().pixelColor(10, 10), colour, 4), qPrintable(image.picture().pixelColor(10, 10).name()));
+    QVERIFY2(near(image.picture().pixelColor(10, 10), colour, 4),
+             qPrintable(image.picture().pixelColor(10, 10).name()));
     QCOMPARE(image.picture().pixelColor(10, 40), grey);
 }
 
@@ -393,7 +395,8 @@ void TestPictures::showsAPhotoUpright()
     const QSize stored(128, 64);
     const QByteArray exif = exifOrientation(orientation, bigEndian ? QSysInfo::BigEndian : QSysInfo::LittleEndian);
     TestFolder folder;
-    folder.write("phone.jpg", encodeJpeg(quadrantPicture(stored), {JpegColours::Rgb, JpegScans::Interleaved, 95, exif}));
+    folder.write("phone.jpg",
+                 encodeJpeg(quadrantPicture(stored), {JpegColours::Rgb, JpegScans::Interleaved, 95, exif}));
     ImageControl image;
     image.resize(64, 64);
 
@@ -406,7 +409,8 @@ void TestPictures::showsAPhotoUpright()
             const QColor colour = image.picture().pixelColor(x, y);
             const QColor expected = drawn.contains(x, y) ? uprightQuadrant(decoded, orientation, x, y) : grey;
             if (expected.isValid() && !near(colour, expected, 24))
-                QFAIL(qPrintable(QStringLiteral("%1,%2 is %3, not %4").arg(x).arg(y).arg(colour.name(), expected.name())));
+                QFAIL(qPrintable(
+                    QStringLiteral("%1,%2 is %3, not %4").arg(x).arg(y).arg(colour.name(), expected.name())));
         }
     }
 }
@@ -417,11 +421,11 @@ void TestPictures::ignoresADamagedOrientation_data()
     const QByteArray six = exifOrientation(6);
     QTest::newRow("cut off in the entry") << six.left(20);
     QTest::newRow("IFD0 past the end") << patchedExif(six, 4, QByteArray::fromHex("f0ffffff"));
-    QTest::newRow("entry count past the end") << patchedExif(patchedExif(six, 8, QByteArray::fromHex("ffff")), 10,
-                                                             QByteArray::fromHex("1101"));
+    QTest::newRow("entry count past the end")
+        << patchedExif(patchedExif(six, 8, QByteArray::fromHex("ffff")), 10, QByteArray::fromHex("1101"));
     // No orientation in IFD0, whose link to the next IFD leads back to itself.
-    QTest::newRow("IFD0 linked to itself") << patchedExif(patchedExif(six, 10, QByteArray::fromHex("1101")), 22,
-                                                          QByteArray::fromHex("08000000"));
+    QTest::newRow("IFD0 linked to itself")
+        << patchedExif(patchedExif(six, 10, QByteArray::fromHex("1101")), 22, QByteArray::fromHex("08000000"));
     QTest::newRow("two values") << patchedExif(six, 14, QByteArray::fromHex("02000000"));
     QTest::newRow("not a SHORT") << patchedExif(six, 12, QByteArray::fromHex("0400"));
     QTest::newRow("value 0") << exifOrientation(0);
@@ -437,7 +441,8 @@ void TestPictures::ignoresADamagedOrientation()
 {
     QFETCH(QByteArray, app1);
     TestFolder folder;
-    folder.write("phone.jpg", encodeJpeg(quadrantPicture(QSize(128, 64)), {JpegColours::Rgb, JpegScans::Interleaved, 95, app1}));
+    folder.write("phone.jpg",
+                 encodeJpeg(quadrantPicture(QSize(128, 64)), {JpegColours::Rgb, JpegScans::Interleaved, 95, app1}));
     ImageControl image;
     image.resize(64, 64);
 
@@ -521,7 +526,8 @@ void TestPictures::loadsByExtension_data()
                           << photoColour;
     QTest::newRow("jpeg turned upright") << "phone.jpeg"
                                          << encodeJpeg(solidPicture(QSize(3, 2), photoColour),
-                                                       {JpegColours::Rgb, JpegScans::Interleaved, 95, exifOrientation(6)})
+                                                       {JpegColours::Rgb, JpegScans::Interleaved, 95,
+                                                        exifOrientation(6)})
                                          << QSize(2, 3) << photoColour;
 }
 
@@ -553,8 +559,8 @@ void TestPictures::failsAndKeepsThePicture_data()
     const QByteArray photo = encodeJpeg(solidPicture(QSize(16, 16), photoColour));
     const QByteArray noFile;
     QTest::newRow("unknown extension") << "notes.txt" << QByteArray("text") << "Unknown picture file extension (.txt)";
-    QTest::newRow("gif dialog filter is not .GIF") << "robot.gifs" << redGif
-                                                   << "Unknown picture file extension (.gifs)";
+    QTest::newRow("gif dialog filter is not .GIF")
+        << "robot.gifs" << redGif << "Unknown picture file extension (.gifs)";
     const QString metafile = "Metafile pictures (.wmf, .emf) cannot be shown on this platform";
     QTest::newRow("metafile") << "drawing.wmf" << QByteArray("x") << metafile;
     QTest::newRow("metafile in upper case") << "drawing.WMF" << QByteArray("x") << metafile;
@@ -569,13 +575,16 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("garbage jpeg") << "garbage.jpg" << QByteArray("not a picture at all") << jpegError(JERR_NO_SOI);
     QTest::newRow("garbage loaded as jpeg") << "garbage.jpeg" << QByteArray("GIF89a") << jpegError(JERR_NO_SOI);
     QTest::newRow("empty jpeg") << "empty.jpg" << QByteArray("") << jpegError(JERR_INPUT_EMPTY);
-    QTest::newRow("cut before the scan") << "cut.jpg" << photo.left(photo.indexOf("\xff\xda")) << jpegError(JERR_SOF_NO_SOS);
-    QTest::newRow("header claims 65000 x 65000") << "huge.jpg" << withClaimedSize(photo, QSize(65000, 65000))
-                                                 << "Picture too large (65000 x 65000 pixels)";
-    const QByteArray progressive = encodeJpeg(solidPicture(QSize(16, 16), photoColour), {JpegColours::Rgb, JpegScans::Progressive});
+    QTest::newRow("cut before the scan") << "cut.jpg" << photo.left(photo.indexOf("\xff\xda"))
+                                         << jpegError(JERR_SOF_NO_SOS);
+    QTest::newRow("header claims 65000 x 65000")
+        << "huge.jpg" << withClaimedSize(photo, QSize(65000, 65000)) << "Picture too large (65000 x 65000 pixels)";
+    const QByteArray progressive =
+        encodeJpeg(solidPicture(QSize(16, 16), photoColour), {JpegColours::Rgb, JpegScans::Progressive});
     // Within the pixel limit, but libjpeg would hold some 870 MB of its coefficients.
     QTest::newRow("progressive header claims 17000 x 17000")
-        << "huge.jpg" << withClaimedSize(progressive, QSize(17000, 17000)) << "Picture too large (17000 x 17000 pixels)";
+        << "huge.jpg" << withClaimedSize(progressive, QSize(17000, 17000))
+        << "Picture too large (17000 x 17000 pixels)";
     // Held at its natural size, beyond Qt's image allocation limit.
     QTest::newRow("loaded jpeg beyond the allocation limit")
         << "large.jpeg" << withClaimedSize(photo, QSize(8000, 6000)) << "Picture too large (8000 x 6000 pixels)";
@@ -619,8 +628,7 @@ void TestPictures::showsWhatADamagedJpegHolds_data()
     QTest::newRow("scrambled scan") << scrambled << eighth;
     // Almost no data for its size: libjpeg fills in the rest.
     QTest::newRow("header claims 15000 x 15000") << withClaimedSize(baseline, QSize(15000, 15000)) << eighth;
-    QTest::newRow("progressive header claims 8000 x 8000") << withClaimedSize(progressive, QSize(8000, 8000))
-                                                           << eighth;
+    QTest::newRow("progressive header claims 8000 x 8000") << withClaimedSize(progressive, QSize(8000, 8000)) << eighth;
 }
 
 void TestPictures::showsWhatADamagedJpegHolds()
@@ -662,7 +670,8 @@ void TestPictures::decodesAnUnchangedFileOnce()
     QCOMPARE(decodesFor(QSize(60, 60)), 0);
     QCOMPARE(decodesFor(QSize(80, 60)), 1);
 
-    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, JpegScans::Interleaved, 50}));
+    folder.write("bksub.jpg",
+                 encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, JpegScans::Interleaved, 50}));
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
 
     QFile file(folder.filePath("bksub.jpg"));

@@ -1,5 +1,5 @@
-#include "tests/support/ScriptedDialogs.h"
 #include "platform/Guard.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
@@ -102,12 +102,15 @@ void TestDialogs::qtFileFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("robot files") << "Robot Files|*.rob|Text Files|*.txt|All Files|*.*|Brennic Sucks Files|TOE*.sux"
-                                 << "Robot Files (*.rob);;Text Files (*.txt);;All Files (*);;Brennic Sucks Files (TOE*.sux)";
+    QTest::newRow("robot files")
+        << "Robot Files|*.rob|Text Files|*.txt|All Files|*.*|Brennic Sucks Files|TOE*.sux"
+        << "Robot Files (*.rob);;Text Files (*.txt);;All Files (*);;Brennic Sucks Files (TOE*.sux)";
     QTest::newRow("several patterns") << "Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG"
                                       << "Bitmaps (*.BMP);;All Images (*.BMP *.GIF *.JPG)";
-    QTest::newRow("one entry") << "Pictures|*.jpg" << "Pictures (*.jpg)";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("one entry") << "Pictures|*.jpg"
+                               << "Pictures (*.jpg)";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestDialogs::qtFileFilter()
@@ -177,11 +180,21 @@ void TestDialogs::scriptedCancelsUnanswered_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("unanswered");
 
-    QTest::newRow("input") << "input" << "nothing" << "New Team: Name";
-    QTest::newRow("question with cancel") << "ask with cancel" << "Cancel" << "Save changes?";
-    QTest::newRow("question without cancel") << "ask" << "No" << "Save changes?";
-    QTest::newRow("open file") << "open file" << "nothing" << "open file";
-    QTest::newRow("open picture") << "open picture" << "nothing" << "open picture";
+    QTest::newRow("input") << "input"
+                           << "nothing"
+                           << "New Team: Name";
+    QTest::newRow("question with cancel") << "ask with cancel"
+                                          << "Cancel"
+                                          << "Save changes?";
+    QTest::newRow("question without cancel") << "ask"
+                                             << "No"
+                                             << "Save changes?";
+    QTest::newRow("open file") << "open file"
+                               << "nothing"
+                               << "open file";
+    QTest::newRow("open picture") << "open picture"
+                                  << "nothing"
+                                  << "open picture";
 }
 
 void TestDialogs::scriptedCancelsUnanswered()

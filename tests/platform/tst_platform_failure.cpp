@@ -29,8 +29,8 @@ void TestFailure::messages_data()
     QTest::newRow("not an integer") << Failure::notAnInteger("12a").message() << "'12a' is not a valid integer value";
     QTest::newRow("invalid numeric input") << Failure::invalidNumericInput().message() << "Invalid numeric input";
     QTest::newRow("range check") << Failure::rangeCheck().message() << "Range check error";
-    QTest::newRow("unknown picture extension") << Failure::unknownPictureExtension("gif").message()
-                                               << "Unknown picture file extension (.gif)";
+    QTest::newRow("unknown picture extension")
+        << Failure::unknownPictureExtension("gif").message() << "Unknown picture file extension (.gif)";
     QTest::newRow("JPEG error") << Failure::jpegError(42).message() << "JPEG error #42";
     QTest::newRow("picture too large") << Failure::pictureTooLarge(QSize(65000, 17000)).message()
                                        << "Picture too large (65000 x 17000 pixels)";

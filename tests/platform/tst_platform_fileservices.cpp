@@ -1,6 +1,5 @@
-#include "platform/FileServices.h"
-
 #include "platform/Failure.h"
+#include "platform/FileServices.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
 
@@ -69,12 +68,18 @@ void TestFileServices::renameFile_data()
     // The folder afterwards: each file with its content.
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("to a new name") << "a.txt" << "c.txt" << true << QStringList{"b.txt=B", "c.txt=A"};
-    QTest::newRow("target exists") << "a.txt" << "b.txt" << false << QStringList{"a.txt=A", "b.txt=B"};
-    QTest::newRow("target is a folder") << "a.txt" << "sub" << false << QStringList{"a.txt=A", "b.txt=B"};
-    QTest::newRow("missing source") << "c.txt" << "d.txt" << false << QStringList{"a.txt=A", "b.txt=B"};
-    QTest::newRow("missing source, target exists") << "c.txt" << "b.txt" << false << QStringList{"a.txt=A", "b.txt=B"};
-    QTest::newRow("into a folder") << "a.txt" << "sub/a.txt" << true << QStringList{"b.txt=B", "sub/a.txt=A"};
+    QTest::newRow("to a new name") << "a.txt"
+                                   << "c.txt" << true << QStringList{"b.txt=B", "c.txt=A"};
+    QTest::newRow("target exists") << "a.txt"
+                                   << "b.txt" << false << QStringList{"a.txt=A", "b.txt=B"};
+    QTest::newRow("target is a folder") << "a.txt"
+                                        << "sub" << false << QStringList{"a.txt=A", "b.txt=B"};
+    QTest::newRow("missing source") << "c.txt"
+                                    << "d.txt" << false << QStringList{"a.txt=A", "b.txt=B"};
+    QTest::newRow("missing source, target exists") << "c.txt"
+                                                   << "b.txt" << false << QStringList{"a.txt=A", "b.txt=B"};
+    QTest::newRow("into a folder") << "a.txt"
+                                   << "sub/a.txt" << true << QStringList{"b.txt=B", "sub/a.txt=A"};
 }
 
 void TestFileServices::renameFile()

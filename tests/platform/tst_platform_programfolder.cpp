@@ -1,5 +1,4 @@
 #include "platform/ProgramFolder.h"
-
 #include "tests/support/Testing.h"
 
 #include <QTest>
@@ -125,7 +124,8 @@ void TestProgramFolder::resolve_data()
     QTest::newRow("bare name") << "bksub.jpg" << folderPath + "/bksub.jpg";
     QTest::newRow("in a subfolder") << "pictures/robot.bmp" << folderPath + "/pictures/robot.bmp";
     QTest::newRow("above the folder") << "../robot.bmp" << folderPath + "/../robot.bmp";
-    QTest::newRow("absolute") << "/media/card/robot.bmp" << "/media/card/robot.bmp";
+    QTest::newRow("absolute") << "/media/card/robot.bmp"
+                              << "/media/card/robot.bmp";
 }
 
 // Names that files hold or users type: relative ones mean the folder,

@@ -1,7 +1,7 @@
 #include "platform/Failure.h"
+#include "platform/TextFile.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
-#include "platform/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,23 +101,23 @@ void TestTextFile::readsLines_data()
     QTest::newRow("one line without end") << QByteArray("alpha") << Lines{"alpha"};
     QTest::newRow("CR CR LF") << QByteArray("a\r\r\nb") << Lines{"a", "", "b"};
     QTest::newRow("empty lines between") << QByteArray("a\r\n\r\n\r\nb\r\n") << Lines{"a", "", "", "b"};
-    QTest::newRow("NUL and high bytes kept") << QByteArray("a\0b\x80\xff\r\n", 7) << Lines{QByteArray("a\0b\x80\xff", 5)};
+    QTest::newRow("NUL and high bytes kept")
+        << QByteArray("a\0b\x80\xff\r\n", 7) << Lines{QByteArray("a\0b\x80\xff", 5)};
     QTest::newRow("CR LF split at chunk end") << full + "\r\nnext" << Lines{full, "next"};
     QTest::newRow("CR at chunk end, then text") << full + "\rnext" << Lines{full, "next"};
     QTest::newRow("CR at chunk end is the last byte") << full + "\r" << Lines{full};
     QTest::newRow("CR at chunk end, then CR") << full + "\r\r" << Lines{full, ""};
     QTest::newRow("LF at chunk end") << full + "\nnext" << Lines{full, "next"};
     QTest::newRow("chunk-sized line without end") << full + "x" << Lines{full + "x"};
-    QTest::newRow("CR LF split after a short line") << "ab\r\n" + afterShort + "\r\nnext"
-                                                    << Lines{"ab", afterShort, "next"};
+    QTest::newRow("CR LF split after a short line")
+        << "ab\r\n" + afterShort + "\r\nnext" << Lines{"ab", afterShort, "next"};
     const QByteArray crLines = QByteArray("ab\r").repeated(chunk / 3 + 5);
     const Lines crLineList(chunk / 3 + 5, "ab");
     QTest::newRow("CR lines past a chunk, then LF") << crLines + "x\ny" << crLineList + Lines{"x", "y"};
     QTest::newRow("LF lines past a chunk, then CR")
         << QByteArray("ab\n").repeated(chunk / 3 + 5) + "x\ry" << crLineList + Lines{"x", "y"};
-    QTest::newRow("CR LF split at second chunk end")
-        << QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w') + "\r\n"
-        << Lines{QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w')};
+    QTest::newRow("CR LF split at second chunk end") << QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w') + "\r\n"
+                                                     << Lines{QByteArray(chunk, 'z') + QByteArray(chunk - 1, 'w')};
 }
 
 void TestTextFile::readsLines()
@@ -162,9 +162,10 @@ void TestTextFile::readsTextAsCp1252()
     QStringList lines;
     while (reader.readLine(line))
         lines.append(line);
-    QCOMPARE(lines, (QStringList{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
-                                 QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"),
-                                 QString::fromUtf16(u"\u0178\u00a0\u00ff")}));
+    QCOMPARE(lines,
+             (QStringList{QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac"),
+                          QString::fromUtf16(u"\u0081\u008d\u008f\u0090\u009d"),
+                          QString::fromUtf16(u"\u0178\u00a0\u00ff")}));
 }
 
 void TestTextFile::readsIntoOneString_data()
@@ -322,11 +323,16 @@ void TestTextFile::rejectsCharacterOutsideCodePage_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("A macron") << QString::fromUtf16(u"ok \u0100") << "The character U+0100 cannot be stored in an 8-bit text file";
-    QTest::newRow("CJK") << QString::fromUtf16(u"\u4e2d") << "The character U+4E2D cannot be stored in an 8-bit text file";
-    QTest::newRow("C1 control 80") << QString::fromUtf16(u"\u0080") << "The character U+0080 cannot be stored in an 8-bit text file";
-    QTest::newRow("emoji") << QString::fromUtf8("smile \xf0\x9f\x98\x80") << "The character U+1F600 cannot be stored in an 8-bit text file";
-    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << "The character U+D800 cannot be stored in an 8-bit text file";
+    QTest::newRow("A macron") << QString::fromUtf16(u"ok \u0100")
+                              << "The character U+0100 cannot be stored in an 8-bit text file";
+    QTest::newRow("CJK") << QString::fromUtf16(u"\u4e2d")
+                         << "The character U+4E2D cannot be stored in an 8-bit text file";
+    QTest::newRow("C1 control 80") << QString::fromUtf16(u"\u0080")
+                                   << "The character U+0080 cannot be stored in an 8-bit text file";
+    QTest::newRow("emoji") << QString::fromUtf8("smile \xf0\x9f\x98\x80")
+                           << "The character U+1F600 cannot be stored in an 8-bit text file";
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800))
+                                    << "The character U+D800 cannot be stored in an 8-bit text file";
 }
 
 void TestTextFile::rejectsCharacterOutsideCodePage()
@@ -409,11 +415,16 @@ void TestTextFile::readFailures_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing file") << "missing.txt" << "File not found";
-    QTest::newRow("missing folder") << "nowhere/missing.txt" << "File not found";
-    QTest::newRow("empty name") << "" << "File not found";
-    QTest::newRow("folder") << "folder" << "File access denied";
-    QTest::newRow("unreadable file") << "unreadable.txt" << "File access denied";
+    QTest::newRow("missing file") << "missing.txt"
+                                  << "File not found";
+    QTest::newRow("missing folder") << "nowhere/missing.txt"
+                                    << "File not found";
+    QTest::newRow("empty name") << ""
+                                << "File not found";
+    QTest::newRow("folder") << "folder"
+                            << "File access denied";
+    QTest::newRow("unreadable file") << "unreadable.txt"
+                                     << "File access denied";
 }
 
 void TestTextFile::readFailures()
@@ -442,10 +453,14 @@ void TestTextFile::writeFailures_data()
 
     for (const Mode mode : {Mode::Atomic, Mode::Direct}) {
         const char *m = mode == Mode::Atomic ? "atomic" : "direct";
-        QTest::addRow("%s, folder", m) << mode << "folder" << "File access denied" << false;
-        QTest::addRow("%s, missing folder", m) << mode << "nowhere/text.txt" << "File not found" << false;
-        QTest::addRow("%s, read-only folder", m) << mode << "locked/text.txt" << "File access denied" << true;
-        QTest::addRow("%s, read-only file", m) << mode << "readonly.txt" << "File access denied" << true;
+        QTest::addRow("%s, folder", m) << mode << "folder"
+                                       << "File access denied" << false;
+        QTest::addRow("%s, missing folder", m) << mode << "nowhere/text.txt"
+                                               << "File not found" << false;
+        QTest::addRow("%s, read-only folder", m) << mode << "locked/text.txt"
+                                                 << "File access denied" << true;
+        QTest::addRow("%s, read-only file", m) << mode << "readonly.txt"
+                                               << "File access denied" << true;
     }
 }
 
@@ -464,7 +479,8 @@ void TestTextFile::writeFailures()
     QVERIFY(QFile::setPermissions(folder.filePath("readonly.txt"), QFileDevice::ReadOwner));
     QVERIFY(QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const auto unlock = qScopeGuard([&] {
-        QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder.filePath("locked"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     });
     if (blockedByPermissions && runningAsRoot())
         QSKIP("permissions do not stop root from writing");

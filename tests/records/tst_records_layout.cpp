@@ -1,6 +1,6 @@
 #include "records/Layout.h"
-#include "tests/support/Testing.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
 
 #include <QTest>
 
@@ -53,26 +53,23 @@ void TestLayout::records_data()
     QTest::addColumn<QSize>("panelSize");
     QTest::addColumn<QStringList>("records");
 
-    QTest::newRow("one check box")
-        << crlfLines({"300 200", "checkbox", "8", "18", "158", "17", "Drives up"}) << QSize(300, 200)
-        << QStringList{"checkbox 8 18 158 17 Drives up"};
+    QTest::newRow("one check box") << crlfLines({"300 200", "checkbox", "8", "18", "158", "17", "Drives up"})
+                                   << QSize(300, 200) << QStringList{"checkbox 8 18 158 17 Drives up"};
     QTest::newRow("no records") << crlfLines({"300 200"}) << QSize(300, 200) << QStringList();
-    QTest::newRow("rest of the size line ignored")
-        << crlfLines({"  330\t420 wide, high", "memo", "1", "2", "3", "4"}) << QSize(330, 420)
-        << QStringList{"memo 1 2 3 4"};
-    QTest::newRow("every kind")
-        << crlfLines({"10 20", "image", "1", "2", "3", "4", "picture", "memo", "5", "6", "7", "8", "edit", "9",
-                      "10", "11", "12", "Team number"})
-        << QSize(10, 20) << QStringList{"image 1 2 3 4", "memo 5 6 7 8", "edit 9 10 11 12 Team number"};
+    QTest::newRow("rest of the size line ignored") << crlfLines({"  330\t420 wide, high", "memo", "1", "2", "3", "4"})
+                                                   << QSize(330, 420) << QStringList{"memo 1 2 3 4"};
+    QTest::newRow("every kind") << crlfLines({"10 20", "image", "1", "2", "3", "4", "picture", "memo", "5", "6", "7",
+                                              "8", "edit", "9", "10", "11", "12", "Team number"})
+                                << QSize(10, 20)
+                                << QStringList{"image 1 2 3 4", "memo 5 6 7 8", "edit 9 10 11 12 Team number"};
     QTest::newRow("other kinds and blank lines take a record")
         << crlfLines({"10 20", "label", "", "Checkbox", " memo", "edit", "1", "2", "3", "4", "x"}) << QSize(10, 20)
         << QStringList{"none", "none", "none", "none", "edit 1 2 3 4 x"};
     QTest::newRow("captions are not kinds")
         << crlfLines({"10 20", "checkbox", "1", "2", "3", "4", "memo", "checkbox", "1", "2", "3", "4", "edit"})
         << QSize(10, 20) << QStringList{"checkbox 1 2 3 4 memo", "checkbox 1 2 3 4 edit"};
-    QTest::newRow("signs and leading blanks")
-        << crlfLines({"-5 +7", "checkbox", "  -1", "+2", " 03", "4", "c"}) << QSize(-5, 7)
-        << QStringList{"checkbox -1 2 3 4 c"};
+    QTest::newRow("signs and leading blanks") << crlfLines({"-5 +7", "checkbox", "  -1", "+2", " 03", "4", "c"})
+                                              << QSize(-5, 7) << QStringList{"checkbox -1 2 3 4 c"};
     QTest::newRow("LF and CR line ends") << QByteArray("10 20\nedit\r1\n2\r3\n4\rtext") << QSize(10, 20)
                                          << QStringList{"edit 1 2 3 4 text"};
     QTest::newRow("cut off before a caption")
@@ -134,9 +131,8 @@ void TestLayout::valueErrors_data()
     const Lines good = {"10 20", "checkbox", "1", "2", "3", "4", "ok"};
     QTest::newRow("word") << crlfLines(good + Lines{"memo", "1", "top", "3", "4"}) << QStringList{"checkbox 1 2 3 4 ok"}
                           << QStringLiteral("'top' is not a valid integer value");
-    QTest::newRow("blank after the digits")
-        << crlfLines({"10 20", "edit", "1", "2", "3 ", "4", "x"}) << QStringList()
-        << QStringLiteral("'3 ' is not a valid integer value");
+    QTest::newRow("blank after the digits") << crlfLines({"10 20", "edit", "1", "2", "3 ", "4", "x"}) << QStringList()
+                                            << QStringLiteral("'3 ' is not a valid integer value");
     QTest::newRow("empty line") << crlfLines({"10 20", "image", "1", "", "3", "4", "p"}) << QStringList()
                                 << QStringLiteral("'' is not a valid integer value");
     QTest::newRow("cut off") << crlfLines(good + Lines{"checkbox", "1", "2"}) << QStringList{"checkbox 1 2 3 4 ok"}
@@ -149,9 +145,8 @@ void TestLayout::valueErrors_data()
     QTest::newRow("check box in slot 256, too wide")
         << crlfLines(slot256 + Lines{"checkbox", "1", "2", "5000", "17", "Wide"}) << before256
         << QStringLiteral("Range check error");
-    QTest::newRow("image in slot 256, no number")
-        << crlfLines(slot256 + Lines{"image", "left", "2", "3", "4", "p"}) << before256
-        << QStringLiteral("Range check error");
+    QTest::newRow("image in slot 256, no number") << crlfLines(slot256 + Lines{"image", "left", "2", "3", "4", "p"})
+                                                  << before256 << QStringLiteral("Range check error");
     QTest::newRow("edit in slot 300") << crlfLines(Lines{"10 20"} + Lines(300, "") + Lines{"edit", "1", "2", "3", "4"})
                                       << QStringList(300, "none") << QStringLiteral("Range check error");
     QTest::newRow("check box in slot 255, too wide")

@@ -62,9 +62,9 @@ char *toString(const TeamRecord &record)
     for (const Mark mark : record.marks)
         marks += markChars[int(mark)];
     const QString bar = QStringLiteral("|");
-    return QTest::toString(QStringLiteral("marks %1; edits %2; notes %3; picture %4; kept %5")
-                               .arg(marks, record.edits.join(bar), record.notes.join(bar), record.picture,
-                                    record.keptLines.join(bar)));
+    return QTest::toString(
+        QStringLiteral("marks %1; edits %2; notes %3; picture %4; kept %5")
+            .arg(marks, record.edits.join(bar), record.notes.join(bar), record.picture, record.keptLines.join(bar)));
 }
 
 class TestTeamFile : public QObject
@@ -124,22 +124,38 @@ void TestTeamFile::parseLine_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("entry");
 
-    QTest::newRow("checked") << "#rdown" << "check 1";
-    QTest::newRow("marked") << "!twogoal" << "bold 6";
-    QTest::newRow("keyword with extra words") << "#smallball extra words" << "check 3";
-    QTest::newRow("no keyword") << "#nothing" << "none";
-    QTest::newRow("keyword without a mark") << "rup" << "none";
-    QTest::newRow("memo line keeps its dash") << "-fast" << "memo -fast";
-    QTest::newRow("dash alone") << "-" << "memo -";
-    QTest::newRow("picture") << "@C:\\robots\\alpha.jpg" << "picture C:\\robots\\alpha.jpg";
-    QTest::newRow("no picture") << "@" << "picture ";
-    QTest::newRow("edit 0") << "$alpha" << "edit 0 alpha";
-    QTest::newRow("edit 1") << "%4 wheels" << "edit 1 4 wheels";
-    QTest::newRow("edit 2") << "^" << "edit 2 ";
-    QTest::newRow("edit 3") << "&&x" << "edit 3 &x";
-    QTest::newRow("end marker") << "<**********>" << "none";
-    QTest::newRow("empty") << "" << "none";
-    QTest::newRow("other text") << "notes" << "none";
+    QTest::newRow("checked") << "#rdown"
+                             << "check 1";
+    QTest::newRow("marked") << "!twogoal"
+                            << "bold 6";
+    QTest::newRow("keyword with extra words") << "#smallball extra words"
+                                              << "check 3";
+    QTest::newRow("no keyword") << "#nothing"
+                                << "none";
+    QTest::newRow("keyword without a mark") << "rup"
+                                            << "none";
+    QTest::newRow("memo line keeps its dash") << "-fast"
+                                              << "memo -fast";
+    QTest::newRow("dash alone") << "-"
+                                << "memo -";
+    QTest::newRow("picture") << "@C:\\robots\\alpha.jpg"
+                             << "picture C:\\robots\\alpha.jpg";
+    QTest::newRow("no picture") << "@"
+                                << "picture ";
+    QTest::newRow("edit 0") << "$alpha"
+                            << "edit 0 alpha";
+    QTest::newRow("edit 1") << "%4 wheels"
+                            << "edit 1 4 wheels";
+    QTest::newRow("edit 2") << "^"
+                            << "edit 2 ";
+    QTest::newRow("edit 3") << "&&x"
+                            << "edit 3 &x";
+    QTest::newRow("end marker") << "<**********>"
+                                << "none";
+    QTest::newRow("empty") << ""
+                           << "none";
+    QTest::newRow("other text") << "notes"
+                                << "none";
 }
 
 void TestTeamFile::parseLine()
@@ -205,8 +221,8 @@ void TestTeamFile::lines_data()
     QTest::newRow("memo lines get one dash")
         << QStringList{"memo"} << recordOf(u"", {}, {"x", "-x", "", "--y", " z"})
         << crlfLines({"-x", "-x", "-", "--y", "- z", "<**********>"}) << QStringList();
-    QTest::newRow("image without a picture") << QStringList{"image"} << TeamRecord()
-                                             << crlfLines({"@", "<**********>"}) << QStringList();
+    QTest::newRow("image without a picture")
+        << QStringList{"image"} << TeamRecord() << crlfLines({"@", "<**********>"}) << QStringList();
     QTest::newRow("image with a picture") << QStringList{"image"} << recordOf(u"", {}, {}, "/pics/a b.jpg")
                                           << crlfLines({"@/pics/a b.jpg", "<**********>"}) << QStringList();
     QTest::newRow("edits by their prefixes")
@@ -215,12 +231,17 @@ void TestTeamFile::lines_data()
     QTest::newRow("every kind in the layout's order")
         << QStringList{"edit:e", "memo", "checkbox:A", "image"} << recordOf(u"#", {"x"}, {"n"}, "p.bmp")
         << crlfLines({"$x", "-n", "#rup", "@p.bmp", "<**********>"}) << QStringList();
-    QTest::newRow("beyond the tables")
-        << checkBoxes(14) + QStringList{"checkbox:Fifteenth", "checkbox:P", "checkbox:", "edit:1", "edit:2", "edit:3",
-                                        "edit:4", "edit:5"}
-        << recordOf(u"--------------#-!", {"a", "b", "c", "kept", "lost"})
-        << crlfLines({"$a", "%b", "^c", "&kept", "<**********>"})
-        << QStringList{"check box 15 \"Fifteenth\"", "check box 17 \"\"", "edit 5"};
+    QTest::newRow("beyond the tables") << checkBoxes(14) + QStringList{"checkbox:Fifteenth",
+                                                                       "checkbox:P",
+                                                                       "checkbox:",
+                                                                       "edit:1",
+                                                                       "edit:2",
+                                                                       "edit:3",
+                                                                       "edit:4",
+                                                                       "edit:5"}
+                                       << recordOf(u"--------------#-!", {"a", "b", "c", "kept", "lost"})
+                                       << crlfLines({"$a", "%b", "^c", "&kept", "<**********>"})
+                                       << QStringList{"check box 15 \"Fifteenth\"", "check box 17 \"\"", "edit 5"};
     QTest::newRow("two memos: the notes at the last one's slot only")
         << QStringList{"memo", "edit:e", "memo"} << recordOf(u"", {"x"}, {"a", "b"})
         << crlfLines({"$x", "-a", "-b", "<**********>"}) << QStringList();
@@ -260,39 +281,37 @@ void TestTeamFile::readRecord_data()
     QTest::newRow("! marks") << QStringList{"checkbox:A"} << crlfLines({"!rup"}) << false << recordOf(u"!");
     QTest::newRow("# then ! marks") << QStringList{"checkbox:A"} << crlfLines({"#rup", "!rup"}) << false
                                     << recordOf(u"!");
-    QTest::newRow("! then # stays marked") << QStringList{"checkbox:A"} << crlfLines({"!rup", "#rup"}) << false
-                                           << recordOf(u"!");
+    QTest::newRow("! then # stays marked")
+        << QStringList{"checkbox:A"} << crlfLines({"!rup", "#rup"}) << false << recordOf(u"!");
     QTest::newRow("edits replace the layout's text, the last line wins")
         << QStringList{"edit:0", "edit:1"} << crlfLines({"$a", "$again"}) << false << recordOf(u"", {"again", "1"});
-    QTest::newRow("notes keep their dash") << QStringList{"memo"} << crlfLines({"-x", "--y", "-"}) << false
-                                           << recordOf(u"", {}, {"-x", "--y", "-"});
+    QTest::newRow("notes keep their dash")
+        << QStringList{"memo"} << crlfLines({"-x", "--y", "-"}) << false << recordOf(u"", {}, {"-x", "--y", "-"});
     QTest::newRow("lines that say nothing are not kept")
         << QStringList{"checkbox:A"} << crlfLines({"*junk", "#nokeyword", "", "x", "<**********>"}) << false
         << recordOf(u"-");
     QTest::newRow("a mark beyond the check boxes is kept")
         << QStringList{"checkbox:A"} << crlfLines({"#limbo", "#rup", "!bigball extra"}) << false
         << recordOf(u"#", {}, {}, {}, {"#limbo", "!bigball extra"});
-    QTest::newRow("an edit beyond the edits is kept") << QStringList{"edit:e"} << crlfLines({"%b", "$a", "&d"})
-                                                      << false << recordOf(u"", {"a"}, {}, {}, {"%b", "&d"});
-    QTest::newRow("notes without a memo are kept") << QStringList{"edit:e"} << crlfLines({"-x", "$a", "-"}) << false
-                                                   << recordOf(u"", {"a"}, {}, {}, {"-x", "-"});
-    QTest::newRow("a picture line without an image is kept")
-        << QStringList{"edit:e"} << crlfLines({"@robot.bmp", "$a"}) << true
-        << recordOf(u"", {"a"}, {}, {}, {"@robot.bmp"});
+    QTest::newRow("an edit beyond the edits is kept") << QStringList{"edit:e"} << crlfLines({"%b", "$a", "&d"}) << false
+                                                      << recordOf(u"", {"a"}, {}, {}, {"%b", "&d"});
+    QTest::newRow("notes without a memo are kept")
+        << QStringList{"edit:e"} << crlfLines({"-x", "$a", "-"}) << false << recordOf(u"", {"a"}, {}, {}, {"-x", "-"});
+    QTest::newRow("a picture line without an image is kept") << QStringList{"edit:e"} << crlfLines({"@robot.bmp", "$a"})
+                                                             << true << recordOf(u"", {"a"}, {}, {}, {"@robot.bmp"});
     QTest::newRow("kept in the order read, past the end marker too")
         << QStringList{"checkbox:A"} << crlfLines({"-x", "%y", "<**********>", "@robot.bmp", "#limbo"}) << false
         << recordOf(u"-", {}, {}, {}, {"-x", "%y", "@robot.bmp", "#limbo"});
-    QTest::newRow("a picture whose file is there") << QStringList{"image"} << crlfLines({"@robot.bmp"}) << true
-                                                   << recordOf(u"", {}, {}, "robot.bmp");
+    QTest::newRow("a picture whose file is there")
+        << QStringList{"image"} << crlfLines({"@robot.bmp"}) << true << recordOf(u"", {}, {}, "robot.bmp");
     QTest::newRow("a picture whose file is missing keeps the default")
         << QStringList{"image"} << crlfLines({"@gone.bmp"}) << true << recordOf(u"", {}, {}, "bksub.jpg");
     QTest::newRow("a picture whose file is missing, no default")
         << QStringList{"image"} << crlfLines({"@gone.bmp"}) << false << TeamRecord();
-    QTest::newRow("no picture saved keeps the default") << QStringList{"image"} << crlfLines({"@"}) << true
-                                                        << recordOf(u"", {}, {}, "bksub.jpg");
+    QTest::newRow("no picture saved keeps the default")
+        << QStringList{"image"} << crlfLines({"@"}) << true << recordOf(u"", {}, {}, "bksub.jpg");
     QTest::newRow("a missing picture after one that is there")
-        << QStringList{"image"} << crlfLines({"@robot.bmp", "@gone.bmp"}) << true
-        << recordOf(u"", {}, {}, "robot.bmp");
+        << QStringList{"image"} << crlfLines({"@robot.bmp", "@gone.bmp"}) << true << recordOf(u"", {}, {}, "robot.bmp");
 }
 
 void TestTeamFile::readRecord()

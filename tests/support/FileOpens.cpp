@@ -2,10 +2,10 @@
 
 #include <QFile>
 
+#include <cstdlib>
+
 #include <sys/inotify.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 FileOpenCounter::FileOpenCounter(const QString &fileName)
     : m_fd(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))

@@ -45,7 +45,7 @@ void compress(jpeg_compress_struct &info, QSize size, const JpegOptions &options
         jpeg_simple_progression(&info);
     } else if (options.scans == JpegScans::ComponentPerScan) {
         for (int c = 0; c < info.num_components; ++c) {
-            jpeg_scan_info scan {};
+            jpeg_scan_info scan{};
             scan.comps_in_scan = 1;
             scan.component_index[0] = c;
             scan.Se = DCTSIZE2 - 1;
@@ -99,8 +99,8 @@ void writeJpegFile(const QString &fileName, QSize size, const JpegRows &rows, Jp
     FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "wb");
     if (!file)
         qFatal("cannot create %s", qPrintable(fileName));
-    jpeg_compress_struct info {};
-    jpeg_error_mgr errors {};
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
     jpeg_create_compress(&info);
     jpeg_stdio_dest(&info, file);

@@ -22,7 +22,7 @@ struct JpegOptions
     JpegScans scans = JpegScans::Interleaved;
     int quality = 95;
     // The body of an APP1 marker written after the header; none when empty.
-    QByteArray app1 {};
+    QByteArray app1{};
 };
 
 // Encodes picture with libjpeg. For CMYK the inks are chosen so that the

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <csignal>
+
 #include <unistd.h>
 
 Program::Program() = default;

@@ -6,10 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include <sys/resource.h>
 #include <sys/types.h>
-
-#include <memory>
 
 class MainWindow;
 class QAction;

@@ -77,8 +77,7 @@ std::optional<T> takeAnswer(QList<T> &queue, QStringList &unanswered, const QStr
 
 } // namespace
 
-std::optional<QString> ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt,
-                                                   const QString &value)
+std::optional<QString> ScriptedDialogs::inputQuery(const QString &caption, const QString &prompt, const QString &value)
 {
     shown.append({Kind::Input, value});
     return takeAnswer(m_inputs, unanswered, caption + QLatin1String(": ") + prompt).value_or(std::nullopt);

@@ -45,8 +45,7 @@ public:
     QList<qint64> progressSteps;
     qint64 progressTotal = 0;
 
-    std::optional<QString> inputQuery(const QString &caption, const QString &prompt,
-                                      const QString &value) override;
+    std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &value) override;
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
     Answer ask(const QString &text, bool withCancel) override;

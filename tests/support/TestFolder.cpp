@@ -61,8 +61,8 @@ QStringList TestFolder::outsideSnapshot() const
         QByteArray hash;
         if (info.isFile() && file.open(QIODevice::ReadOnly))
             hash = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
-        entries.append(QStringLiteral("%1 %2 %3").arg(path, QString::fromLatin1(hash),
-                                                      info.lastModified().toString(Qt::ISODateWithMs)));
+        entries.append(QStringLiteral("%1 %2 %3")
+                           .arg(path, QString::fromLatin1(hash), info.lastModified().toString(Qt::ISODateWithMs)));
     }
     entries.sort();
     return entries;

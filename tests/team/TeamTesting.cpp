@@ -9,15 +9,14 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-
 QStringList describe(const TeamPanel &team)
 {
     QStringList lines;
     for (const QWidget *control : controlsOf(team)) {
         if (const auto *box = qobject_cast<const QCheckBox *>(control)) {
             lines.append(QStringLiteral("checkbox %1 %2%3")
-                              .arg(box->text(), box->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
-                                   box->font().bold() ? QStringLiteral(" bold") : QString()));
+                             .arg(box->text(), box->isChecked() ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
+                                  box->font().bold() ? QStringLiteral(" bold") : QString()));
         } else if (const auto *image = qobject_cast<const ImageControl *>(control)) {
             lines.append(image->hasPicture() ? QStringLiteral("image [picture]") : QStringLiteral("image [ ]"));
         } else if (const auto *memo = qobject_cast<const QPlainTextEdit *>(control)) {

@@ -4,14 +4,13 @@
 #include "tests/support/Testing.h"
 
 #include <QByteArray>
-#include <Qt>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <Qt>
 
 class QWidget;
 class TeamPanel;
-
 
 // Every control of a built panel in layout order, one line each:
 // "checkbox Caption [x] bold", "image [picture]" or "image [ ]", "memo -a|-b", "edit text".

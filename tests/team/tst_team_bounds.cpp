@@ -1,8 +1,8 @@
 // What a layout and a team file may ask for: panels and controls no larger
 // than a screen shows, files no larger than the program shows.
 
-#include "records/Layout.h"
 #include "app/MainWindow.h"
+#include "records/Layout.h"
 #include "tests/support/Program.h"
 #include "tests/support/Testing.h"
 
@@ -46,8 +46,8 @@ void TestBounds::layoutSizes_data()
                                         << "<no failure>";
     QTest::newRow("image one wider") << panel + crlfLines({"image", "0", "0", "4097", "4096", "picture"})
                                      << "Image too large (4097 x 4096 pixels)";
-    QTest::newRow("image of 5600 x 5600") << panel + crlfLines({"image", "0", "0", "5600", "5600", "picture"})
-                                          << "Image too large (5600 x 5600 pixels)";
+    QTest::newRow("image of 5600 x 5600")
+        << panel + crlfLines({"image", "0", "0", "5600", "5600", "picture"}) << "Image too large (5600 x 5600 pixels)";
     QTest::newRow("memo one taller") << panel + crlfLines({"memo", "0", "0", "100", "4097"})
                                      << "Control too large (100 x 4097 pixels)";
     QTest::newRow("check box one wider") << panel + crlfLines({"checkbox", "0", "0", "4097", "17", "Fast"})
@@ -55,8 +55,8 @@ void TestBounds::layoutSizes_data()
     QTest::newRow("edit at the bound") << panel + crlfLines({"edit", "0", "0", "4096", "4096", "text"})
                                        << "<no failure>";
     // Where a control sits costs nothing: only its size is bounded.
-    QTest::newRow("check box far off the panel") << panel + crlfLines({"checkbox", "100000", "100000", "90", "17", "Fast"})
-                                                 << "<no failure>";
+    QTest::newRow("check box far off the panel")
+        << panel + crlfLines({"checkbox", "100000", "100000", "90", "17", "Fast"}) << "<no failure>";
 }
 
 void TestBounds::layoutSizes()
@@ -81,12 +81,12 @@ void TestBounds::tooLargeToShow_data()
 
     constexpr qint64 mebibyte = 1024 * 1024;
     QTest::newRow("team file at the bound") << "alpha.rob" << 64 * mebibyte << QStringList();
-    QTest::newRow("team file one byte over") << "alpha.rob" << 64 * mebibyte + 1
-                                             << QStringList{"alpha.rob is too large to show (65 MiB; at most 64 MiB)"};
+    QTest::newRow("team file one byte over")
+        << "alpha.rob" << 64 * mebibyte + 1 << QStringList{"alpha.rob is too large to show (65 MiB; at most 64 MiB)"};
     QTest::newRow("team file of 1 GiB") << "alpha.rob" << 1024 * mebibyte
                                         << QStringList{"alpha.rob is too large to show (1024 MiB; at most 64 MiB)"};
-    QTest::newRow("layout one byte over") << "edit.dat" << 64 * mebibyte + 1
-                                          << QStringList{"edit.dat is too large to show (65 MiB; at most 64 MiB)"};
+    QTest::newRow("layout one byte over")
+        << "edit.dat" << 64 * mebibyte + 1 << QStringList{"edit.dat is too large to show (65 MiB; at most 64 MiB)"};
 }
 
 void TestBounds::tooLargeToShow()

@@ -1,11 +1,11 @@
-#include "tests/support/ScriptedDialogs.h"
 #include "platform/Guard.h"
 #include "records/Layout.h"
 #include "team/ImageControl.h"
-#include "tests/team/TeamTesting.h"
 #include "team/TeamPanel.h"
 #include "tests/support/Panels.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
+#include "tests/team/TeamTesting.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -121,39 +121,38 @@ void TestTeamData::read_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QStringList>("state");
 
-    const QStringList built = {"checkbox A [ ]", "checkbox B [ ]", "checkbox C [ ]", "image [ ]", "memo ",
-                               "edit layout text"};
+    const QStringList built = {"checkbox A [ ]", "checkbox B [ ]", "checkbox C [ ]",
+                               "image [ ]",      "memo ",          "edit layout text"};
     QTest::newRow("the example") << exampleControls << exampleFile
-                                 << QStringList{"checkbox A [x]", "checkbox B [ ]", "checkbox C [x] bold", "image [ ]",
-                                                "memo -fast", "edit alpha"};
+                                 << QStringList{"checkbox A [x]", "checkbox B [ ]", "checkbox C [x] bold",
+                                                "image [ ]",      "memo -fast",     "edit alpha"};
     QTest::newRow("empty file") << exampleControls << QByteArray() << built;
     QTest::newRow("only the end marker") << exampleControls << crlfLines({"<**********>"}) << built;
     QTest::newRow("on past the end marker") << exampleControls << crlfLines({"<**********>", "#rdown", "-late"})
                                             << QStringList{"checkbox A [ ]", "checkbox B [x]", "checkbox C [ ]",
-                                                           "image [ ]", "memo -late", "edit layout text"};
+                                                           "image [ ]",      "memo -late",     "edit layout text"};
     QTest::newRow("keyword inside extra words")
         << QStringList{"checkbox:A", "checkbox:B", "checkbox:C", "checkbox:D"} << crlfLines({"#smallball extra words"})
         << QStringList{"checkbox A [ ]", "checkbox B [ ]", "checkbox C [ ]", "checkbox D [x]"};
-    QTest::newRow("keyword beyond the check boxes") << QStringList{"checkbox:A", "checkbox:B"}
-                                                    << crlfLines({"#bigball", "!bigball"})
-                                                    << QStringList{"checkbox A [ ]", "checkbox B [ ]"};
+    QTest::newRow("keyword beyond the check boxes")
+        << QStringList{"checkbox:A", "checkbox:B"} << crlfLines({"#bigball", "!bigball"})
+        << QStringList{"checkbox A [ ]", "checkbox B [ ]"};
     QTest::newRow("unchecked lines skipped")
         << QStringList{"checkbox:A"} << crlfLines({"", "#", "#nothing", "rup", "*rup", "x"})
         << QStringList{"checkbox A [ ]"};
-    QTest::newRow("a later # keeps the bold") << QStringList{"checkbox:A"} << crlfLines({"!rup", "#rup"})
-                                              << QStringList{"checkbox A [x] bold"};
-    QTest::newRow("memo lines keep their dash") << QStringList{"memo"} << crlfLines({"-x", "", "--y", "-"})
-                                                << QStringList{"memo -x|--y|-"};
-    QTest::newRow("memo lines without a memo") << QStringList{"checkbox:A"} << crlfLines({"-x", "#rup"})
-                                               << QStringList{"checkbox A [x]"};
+    QTest::newRow("a later # keeps the bold")
+        << QStringList{"checkbox:A"} << crlfLines({"!rup", "#rup"}) << QStringList{"checkbox A [x] bold"};
+    QTest::newRow("memo lines keep their dash")
+        << QStringList{"memo"} << crlfLines({"-x", "", "--y", "-"}) << QStringList{"memo -x|--y|-"};
+    QTest::newRow("memo lines without a memo")
+        << QStringList{"checkbox:A"} << crlfLines({"-x", "#rup"}) << QStringList{"checkbox A [x]"};
     QTest::newRow("edits by their prefixes")
         << QStringList{"edit:0", "edit:1", "edit:2", "edit:3"} << crlfLines({"&d", "$a", "%", "^c c", "$again"})
         << QStringList{"edit again", "edit ", "edit c c", "edit d"};
     QTest::newRow("edit beyond the layout") << QStringList{"edit:0"} << crlfLines({"%b"}) << QStringList{"edit 0"};
-    QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"})
-                                     << QStringList{"image [ ]"};
-    QTest::newRow("picture without an image") << QStringList{"checkbox:A"} << crlfLines({"@edit.dat", "#rup"})
-                                              << QStringList{"checkbox A [x]"};
+    QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"}) << QStringList{"image [ ]"};
+    QTest::newRow("picture without an image")
+        << QStringList{"checkbox:A"} << crlfLines({"@edit.dat", "#rup"}) << QStringList{"checkbox A [x]"};
 }
 
 void TestTeamData::read()
@@ -174,7 +173,9 @@ void TestTeamData::readFailure()
 {
     m_folder->write("alpha.rob", crlfLines({"-before", "#rup", "@edit.dat", "#rdown", "-after"}));
 
-    QCOMPARE(failureOf([&] { build({"image", "checkbox:A", "checkbox:B", "memo"}); }),
+    QCOMPARE(failureOf([&] {
+                 build({"image", "checkbox:A", "checkbox:B", "memo"});
+             }),
              QStringLiteral("Unknown picture file extension (.dat)"));
     // The record is read whole and then shown: the picture fails last, and the
     // panel, not shown whole, refuses to save over the file.
@@ -194,12 +195,12 @@ void TestTeamData::roundTrip_data()
     QTest::newRow("the example") << exampleControls << exampleFile;
     QTest::newRow("edit texts") << exampleControls
                                 << crlfLines({"@", "-notes", "$typed, not the layout's", "<**********>"});
-    QTest::newRow("high bytes")
-        << QStringList{"memo", "edit:e"}
-        << crlfLines({"-" + highBytes(0x80, 0x9F), "-" + highBytes(0xA0, 0xCF), "-" + highBytes(0xD0, 0xFF),
-                      "$" + highBytes(0x80, 0xFF), "<**********>"});
-    QTest::newRow("dashes and empty memo lines") << QStringList{"memo"}
-                                                 << crlfLines({"-", "--x", "- a ", "-", "<**********>"});
+    QTest::newRow("high bytes") << QStringList{"memo", "edit:e"}
+                                << crlfLines({"-" + highBytes(0x80, 0x9F), "-" + highBytes(0xA0, 0xCF),
+                                              "-" + highBytes(0xD0, 0xFF), "$" + highBytes(0x80, 0xFF),
+                                              "<**********>"});
+    QTest::newRow("dashes and empty memo lines")
+        << QStringList{"memo"} << crlfLines({"-", "--x", "- a ", "-", "<**********>"});
     QTest::newRow("picture") << QStringList{"image"} << crlfLines({"@robot.bmp", "<**********>"});
 }
 
@@ -228,7 +229,10 @@ void TestTeamData::memoLines_data()
     QTest::newRow("break at the end") << "a\n" << crlfLines({"-a", "<**********>"});
     QTest::newRow("empty line inside") << "a\n\nb" << crlfLines({"-a", "-", "-b", "<**********>"});
     QTest::newRow("empty lines at the end") << "a\n\n" << crlfLines({"-a", "-", "<**********>"});
-    QTest::newRow("no-break space") << QString::fromUtf16(u"a\u00A0b") << crlfLines({"-a\xA0" "b", "<**********>"});
+    QTest::newRow("no-break space") << QString::fromUtf16(u"a\u00A0b")
+                                    << crlfLines({"-a\xA0"
+                                                  "b",
+                                                  "<**********>"});
     QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << crlfLines({"-a", "-b", "<**********>"});
 }
 
@@ -275,10 +279,13 @@ void TestTeamData::failedSave_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("character an 8-bit file cannot hold") << "character"
-                                                         << "The character U+0142 cannot be stored in an 8-bit text file";
-    QTest::newRow("file name taken by a folder") << "folder" << "File access denied";
-    QTest::newRow("read-only folder") << "read-only folder" << "File access denied";
+    QTest::newRow("character an 8-bit file cannot hold")
+        << "character"
+        << "The character U+0142 cannot be stored in an 8-bit text file";
+    QTest::newRow("file name taken by a folder") << "folder"
+                                                 << "File access denied";
+    QTest::newRow("read-only folder") << "read-only folder"
+                                      << "File access denied";
 }
 
 void TestTeamData::failedSave()
@@ -354,7 +361,8 @@ void TestTeamData::modified_data()
         dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(QStringLiteral("robot.bmp"));
         click(imageOf(t), Qt::LeftButton);
     }) << true;
-    QTest::newRow("picture dialog cancelled") << Action([](TeamPanel &t) { click(imageOf(t), Qt::LeftButton); }) << false;
+    QTest::newRow("picture dialog cancelled")
+        << Action([](TeamPanel &t) { click(imageOf(t), Qt::LeftButton); }) << false;
     QTest::newRow("saved") << Action([](TeamPanel &t) {
         typeInto(memoOf(t), "x");
         t.save();

@@ -1,10 +1,10 @@
 // Lines of a team file that the layout has no control for come back unchanged
 // at the next save, after the layout's lines and before the end marker.
 
-#include "tests/support/ScriptedDialogs.h"
 #include "records/Layout.h"
 #include "records/TeamRecord.h"
 #include "team/TeamPanel.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
 
 #include <QApplication>
@@ -47,19 +47,17 @@ void TeamKeptLines::saveKeepsWhatTheLayoutDoesNotShow_data()
     for (int n = 0; n < 10; ++n)
         tenBoxes += {"checkbox", "4", QByteArray::number(4 + 18 * n), "90", "17", "Box " + QByteArray::number(n)};
     const QByteArray oneEdit = crlfLines({"300 200", "edit", "4", "4", "90", "20", "start"});
-    const QByteArray whole = crlfLines({"300 200", "checkbox", "4", "4", "90", "17", "Up", "image", "100", "4",
-                                        "60", "40", "-", "memo", "4", "50", "200", "60", "edit", "4", "120", "100",
-                                        "20", "start"});
+    const QByteArray whole =
+        crlfLines({"300 200", "checkbox", "4", "4",  "90",  "17", "Up",   "image", "100", "4",   "60", "40",
+                   "-",       "memo",     "4", "50", "200", "60", "edit", "4",     "120", "100", "20", "start"});
 
-    QTest::newRow("mark beyond the check boxes")
-        << crlfLines(tenBoxes) << crlfLines({"#rup", "!limbo", "<**********>"})
-        << crlfLines({"#rup", "!limbo", "<**********>"});
+    QTest::newRow("mark beyond the check boxes") << crlfLines(tenBoxes) << crlfLines({"#rup", "!limbo", "<**********>"})
+                                                 << crlfLines({"#rup", "!limbo", "<**********>"});
     QTest::newRow("mark beyond, with words after its keyword")
         << crlfLines(tenBoxes) << crlfLines({"#squish and more", "#rup"})
         << crlfLines({"#rup", "#squish and more", "<**********>"});
-    QTest::newRow("edit line beyond the edits")
-        << oneEdit << crlfLines({"$alpha", "%Tank drive", "<**********>"})
-        << crlfLines({"$alpha", "%Tank drive", "<**********>"});
+    QTest::newRow("edit line beyond the edits") << oneEdit << crlfLines({"$alpha", "%Tank drive", "<**********>"})
+                                                << crlfLines({"$alpha", "%Tank drive", "<**********>"});
     QTest::newRow("picture line without an image")
         << oneEdit << crlfLines({"@robot.jpg", "$alpha"}) << crlfLines({"$alpha", "@robot.jpg", "<**********>"});
     QTest::newRow("notes without a memo")

@@ -1,10 +1,10 @@
-#include "tests/support/ScriptedDialogs.h"
 #include "records/Layout.h"
 #include "team/ImageControl.h"
-#include "tests/team/TeamTesting.h"
 #include "team/TeamPanel.h"
 #include "tests/support/Panels.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
+#include "tests/team/TeamTesting.h"
 
 #include <QCheckBox>
 #include <QImage>
@@ -84,19 +84,19 @@ void TestTeamPanel::build_data()
         << layoutOf({"checkbox:A", "label", "", "edit:x", "checkbox:B", "image", "memo"})
         << QStringList{"checkbox A [ ]", "-", "-", "edit x", "checkbox B [ ]", "image [ ]", "memo "} << QList<int>{0, 4}
         << QList<int>{3} << 6 << 5;
-    QTest::newRow("kinds matched exactly") << layoutOf({"Memo", "memo ", "EDIT", "edit:e"})
-                                           << QStringList{"-", "-", "-", "edit e"} << QList<int>() << QList<int>{3}
-                                           << -1 << -1;
-    QTest::newRow("captions memo and edit") << layoutOf({"checkbox:memo", "checkbox:edit"})
-                                            << QStringList{"checkbox memo [ ]", "checkbox edit [ ]"}
-                                            << QList<int>{0, 1} << QList<int>() << -1 << -1;
+    QTest::newRow("kinds matched exactly")
+        << layoutOf({"Memo", "memo ", "EDIT", "edit:e"}) << QStringList{"-", "-", "-", "edit e"} << QList<int>()
+        << QList<int>{3} << -1 << -1;
+    QTest::newRow("captions memo and edit")
+        << layoutOf({"checkbox:memo", "checkbox:edit"}) << QStringList{"checkbox memo [ ]", "checkbox edit [ ]"}
+        << QList<int>{0, 1} << QList<int>() << -1 << -1;
     QTest::newRow("the last memo and image count")
         << layoutOf({"memo", "image", "memo", "image"}) << QStringList{"memo ", "image [ ]", "memo ", "image [ ]"}
         << QList<int>() << QList<int>() << 2 << 3;
     QTest::newRow("no records") << layoutOf({}) << QStringList() << QList<int>() << QList<int>() << -1 << -1;
-    QTest::newRow("check box in slot 255") << afterBlankLines(255, {"checkbox", "1", "2", "3", "4", "Last"})
-                                           << (QStringList(255, "-") << "checkbox Last [ ]") << QList<int>{255}
-                                           << QList<int>() << -1 << -1;
+    QTest::newRow("check box in slot 255")
+        << afterBlankLines(255, {"checkbox", "1", "2", "3", "4", "Last"})
+        << (QStringList(255, "-") << "checkbox Last [ ]") << QList<int>{255} << QList<int>() << -1 << -1;
 }
 
 void TestTeamPanel::build()
@@ -140,9 +140,10 @@ void TestTeamPanel::build()
 
 void TestTeamPanel::controlsInThePanel()
 {
-    m_folder->write("edit.dat", crlfLines({"330 420", "checkbox", "8", "18", "158", "17", "Ramp", "image", "170",
-                                           "18", "150", "113", "picture", "memo", "8", "292", "312", "118", "edit",
-                                           "170", "140", "150", "21", "Team number"}));
+    m_folder->write("edit.dat",
+                    crlfLines({"330 420", "checkbox", "8",    "18",  "158",     "17",   "Ramp", "image",
+                               "170",     "18",       "150",  "113", "picture", "memo", "8",    "292",
+                               "312",     "118",      "edit", "170", "140",     "150",  "21",   "Team number"}));
     TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
     team.show();
     team.build();
@@ -176,20 +177,20 @@ void TestTeamPanel::buildFailures_data()
     QTest::newRow("no layout file") << QByteArray() << "File not found" << QStringList();
     QTest::newRow("bad size line") << crlfLines({"300x200", "checkbox", "1", "2", "3", "4", "A"})
                                    << "Invalid numeric input" << QStringList();
-    QTest::newRow("bad value line") << crlfLines({"300 200", "checkbox", "1", "2", "3", "4", "A", "edit", "1",
-                                                  "x18", "3", "4", "e"})
+    QTest::newRow("bad value line") << crlfLines(
+        {"300 200", "checkbox", "1", "2", "3", "4", "A", "edit", "1", "x18", "3", "4", "e"})
                                     << "'x18' is not a valid integer value" << QStringList{"checkbox A [ ]"};
     QTest::newRow("cut-off end") << crlfLines({"300 200", "memo", "1", "2", "3", "4", "image", "1", "2"})
                                  << "'' is not a valid integer value" << QStringList{"memo "};
     // Blank lines make no control.
-    QTest::newRow("check box in slot 256") << afterBlankLines(256, {"checkbox", "1", "2", "3", "4", "A"})
-                                           << "Range check error" << QStringList();
+    QTest::newRow("check box in slot 256")
+        << afterBlankLines(256, {"checkbox", "1", "2", "3", "4", "A"}) << "Range check error" << QStringList();
     QTest::newRow("image in slot 256") << afterBlankLines(256, {"image", "1", "2", "3", "4", "p"})
                                        << "Range check error" << QStringList();
     QTest::newRow("memo in slot 256") << afterBlankLines(256, {"memo", "1", "2", "3", "4"}) << "Range check error"
                                       << QStringList();
-    QTest::newRow("edit in slot 300") << afterBlankLines(300, {"edit", "1", "2", "3", "4", "e"})
-                                      << "Range check error" << QStringList();
+    QTest::newRow("edit in slot 300") << afterBlankLines(300, {"edit", "1", "2", "3", "4", "e"}) << "Range check error"
+                                      << QStringList();
 }
 
 void TestTeamPanel::buildFailures()
@@ -245,16 +246,24 @@ void TestTeamPanel::marking_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("right") << "R" << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
-    QTest::newRow("right twice") << "RR" << "checkbox A [ ]" << crlfLines({"<**********>"});
-    QTest::newRow("left") << "L" << "checkbox A [x]" << crlfLines({"#rup", "<**********>"});
-    QTest::newRow("left twice") << "LL" << "checkbox A [ ]" << crlfLines({"<**********>"});
-    QTest::newRow("left on a bold box") << "RL" << "checkbox A [ ] bold" << crlfLines({"<**********>"});
-    QTest::newRow("left twice on a bold box") << "RLL" << "checkbox A [x] bold"
-                                              << crlfLines({"!rup", "<**********>"});
-    QTest::newRow("right on a bold unchecked box") << "RLR" << "checkbox A [ ]" << crlfLines({"<**********>"});
-    QTest::newRow("right on a checked box") << "LR" << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
-    QTest::newRow("middle") << "M" << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("right") << "R"
+                           << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("right twice") << "RR"
+                                 << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("left") << "L"
+                          << "checkbox A [x]" << crlfLines({"#rup", "<**********>"});
+    QTest::newRow("left twice") << "LL"
+                                << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("left on a bold box") << "RL"
+                                        << "checkbox A [ ] bold" << crlfLines({"<**********>"});
+    QTest::newRow("left twice on a bold box") << "RLL"
+                                              << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("right on a bold unchecked box") << "RLR"
+                                                   << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("right on a checked box") << "LR"
+                                            << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("middle") << "M"
+                            << "checkbox A [ ]" << crlfLines({"<**********>"});
 }
 
 void TestTeamPanel::marking()
@@ -285,8 +294,7 @@ void TestTeamPanel::pictureClick_data()
     // An empty name stands for Cancel.
     QTest::newRow("bitmap chosen") << "robot.bmp" << true << QStringList();
     QTest::newRow("cancelled") << "" << false << QStringList();
-    QTest::newRow("unknown extension") << "robot.doc" << false
-                                       << QStringList{"Unknown picture file extension (.doc)"};
+    QTest::newRow("unknown extension") << "robot.doc" << false << QStringList{"Unknown picture file extension (.doc)"};
 }
 
 void TestTeamPanel::pictureClick()

@@ -1,12 +1,12 @@
-#include "tests/support/ScriptedDialogs.h"
-#include "platform/Guard.h"
 #include "app/MainWindow.h"
-#include "platform/Names.h"
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
 #include "app/TeamListModel.h"
+#include "platform/Guard.h"
+#include "platform/Names.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +79,8 @@ DragOutcome dragOnto(QWidget *receiver, QObject *source, std::unique_ptr<QMimeDa
 }
 
 // A 100 x 80 panel with one check box (keyword "rup") and a memo.
-const QByteArray layout = crlfLines({"100 80", "checkbox", "4", "20", "90", "17", "Fast", "memo", "4", "40", "90", "30"});
+const QByteArray layout =
+    crlfLines({"100 80", "checkbox", "4", "20", "90", "17", "Fast", "memo", "4", "40", "90", "30"});
 const QSize panelSize(100, 80);
 // Below the panels: a gap of 10 and the list of 57.
 constexpr int belowPanels = 10 + 57;
@@ -96,10 +97,7 @@ QStringList captionsOf(const QList<QAction *> &entries)
     return texts;
 }
 
-QCheckBox *boxOf(const TeamWindow *window, int panel)
-{
-    return checkBoxOf(*panelsOf(*window)[panel], 0);
-}
+QCheckBox *boxOf(const TeamWindow *window, int panel) { return checkBoxOf(*panelsOf(*window)[panel], 0); }
 
 // The program's folder with the test layout and a main window listing the teams.
 struct Alliances : Program
@@ -206,11 +204,16 @@ void TestTeamWindow::newWindow_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("team file") << "alpha.rob" << "alpha";
-    QTest::newRow("cut at the first dot") << "a.b.rob" << "a";
-    QTest::newRow("text file") << "alpha.txt" << "alpha";
-    QTest::newRow("empty team") << ".rob" << "";
-    QTest::newRow("no dot") << "plain" << "";
+    QTest::newRow("team file") << "alpha.rob"
+                               << "alpha";
+    QTest::newRow("cut at the first dot") << "a.b.rob"
+                                          << "a";
+    QTest::newRow("text file") << "alpha.txt"
+                               << "alpha";
+    QTest::newRow("empty team") << ".rob"
+                                << "";
+    QTest::newRow("no dot") << "plain"
+                            << "";
 }
 
 void TestTeamWindow::newWindow()
@@ -393,8 +396,9 @@ void TestTeamWindow::acceptsDrag()
     Alliances program;
     TeamWindow *window = program.open(QStringLiteral("alpha.rob"));
     QPushButton button;
-    const QHash<QString, QObject *> sources{
-        {"main list", teamViewOf(program.mainWindow())}, {"button", &button}, {"none", nullptr}};
+    const QHash<QString, QObject *> sources{{"main list", teamViewOf(program.mainWindow())},
+                                            {"button", &button},
+                                            {"none", nullptr}};
     std::unique_ptr<QMimeData> mime = program.namesMime({"bravo"});
     if (!teamNames) {
         mime = std::make_unique<QMimeData>();
@@ -418,13 +422,13 @@ void TestTeamWindow::save_data()
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("one team, nothing selected") << QStringList{"alpha"} << QList<int>()
-                                                << QStringList{"alpha.rob successfully saved"};
-    QTest::newRow("one team, its row selected") << QStringList{"alpha"} << QList<int>{0}
-                                                << QStringList{"alpha.rob successfully saved"};
+    QTest::newRow("one team, nothing selected")
+        << QStringList{"alpha"} << QList<int>() << QStringList{"alpha.rob successfully saved"};
+    QTest::newRow("one team, its row selected")
+        << QStringList{"alpha"} << QList<int>{0} << QStringList{"alpha.rob successfully saved"};
     QTest::newRow("two teams, nothing selected") << QStringList{"alpha", "bravo"} << QList<int>() << QStringList();
-    QTest::newRow("two teams, second selected") << QStringList{"alpha", "bravo"} << QList<int>{1}
-                                                << QStringList{"bravo.rob successfully saved"};
+    QTest::newRow("two teams, second selected")
+        << QStringList{"alpha", "bravo"} << QList<int>{1} << QStringList{"bravo.rob successfully saved"};
     QTest::newRow("two teams, both selected in row order")
         << QStringList{"bravo", "alpha"} << QList<int>{1, 0}
         << QStringList{"bravo.rob successfully saved", "alpha.rob successfully saved"};
@@ -484,8 +488,9 @@ void TestTeamWindow::closeRemovesOwnEntry()
     QFETCH(bool, byExit);
     QFETCH(QStringList, remaining);
     Alliances program;
-    const QList<TeamWindow *> windows{program.open(QStringLiteral("alpha.rob")), program.open(QStringLiteral("bravo.rob")),
-                                     program.open(QStringLiteral("charlie.rob"))};
+    const QList<TeamWindow *> windows{program.open(QStringLiteral("alpha.rob")),
+                                      program.open(QStringLiteral("bravo.rob")),
+                                      program.open(QStringLiteral("charlie.rob"))};
     QPointer<TeamWindow> window = windows[closed];
 
     if (byExit)
@@ -523,8 +528,7 @@ void TestTeamWindow::closeAsksAboutChanges_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QByteArray>("file");
 
-    QTest::newRow("Yes saves") << true << Answer::Yes << true << QStringList{"alpha.rob successfully saved"}
-                               << checked;
+    QTest::newRow("Yes saves") << true << Answer::Yes << true << QStringList{"alpha.rob successfully saved"} << checked;
     QTest::newRow("No discards") << true << Answer::No << true << QStringList() << unchecked;
     QTest::newRow("Cancel keeps it open") << true << Answer::Cancel << false << QStringList() << unchecked;
     QTest::newRow("no changes, no question") << false << Answer::Cancel << true << QStringList() << unchecked;
@@ -572,7 +576,8 @@ void TestTeamWindow::allianceAsksOnce()
 
     QCOMPARE(program.dialogs.shown.constFirst().text, QStringLiteral("Save the changes to alpha.rob, bravo.rob?"));
     QCOMPARE(program.dialogs.messages(),
-             (QStringList{"alpha.rob successfully saved", "bravo.rob successfully saved", "alpha.rob successfully saved"}));
+             (QStringList{"alpha.rob successfully saved", "bravo.rob successfully saved",
+                          "alpha.rob successfully saved"}));
     QCOMPARE(program.read(QStringLiteral("charlie.rob")), absent);
 }
 
@@ -584,8 +589,7 @@ void TestTeamWindow::programEndAsks_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QByteArray>("file");
 
-    QTest::newRow("Yes saves") << true << Answer::Yes << true << QStringList{"alpha.rob successfully saved"}
-                               << checked;
+    QTest::newRow("Yes saves") << true << Answer::Yes << true << QStringList{"alpha.rob successfully saved"} << checked;
     QTest::newRow("No discards") << true << Answer::No << true << QStringList() << absent;
     QTest::newRow("Cancel keeps the program running") << true << Answer::Cancel << false << QStringList() << absent;
     QTest::newRow("no changes, no question") << false << Answer::Cancel << true << QStringList() << absent;
@@ -610,8 +614,7 @@ void TestTeamWindow::programEndAsks()
     QCOMPARE(program.dialogs.messages(), messages);
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), file);
     QCOMPARE(program.mainWindow().isVisible(), !ends);
-    QCOMPARE(program.read(QStringLiteral("teams.lst")),
-             ends ? QByteArray("alpha\r\nbravo\r\ncharlie\r\n") : absent);
+    QCOMPARE(program.read(QStringLiteral("teams.lst")), ends ? QByteArray("alpha\r\nbravo\r\ncharlie\r\n") : absent);
     QCOMPARE(!window, ends);
     if (!ends)
         QVERIFY(window->isVisible());
@@ -634,8 +637,9 @@ void TestTeamWindow::programEndAsksInMenuOrder()
     QStringList asked;
     for (const auto &shown : program.dialogs.shown)
         asked.append(shown.text);
-    QCOMPARE(asked, (QStringList{"Save the changes to alpha.rob?", "Save the changes to bravo.rob?",
-                                 "bravo.rob successfully saved", "Save the changes to charlie.rob?"}));
+    QCOMPARE(asked,
+             (QStringList{"Save the changes to alpha.rob?", "Save the changes to bravo.rob?",
+                          "bravo.rob successfully saved", "Save the changes to charlie.rob?"}));
     QCOMPARE(program.mainWindow().teamWindows().size(), 4);
     QVERIFY(program.mainWindow().isVisible());
 }

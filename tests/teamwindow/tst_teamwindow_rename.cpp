@@ -2,10 +2,10 @@
 // the renamed file and never makes the old one again.
 
 #include "app/MainWindow.h"
-#include "tests/support/Panels.h"
-#include "tests/support/Program.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/Panels.h"
+#include "tests/support/Program.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,8 +75,9 @@ void TeamWindowRename::openWindowsFollowARename()
     single->save();
     teamNamesOf(*alliance)->selectAll();
     alliance->save();
-    QCOMPARE(program.dialogs.messages(), QStringList({"zulu.rob successfully saved", "bravo.rob successfully saved",
-                                                       "zulu.rob successfully saved"}));
+    QCOMPARE(program.dialogs.messages(),
+             QStringList(
+                 {"zulu.rob successfully saved", "bravo.rob successfully saved", "zulu.rob successfully saved"}));
     QVERIFY(!program.exists(QStringLiteral("alpha.rob")));
     QCOMPARE(program.read(QStringLiteral("zulu.rob")), marked);
 }
