@@ -159,7 +159,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
         listSaved = true;
     });
     // Ending now would lose this run's changes to the list; the backup still holds it as it was at start.
-    if (!listSaved && dialogs().ask(unsavedListQuestion, false) == Answer::No) {
+    if (!listSaved && dialogs().ask(unsavedListQuestion, false, Answer::Yes) == Answer::No) {
         event->ignore();
         return;
     }
@@ -306,7 +306,8 @@ void MainWindow::addFile()
         dialogs().showMessage(text);
         return;
     }
-    if (step == CopyIn::Step::Copy || (step == CopyIn::Step::AskReplace && dialogs().ask(text, false) == Answer::Yes))
+    if (step == CopyIn::Step::Copy
+        || (step == CopyIn::Step::AskReplace && dialogs().ask(text, false, Answer::Yes) == Answer::Yes))
         FileServices::copyFile(*chosen, target);
     m_teamRows->addRow(teamName);
     computeNextWindowPosition();
@@ -392,7 +393,7 @@ void MainWindow::runExport(
     const QString path = m_folder.resolve(*name);
     checkExportTarget(m_folder, path);
     if (QFileInfo::exists(path)
-        && dialogs().ask(QStringLiteral("%1 already exists. Replace it?").arg(*name), false) == Answer::No)
+        && dialogs().ask(QStringLiteral("%1 already exists. Replace it?").arg(*name), false, Answer::Yes) == Answer::No)
         return;
     const QStringList rows = m_teamRows->rows();
     ExportOutcome outcome;

@@ -71,12 +71,23 @@ void QtDialogs::showMessage(const QString &text) { QMessageBox::information(dial
 
 void QtDialogs::showError(const QString &text) { QMessageBox::critical(dialogParent(), title(), shortened(text)); }
 
-Answer QtDialogs::ask(const QString &text, bool withCancel)
+Answer QtDialogs::ask(const QString &text, bool withCancel, Answer byDefault)
 {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(dialogParent(), title(), shortened(text), buttons, QMessageBox::Yes)) {
+    const auto buttonOf = [](Answer answer) {
+        switch (answer) {
+        case Answer::Yes:
+            return QMessageBox::Yes;
+        case Answer::No:
+            return QMessageBox::No;
+        case Answer::Cancel:
+            break;
+        }
+        return QMessageBox::Cancel;
+    };
+    switch (QMessageBox::question(dialogParent(), title(), shortened(text), buttons, buttonOf(byDefault))) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:

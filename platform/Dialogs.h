@@ -42,8 +42,9 @@ public:
     virtual void showMessage(const QString &text) = 0;
     // The application's error handler showing a failure.
     virtual void showError(const QString &text) = 0;
-    // A question answered Yes or No, or also Cancel when withCancel is set.
-    virtual Answer ask(const QString &text, bool withCancel) = 0;
+    // A question answered Yes or No, or also Cancel when withCancel is set;
+    // byDefault is the answer Enter gives.
+    virtual Answer ask(const QString &text, bool withCancel, Answer byDefault) = 0;
     // The full path of the chosen file; nothing on Cancel.
     virtual std::optional<QString> openFile(const FileOpenOptions &options) = 0;
     // Starts in directory.
@@ -67,7 +68,7 @@ public:
     std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &value) override;
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
-    Answer ask(const QString &text, bool withCancel) override;
+    Answer ask(const QString &text, bool withCancel, Answer byDefault) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
     std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
     std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;

@@ -184,7 +184,8 @@ bool TeamWindow::maybeSave()
     if (changed.isEmpty())
         return true;
     changed.removeDuplicates();
-    switch (dialogs().ask(QStringLiteral("Save the changes to %1?").arg(changed.join(QLatin1String(", "))), true)) {
+    switch (dialogs().ask(QStringLiteral("Save the changes to %1?").arg(changed.join(QLatin1String(", "))), true,
+                          Answer::Yes)) {
     case Answer::Cancel:
         return false;
     case Answer::No:

@@ -134,10 +134,10 @@ void TestDialogs::scriptedAnswersInOrder()
 
     Dialogs &d = dialogs();
     QCOMPARE(d.inputQuery("New Team", "Name", ""), std::optional<QString>("first"));
-    QCOMPARE(d.ask("Sure?", true), Answer::No);
+    QCOMPARE(d.ask("Sure?", true, Answer::Yes), Answer::No);
     QCOMPARE(d.inputQuery("New Team", "Name", ""), std::optional<QString>());
     QCOMPARE(d.openFile({}), std::optional<QString>("a.rob"));
-    QCOMPARE(d.ask("Sure?", false), Answer::Yes);
+    QCOMPARE(d.ask("Sure?", false, Answer::Yes), Answer::Yes);
     QCOMPARE(d.openPicture("Pictures|*.jpg", "/pictures"), std::optional<QString>("p.jpg"));
     QCOMPARE(d.inputQuery("New Team", "Name", ""), std::optional<QString>("third"));
     QCOMPARE(d.openFile({}), std::optional<QString>());
@@ -154,7 +154,7 @@ void TestDialogs::scriptedRecordsShownInOrder()
     d.inputQuery("Rename", "New name", "alpha");
     d.showMessage("alpha.rob successfully saved");
     d.showError("File not found");
-    d.ask("Delete alpha?", true);
+    d.ask("Delete alpha?", true, Answer::No);
     FileOpenOptions options;
     options.filter = "Robot Files|*.rob";
     options.directory = "/teams";
@@ -172,6 +172,7 @@ void TestDialogs::scriptedRecordsShownInOrder()
     QCOMPARE(scripted.messages(),
              (QStringList{"alpha.rob successfully saved", "File not found", "File already exists"}));
     QCOMPARE(scripted.promptValues(), (QStringList{"alpha", ""}));
+    QCOMPARE(scripted.questionDefaults, QList<Answer>{Answer::No});
 }
 
 void TestDialogs::scriptedCancelsUnanswered_data()
@@ -216,7 +217,7 @@ void TestDialogs::scriptedCancelsUnanswered()
         if (interaction == "input")
             return text(d.inputQuery("New Team", "Name", ""));
         if (interaction == "ask with cancel" || interaction == "ask") {
-            switch (d.ask("Save changes?", interaction == "ask with cancel")) {
+            switch (d.ask("Save changes?", interaction == "ask with cancel", Answer::Yes)) {
             case Answer::Yes:
                 return "Yes";
             case Answer::No:
@@ -241,7 +242,7 @@ void TestDialogs::scriptedClearForgetsShown()
     ScriptedDialogs scripted;
     scripted.answerInput(QStringLiteral("kept"));
     dialogs().showMessage("before");
-    dialogs().ask("unanswered", false);
+    dialogs().ask("unanswered", false, Answer::Yes);
     scripted.clear();
     QVERIFY(scripted.shown.isEmpty());
     QVERIFY(scripted.unanswered.isEmpty());
@@ -397,22 +398,27 @@ void TestDialogs::qtMessages()
 void TestDialogs::qtAsk_data()
 {
     QTest::addColumn<bool>("withCancel");
-    // A standard button to click, or 0 for the Escape key.
+    QTest::addColumn<Answer>("byDefault");
+    // A standard button to click, 0 for the Escape key, -1 for Enter.
     QTest::addColumn<int>("button");
     QTest::addColumn<Answer>("answer");
 
-    QTest::newRow("yes") << false << int(QMessageBox::Yes) << Answer::Yes;
-    QTest::newRow("no") << false << int(QMessageBox::No) << Answer::No;
-    QTest::newRow("escape without cancel") << false << 0 << Answer::No;
-    QTest::newRow("yes, with cancel") << true << int(QMessageBox::Yes) << Answer::Yes;
-    QTest::newRow("no, with cancel") << true << int(QMessageBox::No) << Answer::No;
-    QTest::newRow("cancel") << true << int(QMessageBox::Cancel) << Answer::Cancel;
-    QTest::newRow("escape with cancel") << true << 0 << Answer::Cancel;
+    QTest::newRow("yes") << false << Answer::Yes << int(QMessageBox::Yes) << Answer::Yes;
+    QTest::newRow("no") << false << Answer::Yes << int(QMessageBox::No) << Answer::No;
+    QTest::newRow("escape without cancel") << false << Answer::Yes << 0 << Answer::No;
+    QTest::newRow("yes, with cancel") << true << Answer::Yes << int(QMessageBox::Yes) << Answer::Yes;
+    QTest::newRow("no, with cancel") << true << Answer::Yes << int(QMessageBox::No) << Answer::No;
+    QTest::newRow("cancel") << true << Answer::Yes << int(QMessageBox::Cancel) << Answer::Cancel;
+    QTest::newRow("escape with cancel") << true << Answer::Yes << 0 << Answer::Cancel;
+    QTest::newRow("enter, yes the default") << false << Answer::Yes << -1 << Answer::Yes;
+    QTest::newRow("enter, no the default") << false << Answer::No << -1 << Answer::No;
+    QTest::newRow("enter, no the default, with cancel") << true << Answer::No << -1 << Answer::No;
 }
 
 void TestDialogs::qtAsk()
 {
     QFETCH(bool, withCancel);
+    QFETCH(Answer, byDefault);
     QFETCH(int, button);
     QFETCH(Answer, answer);
 
@@ -421,13 +427,13 @@ void TestDialogs::qtAsk()
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         buttonCount = int(box->buttons().size());
-        if (button)
+        if (button > 0)
             box->button(QMessageBox::StandardButton(button))->click();
         else
-            QTest::keyClick(box, Qt::Key_Escape);
+            QTest::keyClick(box, button == 0 ? Qt::Key_Escape : Qt::Key_Return);
     });
     QtDialogs qt;
-    QCOMPARE(qt.ask("Save changes?", withCancel), answer);
+    QCOMPARE(qt.ask("Save changes?", withCancel, byDefault), answer);
     QCOMPARE(buttonCount, withCancel ? 3 : 2);
 }
 

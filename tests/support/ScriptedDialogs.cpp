@@ -87,9 +87,10 @@ void ScriptedDialogs::showMessage(const QString &text) { shown.append({Kind::Mes
 
 void ScriptedDialogs::showError(const QString &text) { shown.append({Kind::Error, text}); }
 
-Answer ScriptedDialogs::ask(const QString &text, bool withCancel)
+Answer ScriptedDialogs::ask(const QString &text, bool withCancel, Answer byDefault)
 {
     shown.append({Kind::Question, text});
+    questionDefaults.append(byDefault);
     return takeAnswer(m_answers, unanswered, text).value_or(withCancel ? Answer::Cancel : Answer::No);
 }
 

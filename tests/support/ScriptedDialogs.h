@@ -38,6 +38,8 @@ public:
     void clear();
 
     QList<Shown> shown;
+    // The answer Enter would give to each question, in order.
+    QList<Answer> questionDefaults;
     QStringList unanswered;
     // Where the last file or picture dialog started.
     QString dialogDirectory;
@@ -48,7 +50,7 @@ public:
     std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &value) override;
     void showMessage(const QString &text) override;
     void showError(const QString &text) override;
-    Answer ask(const QString &text, bool withCancel) override;
+    Answer ask(const QString &text, bool withCancel, Answer byDefault) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
     std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
     std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
