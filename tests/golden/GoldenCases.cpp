@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <memory>
+
 namespace {
 
 QString dataPath(const QString &name) { return QStringLiteral(DUDOZIVE_GOLDEN_DIR "/") + name; }
@@ -37,8 +39,6 @@ QString unescaped(QByteArrayView text)
     return QString::fromUtf8(bytes);
 }
 
-} // namespace
-
 QList<GoldenCase> goldenCases()
 {
     QList<GoldenCase> cases;
@@ -64,56 +64,71 @@ QList<GoldenCase> goldenCases()
     return cases;
 }
 
-const TestFolder &GoldenFolders::folderFor(const GoldenCase &golden)
+// The program folder for each case in turn: the layout as edit.dat, the
+// team's file as team.rob, and the pictures of its state. A folder is made
+// once per layout and state, and only team.rob is written anew per case.
+class GoldenFolders
 {
-    if (golden.layout != m_layout) {
-        m_layout = golden.layout;
-        const QByteArray layout = fileBytes(dataPath(QStringLiteral("layouts/") + golden.layout));
-        m_bare = std::make_unique<TestFolder>();
-        m_bare->write(QStringLiteral("edit.dat"), layout);
-        m_pictures = std::make_unique<TestFolder>();
-        m_pictures->write(QStringLiteral("edit.dat"), layout);
-        const QByteArray picture = fileBytes(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"));
-        m_pictures->write(QStringLiteral("bksub.jpg"), picture);
-        for (const QByteArray &name : fileBytes(dataPath(QStringLiteral("pictures.txt"))).split('\n')) {
-            if (!name.isEmpty())
-                m_pictures->write(QString::fromUtf8(name), picture);
+public:
+    const TestFolder &folderFor(const GoldenCase &golden)
+    {
+        if (golden.layout != m_layout) {
+            m_layout = golden.layout;
+            const QByteArray layout = fileBytes(dataPath(QStringLiteral("layouts/") + golden.layout));
+            m_bare = std::make_unique<TestFolder>();
+            m_bare->write(QStringLiteral("edit.dat"), layout);
+            m_pictures = std::make_unique<TestFolder>();
+            m_pictures->write(QStringLiteral("edit.dat"), layout);
+            const QByteArray picture = fileBytes(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"));
+            m_pictures->write(QStringLiteral("bksub.jpg"), picture);
+            for (const QByteArray &name : fileBytes(dataPath(QStringLiteral("pictures.txt"))).split('\n')) {
+                if (!name.isEmpty())
+                    m_pictures->write(QString::fromUtf8(name), picture);
+            }
         }
+        const TestFolder &folder = golden.state == u"pictures" ? *m_pictures : *m_bare;
+        folder.write(QStringLiteral("team.rob"), fileBytes(dataPath(QStringLiteral("teams/") + golden.team)));
+        return folder;
     }
-    const TestFolder &folder = golden.state == u"pictures" ? *m_pictures : *m_bare;
-    folder.write(QStringLiteral("team.rob"), fileBytes(dataPath(QStringLiteral("teams/") + golden.team)));
-    return folder;
+
+private:
+    QString m_layout;
+    std::unique_ptr<TestFolder> m_bare;
+    std::unique_ptr<TestFolder> m_pictures;
+};
+
+// How the result differs from the golden case; empty when it does not.
+QString differenceOf(const GoldenResult &result, const GoldenCase &golden)
+{
+    if (result.refused != golden.refused)
+        return golden.refused ? QStringLiteral("saved, was refused with \"%1\"").arg(golden.message)
+                              : QStringLiteral("refused with \"%1\", was saved").arg(result.message);
+    if (result.message != golden.message)
+        return QStringLiteral("said \"%1\", was \"%2\"").arg(result.message, golden.message);
+    if (result.bytes != golden.bytes)
+        return QStringLiteral("saved %1, was %2")
+            .arg(QString::fromLatin1(result.bytes.toBase64()), QString::fromLatin1(golden.bytes.toBase64()));
+    return QString();
 }
 
-void GoldenMismatches::add(const GoldenCase &golden, const QString &what)
-{
-    if (++m_count <= 10)
-        m_first.append(QStringLiteral("%1 x %2 (%3): %4").arg(golden.layout, golden.team, golden.state, what));
-}
+} // namespace
 
-void GoldenMismatches::check(const GoldenCase &golden, const QString &message, const QByteArray &bytes)
+QString compareWithGolden(
+    const std::function<std::optional<GoldenResult>(const GoldenCase &golden, const TestFolder &folder)> &save)
 {
-    if (golden.refused)
-        add(golden, QStringLiteral("saved, but was refused with \"%1\"").arg(golden.message));
-    else if (message != golden.message)
-        add(golden, QStringLiteral("message \"%1\", was \"%2\"").arg(message, golden.message));
-    else if (bytes != golden.bytes)
-        add(golden,
-            QStringLiteral("saved %1, was %2")
-                .arg(QString::fromLatin1(bytes.toBase64()), QString::fromLatin1(golden.bytes.toBase64())));
-}
-
-void GoldenMismatches::check(const GoldenCase &golden, const QString &refusal)
-{
-    if (!golden.refused)
-        add(golden, QStringLiteral("refused with \"%1\", was saved").arg(refusal));
-    else if (refusal != golden.message)
-        add(golden, QStringLiteral("refused with \"%1\", was refused with \"%2\"").arg(refusal, golden.message));
-}
-
-QString GoldenMismatches::report(qsizetype cases) const
-{
-    if (m_count == 0)
+    const QList<GoldenCase> cases = goldenCases();
+    if (cases.isEmpty())
+        return QStringLiteral("no golden cases");
+    GoldenFolders folders;
+    QStringList first;
+    qsizetype differ = 0;
+    for (const GoldenCase &golden : cases) {
+        const std::optional<GoldenResult> result = save(golden, folders.folderFor(golden));
+        const QString difference = result ? differenceOf(*result, golden) : QString();
+        if (!difference.isEmpty() && ++differ <= 10)
+            first.append(QStringLiteral("%1 x %2 (%3): %4").arg(golden.layout, golden.team, golden.state, difference));
+    }
+    if (differ == 0)
         return QString();
-    return QStringLiteral("%1 of %2 cases differ:\n").arg(m_count).arg(cases) + m_first.join(u'\n');
+    return QStringLiteral("%1 of %2 cases differ:\n").arg(differ).arg(cases.size()) + first.join(u'\n');
 }

@@ -6,7 +6,8 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
+#include <functional>
+#include <optional>
 
 // The bytes the team panel saved for every team file of data/teams read
 // against every layout of data/layouts, before the panel's values moved into
@@ -24,34 +25,16 @@ struct GoldenCase
     QByteArray bytes;
 };
 
-QList<GoldenCase> goldenCases();
-
-// The program folder for each case in turn: the layout as edit.dat, the
-// team's file as team.rob, and the pictures of its state. A folder is made
-// once per layout and state, and only team.rob is written anew per case.
-class GoldenFolders
+// What saving one case gave: the message and the bytes saved, or the failure that refused it.
+struct GoldenResult
 {
-public:
-    const TestFolder &folderFor(const GoldenCase &golden);
-
-private:
-    QString m_layout;
-    std::unique_ptr<TestFolder> m_bare;
-    std::unique_ptr<TestFolder> m_pictures;
+    bool refused = false;
+    QString message;
+    QByteArray bytes;
 };
 
-// How a run of cases went, said in one failure message.
-class GoldenMismatches
-{
-public:
-    void check(const GoldenCase &golden, const QString &message, const QByteArray &bytes);
-    void check(const GoldenCase &golden, const QString &refusal);
-    // Empty when every case matched; else how many did not, with the first few.
-    QString report(qsizetype cases) const;
-
-private:
-    void add(const GoldenCase &golden, const QString &what);
-
-    QStringList m_first;
-    qsizetype m_count = 0;
-};
+// Saves every case in its folder the given way (nothing: the case does not
+// apply) and compares with the golden file; empty when every case matched,
+// else how many did not, with the first few.
+QString compareWithGolden(
+    const std::function<std::optional<GoldenResult>(const GoldenCase &golden, const TestFolder &folder)> &save);

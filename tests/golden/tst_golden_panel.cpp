@@ -17,12 +17,7 @@ private slots:
 // read and wrote the file itself.
 void TestGoldenPanel::savesWhatItSavedBefore()
 {
-    const QList<GoldenCase> cases = goldenCases();
-    QVERIFY(!cases.isEmpty());
-    GoldenFolders folders;
-    GoldenMismatches mismatches;
-    for (const GoldenCase &golden : cases) {
-        const TestFolder &folder = folders.folderFor(golden);
+    const QString report = compareWithGolden([](const GoldenCase &, const TestFolder &folder) {
         ScriptedDialogs dialogs;
         try {
             TeamPanel panel(folder.folder(), QStringLiteral("team"));
@@ -31,12 +26,11 @@ void TestGoldenPanel::savesWhatItSavedBefore()
             // The panel saves to its own team's file, where the golden file's run saved a copy.
             QString message = dialogs.messages().join(u'\n');
             message.replace(QLatin1String("team.rob"), QLatin1String("out.rob"));
-            mismatches.check(golden, message, folder.read(QStringLiteral("team.rob")));
+            return std::optional(GoldenResult{false, message, folder.read(QStringLiteral("team.rob"))});
         } catch (const Failure &failure) {
-            mismatches.check(golden, failure.message());
+            return std::optional(GoldenResult{true, failure.message(), {}});
         }
-    }
-    const QString report = mismatches.report(cases.size());
+    });
     QVERIFY2(report.isEmpty(), qPrintable(report));
 }
 

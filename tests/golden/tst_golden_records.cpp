@@ -17,26 +17,21 @@ private slots:
 // the panel saved before the record existed.
 void TestGoldenRecords::savesWhatThePanelSaved()
 {
-    const QList<GoldenCase> cases = goldenCases();
-    QVERIFY(!cases.isEmpty());
-    GoldenFolders folders;
-    GoldenMismatches mismatches;
-    for (const GoldenCase &golden : cases) {
-        const TestFolder &folder = folders.folderFor(golden);
-        try {
-            TeamRecordReader reader(folder.folder());
-            const TeamFileLines file = reader.read(QStringLiteral("team")).lines(reader.layout());
-            // A picture the panel could not show refused the save; the record never decodes pictures.
-            if (golden.refused && reader.layout().hasImage())
-                continue;
-            TeamFile::write(folder.filePath(QStringLiteral("out.rob")), file.lines);
-            mismatches.check(golden, TeamFile::savedMessage(QStringLiteral("out.rob"), file.unheld),
-                             folder.read(QStringLiteral("out.rob")));
-        } catch (const Failure &failure) {
-            mismatches.check(golden, failure.message());
-        }
-    }
-    const QString report = mismatches.report(cases.size());
+    const QString report =
+        compareWithGolden([](const GoldenCase &golden, const TestFolder &folder) -> std::optional<GoldenResult> {
+            try {
+                TeamRecordReader reader(folder.folder());
+                const TeamFileLines file = reader.read(QStringLiteral("team")).lines(reader.layout());
+                // A picture the panel could not show refused the save; the record never decodes pictures.
+                if (golden.refused && reader.layout().hasImage())
+                    return std::nullopt;
+                TeamFile::write(folder.filePath(QStringLiteral("out.rob")), file.lines);
+                return GoldenResult{false, TeamFile::savedMessage(QStringLiteral("out.rob"), file.unheld),
+                                    folder.read(QStringLiteral("out.rob"))};
+            } catch (const Failure &failure) {
+                return GoldenResult{true, failure.message(), {}};
+            }
+        });
     QVERIFY2(report.isEmpty(), qPrintable(report));
 }
 
