@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One entry for setting up, building, running and testing Dudozive on Debian.
-#   ./build.sh run    install what is missing, build, start the program
+#   ./build.sh run    install what is missing, build, install the program into the per-user
+#                     program folder ~/.local/lib/dudozive and start it there
 #   ./build.sh test   install what is missing, check the formatting, build, run every test:
 #                     fuzz targets for 30 s each, the unit tests under ASan and UBSan, then all tests
 #   ./build.sh bench  install what is missing, build in Release, run the benchmarks
@@ -30,6 +31,31 @@ ensure_packages() {
   fi
 }
 
+# The files a program folder holds for its scout: the team list and the teams.
+program_data() {
+  local folder=$1
+  find "$folder" -maxdepth 1 -type f \( -name teams.lst -o -name teams.bak -o -name '*.rob' \) -printf '%f\n' | sort
+}
+
+# Earlier, ./build.sh run started the program in build/app/, so a season's
+# scouting may lie there: it moves to the program folder the first time,
+# when that folder has none of its own.
+move_program_data() {
+  local from=$1 to=$2
+  local found
+  found=$(program_data "$from" 2>/dev/null || true)
+  [ -n "$found" ] || return 0
+  if [ -n "$(program_data "$to")" ]; then
+    echo "Team files are in both $from and $to; nothing was moved. The program runs from $to."
+    return 0
+  fi
+  local name
+  while IFS= read -r name; do
+    mv -n -- "$from/$name" "$to/$name"
+  done <<<"$found"
+  echo "Moved the team list and $(grep -c '\.rob$' <<<"$found") team files from $from to $to, where the program now runs."
+}
+
 configure_and_build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
@@ -40,7 +66,14 @@ case "${1:-}" in
   run)
     ensure_packages "${build_packages[@]}"
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUDOZIVE_TESTS=OFF
-    exec build/app/Dudozive
+    # The data lives beside the program, so the program runs from a folder no clean of the build deletes.
+    cmake --install build --prefix "$HOME/.local" >/dev/null
+    move_program_data build/app "$HOME/.local/lib/dudozive"
+    exec "$HOME/.local/lib/dudozive/Dudozive"
+    ;;
+  move-data)
+    # Used by run; ./build.sh move-data FROM TO
+    move_program_data "${2:?usage: $0 move-data FROM TO}" "${3:?usage: $0 move-data FROM TO}"
     ;;
   test)
     ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${sanitize_packages[@]}"

@@ -16,6 +16,15 @@ folder="$prefix/lib/dudozive"
 expect_folder Dudozive edit.dat bksub.jpg
 cmp -s "$build/app/edit.dat" "$folder/edit.dat" || fail "edit.dat as built" "$(show_bytes "$folder/edit.dat")"
 
+step "installed again, a scout's own layout and picture stay"
+printf 'mine' >"$folder/edit.dat"
+rm "$folder/bksub.jpg"
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log" \
+  || fail "cmake --install to succeed again" "$(tail -n 5 "$work/install.log")"
+[ "$(cat "$folder/edit.dat")" = mine ] || fail "edit.dat left as the scout had it" "$(show_bytes "$folder/edit.dat")"
+cmp -s "$build/app/bksub.jpg" "$folder/bksub.jpg" || fail "a missing bksub.jpg installed" "$(ls -l "$folder")"
+cp "$build/app/edit.dat" "$folder/edit.dat"
+
 step "the launcher, the desktop entry and the icon"
 [ "$(readlink -f "$prefix/bin/dudozive")" = "$(readlink -f "$folder/Dudozive")" ] \
   || fail "bin/dudozive leading to $folder/Dudozive" "$(ls -l "$prefix/bin" 2>&1)"
