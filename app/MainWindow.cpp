@@ -5,6 +5,7 @@
 #include "app/TeamListModel.h"
 #include "export/CsvExport.h"
 #include "export/TextExport.h"
+#include "export/WorkbookExport.h"
 #include "import/TextImport.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
@@ -73,6 +74,8 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
                &MainWindow::exportText);
     addCommand(fileMenu, QStringLiteral("exportCsv"), QStringLiteral("Export &CSV"), Qt::CTRL | Qt::Key_F11,
                &MainWindow::exportCsv);
+    addCommand(fileMenu, QStringLiteral("exportWorkbook"), QStringLiteral("Export &Workbook"), Qt::SHIFT | Qt::Key_F11,
+               &MainWindow::exportWorkbook);
     addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6, &MainWindow::renameTeam);
     addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7, &MainWindow::deleteTeam);
     addCommand(fileMenu, QStringLiteral("exitProgram"), QStringLiteral("E&xit"), Qt::Key_F4, &MainWindow::exitProgram);
@@ -384,12 +387,14 @@ void MainWindow::loadText()
 }
 
 void MainWindow::runExport(
-    const QString &command, const QString &caption, const QString &prompt,
+    const QString &command, const QString &caption, const QString &prompt, const QString &extension,
     const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write)
 {
-    const std::optional<QString> name = dialogs().inputQuery(caption, prompt, QString());
+    std::optional<QString> name = dialogs().inputQuery(caption, prompt, QString());
     if (!name || name->isEmpty())
         return;
+    if (!name->endsWith(extension, Qt::CaseInsensitive))
+        name->append(extension);
     const QString path = m_folder.resolve(*name);
     checkExportTarget(m_folder, path);
     if (QFileInfo::exists(path)
@@ -408,7 +413,7 @@ void MainWindow::runExport(
 void MainWindow::exportText()
 {
     runExport(QStringLiteral("Export Text"), QStringLiteral("Export File"), QStringLiteral("Enter name of text file"),
-              [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
+              QString(), [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
                   exportCombinedText(m_folder, m_teamRows->rows(), path, outcome, advance);
               });
 }
@@ -416,7 +421,16 @@ void MainWindow::exportText()
 void MainWindow::exportCsv()
 {
     runExport(QStringLiteral("Export CSV"), QStringLiteral("Export CSV"), QStringLiteral("Enter name of CSV file"),
-              [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
+              QString(), [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
                   ::exportCsv(m_folder, m_teamRows->rows(), path, outcome, advance);
+              });
+}
+
+void MainWindow::exportWorkbook()
+{
+    runExport(QStringLiteral("Export Workbook"), QStringLiteral("Export Workbook"),
+              QStringLiteral("Enter name of workbook file"), QStringLiteral(".xlsx"),
+              [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
+                  ::exportWorkbook(m_folder, m_teamRows->rows(), path, outcome, advance);
               });
 }

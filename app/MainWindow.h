@@ -38,6 +38,7 @@ public:
     void loadText();
     void exportText();
     void exportCsv();
+    void exportWorkbook();
     void renameTeam();
     void deleteTeam();
     void exitProgram();
@@ -70,9 +71,10 @@ private:
                                        bool explainRefusal);
     // Adds an import's rows in one go, keeping the selected row selected.
     void addImportedRows(const QStringList &rows);
-    // Asks for the export's file and writes it with write, then says what was exported.
+    // Asks for the export's file (extension added when the name lacks it) and
+    // writes it with write, then says what was exported.
     void runExport(
-        const QString &command, const QString &caption, const QString &prompt,
+        const QString &command, const QString &caption, const QString &prompt, const QString &extension,
         const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write);
 
     ProgramFolder m_folder;

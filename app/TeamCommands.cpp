@@ -128,5 +128,12 @@ QString exportReport(const QString &command, const ExportOutcome &outcome, qsize
     if (!outcome.notBare.isEmpty())
         lines.append(QStringLiteral("These rows name no file in the program's folder and were not exported: ")
                      + namesText(outcome.notBare));
+    if (!outcome.cutToFit.isEmpty())
+        lines.append(
+            QStringLiteral("These teams' notes or texts were longer than a cell holds and were cut at a line: ")
+            + namesText(outcome.cutToFit));
+    if (!outcome.withoutPhoto.isEmpty())
+        lines.append(QStringLiteral("These teams' pictures could not be read and have no photo: ")
+                     + namesText(outcome.withoutPhoto));
     return lines.join(u'\n');
 }

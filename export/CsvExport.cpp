@@ -1,5 +1,6 @@
 #include "export/CsvExport.h"
 
+#include "export/TeamColumns.h"
 #include "platform/TextFile.h"
 #include "records/TeamRecord.h"
 
@@ -31,18 +32,6 @@ QString markText(Mark mark)
     return QString();
 }
 
-// The notes lines without their "-", one per line.
-QString notesText(const QStringList &notes)
-{
-    QString text;
-    for (qsizetype i = 0; i < notes.size(); ++i) {
-        if (i > 0)
-            text += u'\n';
-        text += QStringView(notes.at(i)).mid(1);
-    }
-    return text;
-}
-
 } // namespace
 
 QByteArray csvField(const QString &text)
@@ -72,8 +61,7 @@ void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QStri
     const Layout &layout = records.layout();
 
     TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
-    const QStringList header = QStringList{QStringLiteral("Team")} + layout.checkBoxCaptions() + layout.editTexts()
-        + QStringList{QStringLiteral("Notes"), QStringLiteral("Picture")};
+    const QStringList header = teamColumnsHeader(layout);
     // The byte-order mark tells spreadsheets the file is UTF-8.
     output.writeLine(QByteArrayView("\xEF\xBB\xBF" + csvRow(header)));
     QStringList fields;

@@ -15,6 +15,10 @@ struct ExportOutcome
     QStringList withoutFile;
     // Rows that are no bare file names, so no file of the folder is theirs.
     QStringList notBare;
+    // Teams whose text was longer than a cell holds and was cut to fit.
+    QStringList cutToFit;
+    // Teams whose picture could not be read, so the export shows no photo of them.
+    QStringList withoutPhoto;
     // How many rows were gone through, and whether the user stopped there.
     qsizetype done = 0;
     bool cancelled = false;

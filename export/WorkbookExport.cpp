@@ -1,0 +1,219 @@
+#include "export/WorkbookExport.h"
+
+#include "export/TeamColumns.h"
+#include "pictures/JpegDecoder.h"
+#include "pictures/PictureLoader.h"
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
+#include "records/TeamRecord.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QImage>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+// Small enough for a row of a sheet, large enough to tell robots apart.
+constexpr QSize thumbnailSize(80, 60);
+constexpr int rowPixels = 64;
+constexpr char tick[] = "\xE2\x9C\x93";
+
+void check(lxw_error error)
+{
+    if (error != LXW_NO_ERROR)
+        throw Failure(QStringLiteral("The workbook could not be written: %1").arg(QString::fromUtf8(lxw_strerror(error))));
+}
+
+// libxlsxwriter writes only to a path: a private folder of its own, whose
+// workbook is then put in place by the program's own writer.
+class Workbook
+{
+public:
+    explicit Workbook(const QTemporaryDir &folder)
+        : m_path(QFile::encodeName(folder.filePath(QStringLiteral("workbook.xlsx"))))
+        , m_folder(QFile::encodeName(folder.path()))
+    {
+        lxw_workbook_options options {};
+        // Each row goes to disk once written, so ten thousand teams take little memory.
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = m_folder.data();
+        m_book = workbook_new_opt(m_path.constData(), &options);
+        if (!m_book)
+            throw Failure(QStringLiteral("The workbook could not be written: out of memory"));
+    }
+
+    ~Workbook()
+    {
+        if (m_book)
+            workbook_close(m_book);
+    }
+    Workbook(const Workbook &) = delete;
+    Workbook &operator=(const Workbook &) = delete;
+
+    lxw_workbook *get() const { return m_book; }
+    QString path() const { return QFile::decodeName(m_path); }
+
+    void close()
+    {
+        const lxw_error error = workbook_close(std::exchange(m_book, nullptr));
+        check(error);
+    }
+
+private:
+    QByteArray m_path;
+    QByteArray m_folder;
+    lxw_workbook *m_book = nullptr;
+};
+
+// A cell's text as UTF-8, without the NUL bytes a workbook cannot hold, cut
+// to what a cell holds: notes at the last line that fits.
+QByteArray cellText(QString text, bool breakAtLine, bool &cut)
+{
+    text.remove(QChar(0));
+    if (text.size() > workbookCellLimit) {
+        cut = true;
+        const qsizetype lineEnd = breakAtLine ? text.lastIndexOf(u'\n', workbookCellLimit) : -1;
+        text.truncate(lineEnd > 0 ? lineEnd : workbookCellLimit);
+    }
+    return text.toUtf8();
+}
+
+// The picture as a PNG thumbnail; empty when it cannot be read.
+QByteArray thumbnailOf(const QString &path)
+{
+    QImage picture;
+    try {
+        // As the panel shows it: ".JPG" anywhere in the name is a JPEG, fitted with its proportions.
+        if (path.toUpper().contains(u".JPG"))
+            picture = decodeJpegFitted(path, thumbnailSize);
+        else
+            picture = loadPicture(path).scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } catch (const Failure &) {
+        return QByteArray();
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (picture.isNull() || !picture.save(&buffer, "PNG"))
+        return QByteArray();
+    return png;
+}
+
+class TeamsSheet
+{
+public:
+    TeamsSheet(Workbook &book, const QStringList &header)
+        : m_sheet(workbook_add_worksheet(book.get(), "Teams"))
+        , m_bold(workbook_add_format(book.get()))
+        , m_wrapped(workbook_add_format(book.get()))
+        , m_columns(lxw_col_t(header.size() + 1))
+    {
+        if (!m_sheet || !m_bold || !m_wrapped)
+            throw Failure(QStringLiteral("The workbook could not be written: out of memory"));
+        format_set_bold(m_bold);
+        format_set_text_wrap(m_wrapped);
+        format_set_align(m_wrapped, LXW_ALIGN_VERTICAL_TOP);
+        check(worksheet_set_column(m_sheet, notesColumn(), notesColumn(), 40, nullptr));
+        check(worksheet_set_column_pixels(m_sheet, photoColumn(), photoColumn(), thumbnailSize.width() + 4, nullptr));
+        bool cut = false;
+        for (lxw_col_t column = 0; column < lxw_col_t(header.size()); ++column)
+            writeText(0, column, cellText(header.at(column), false, cut), m_bold);
+        writeText(0, photoColumn(), "Photo", m_bold);
+        worksheet_freeze_panes(m_sheet, 1, 0);
+    }
+
+    // Adds the team's row; false when its picture could not be read.
+    bool addTeam(const QString &team, const TeamRecord &record, const QByteArray &thumbnail, bool &cut)
+    {
+        const lxw_row_t row = ++m_lastRow;
+        if (!thumbnail.isEmpty())
+            check(worksheet_set_row_pixels(m_sheet, row, rowPixels, nullptr));
+        lxw_col_t column = 0;
+        writeText(row, column++, cellText(team, false, cut));
+        for (Mark mark : record.marks) {
+            if (mark != Mark::None)
+                writeText(row, column, tick, mark == Mark::Marked ? m_bold : nullptr);
+            ++column;
+        }
+        for (const QString &edit : record.edits)
+            writeText(row, column++, cellText(edit, false, cut));
+        writeText(row, column++, cellText(notesText(record.notes), true, cut), m_wrapped);
+        writeText(row, column++, cellText(record.picture, false, cut));
+        if (thumbnail.isEmpty())
+            return record.picture.isEmpty();
+        lxw_image_options options {};
+        options.x_offset = 2;
+        options.y_offset = 2;
+        options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
+        options.description = const_cast<char *>("");
+        check(worksheet_insert_image_buffer_opt(m_sheet, row, photoColumn(),
+                                                reinterpret_cast<const unsigned char *>(thumbnail.constData()),
+                                                size_t(thumbnail.size()), &options));
+        return true;
+    }
+
+    void finish() { check(worksheet_autofilter(m_sheet, 0, 0, m_lastRow, photoColumn())); }
+
+private:
+    lxw_col_t notesColumn() const { return m_columns - 3; }
+    lxw_col_t photoColumn() const { return m_columns - 1; }
+
+    void writeText(lxw_row_t row, lxw_col_t column, const QByteArray &text, lxw_format *format = nullptr)
+    {
+        // An empty cell is left blank, as the CSV's empty field.
+        if (!text.isEmpty())
+            check(worksheet_write_string(m_sheet, row, column, text.constData(), format));
+    }
+
+    lxw_worksheet *m_sheet;
+    lxw_format *m_bold;
+    lxw_format *m_wrapped;
+    lxw_col_t m_columns;
+    lxw_row_t m_lastRow = 0;
+};
+
+} // namespace
+
+void exportWorkbook(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
+                    ExportOutcome &outcome, const ExportProgress &advance)
+{
+    if (rows.size() >= workbookRowLimit)
+        throw Failure(QStringLiteral("A workbook's sheet holds at most %1 teams; the list has %2")
+                          .arg(QLocale(QLocale::English).toString(workbookRowLimit - 1),
+                               QLocale(QLocale::English).toString(rows.size())));
+    TeamRecordReader records(folder);
+    const QTemporaryDir workFolder(QDir::tempPath() + QStringLiteral("/dudozive-workbook-XXXXXX"));
+    if (!workFolder.isValid())
+        throw Failure::cannotCreate(QStringLiteral("the workbook's temporary folder"));
+    Workbook book(workFolder);
+    TeamsSheet sheet(book, teamColumnsHeader(records.layout()));
+    // Most teams show the same few pictures.
+    QHash<QString, QByteArray> thumbnails;
+    forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
+        const TeamRecord record = records.readFile(path);
+        QByteArray thumbnail;
+        if (!record.picture.isEmpty()) {
+            const QString picture = folder.resolve(record.picture);
+            auto known = thumbnails.constFind(picture);
+            if (known == thumbnails.cend())
+                known = thumbnails.insert(picture, thumbnailOf(picture));
+            thumbnail = *known;
+        }
+        bool cut = false;
+        if (!sheet.addTeam(team, record, thumbnail, cut))
+            outcome.withoutPhoto.append(team);
+        if (cut)
+            outcome.cutToFit.append(team);
+    });
+    if (outcome.cancelled)
+        return;
+    sheet.finish();
+    book.close();
+    FileServices::copyFile(book.path(), targetPath);
+}

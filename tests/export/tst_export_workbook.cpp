@@ -1,0 +1,137 @@
+#include "export/CsvExport.h"
+#include "export/WorkbookExport.h"
+#include "records/Layout.h"
+#include "tests/support/Program.h"
+#include "tests/support/Testing.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+QByteArray pngOf(QSize size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
+// Notes longer than a cell holds: lines of 100 characters.
+QList<QByteArray> longNotes()
+{
+    QList<QByteArray> lines;
+    for (int n = 0; n < 400; ++n)
+        lines.append("-" + QByteArray(99, char('a' + n % 26)));
+    return lines;
+}
+
+// Runs the workbook reader on the CSV and workbook exports of the same teams.
+QJsonObject compared(const QString &csv, const QString &workbook, qsizetype checkBoxes)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DUDOZIVE_COMPARE_WORKBOOK), csv, workbook,
+                                                      QString::number(checkBoxes)});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0)
+        qFatal("the workbook reader failed: %s", python.readAllStandardError().constData());
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+class TestWorkbook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void holdsWhatTheCsvHolds();
+    void refusesMoreTeamsThanASheetHolds();
+    void command();
+};
+
+// Every cell of the workbook is the CSV's field through the workbook's
+// mapping, and every readable picture is a thumbnail in its team's row.
+void TestWorkbook::holdsWhatTheCsvHolds()
+{
+    TestFolder program;
+    program.addShipped(QStringLiteral("edit.dat"));
+    program.addShipped(QStringLiteral("bksub.jpg"));
+    program.write(QStringLiteral("robot.png"), pngOf(QSize(400, 300)));
+    program.write(QStringLiteral("broken.jpg"), "not a picture");
+    program.write(QStringLiteral("alpha.rob"), crlfLines({"#rup", "!rdown", "-fast, \"quoted\"", "-second line",
+                                                           "$0254", "%=1+2", "@robot.png", "<**********>"}));
+    program.write(QStringLiteral("bravo.rob"), crlfLines(QList<QByteArray>{"-caf\xE9", QByteArray("-nul\0byte", 9), "-ctl\x01-char\ttab"}
+                                                          + longNotes() + QList<QByteArray>{"@gone.jpg"}));
+    program.write(QStringLiteral("charlie.rob"), crlfLines({"!limbo", "@broken.jpg"}));
+    program.write(QStringLiteral("delta.rob"), crlfLines({"-", "--dash"}));
+    const QStringList rows{"alpha", "bravo", "charlie", "delta", "echo"};
+
+    ExportOutcome csvOutcome;
+    exportCsv(program.folder(), rows, program.filePath(QStringLiteral("teams.csv")), csvOutcome);
+    ExportOutcome outcome;
+    exportWorkbook(program.folder(), rows, program.filePath(QStringLiteral("teams.xlsx")), outcome);
+
+    QCOMPARE(outcome.exported, 4);
+    QCOMPARE(outcome.withoutFile, QStringList{"echo"});
+    QCOMPARE(outcome.cutToFit, QStringList{"bravo"});
+    QCOMPARE(outcome.withoutPhoto, QStringList{"charlie"});
+    const qsizetype checkBoxes = Layout::read(program.filePath(QStringLiteral("edit.dat"))).checkBoxCaptions().size();
+    const QJsonObject result = compared(program.filePath(QStringLiteral("teams.csv")),
+                                        program.filePath(QStringLiteral("teams.xlsx")), checkBoxes);
+    QCOMPARE(result.value(QStringLiteral("errors")).toArray(), QJsonArray());
+    // The Photo column is the last: Team, the check boxes, the edits, Notes, Picture, Photo.
+    const int photo = int(checkBoxes) + 4 + 3;
+    QCOMPARE(result.value(QStringLiteral("images")).toArray(),
+             (QJsonArray{QJsonArray{1, photo}, QJsonArray{2, photo}, QJsonArray{4, photo}}));
+    // Nothing of the work is left beside the workbook.
+    QCOMPARE(program.files(), (QStringList{"alpha.rob", "bksub.jpg", "bravo.rob", "broken.jpg", "charlie.rob",
+                                           "delta.rob", "edit.dat", "robot.png", "teams.csv", "teams.xlsx"}));
+}
+
+void TestWorkbook::refusesMoreTeamsThanASheetHolds()
+{
+    TestFolder program;
+    program.addShipped(QStringLiteral("edit.dat"));
+    const QStringList rows(workbookRowLimit, QStringLiteral("team"));
+    ExportOutcome outcome;
+    QCOMPARE(failureOf([&] {
+                 exportWorkbook(program.folder(), rows, program.filePath(QStringLiteral("teams.xlsx")), outcome);
+             }),
+             QStringLiteral("A workbook's sheet holds at most 1,048,575 teams; the list has 1,048,576"));
+    QVERIFY(!program.exists(QStringLiteral("teams.xlsx")));
+}
+
+// The command asks for the name, adds the extension, and says what it wrote;
+// cancelled, it writes nothing.
+void TestWorkbook::command()
+{
+    Program program;
+    program.addShipped(QStringLiteral("edit.dat"));
+    program.write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\n");
+    program.write(QStringLiteral("alpha.rob"), crlfLines({"#rup", "<**********>"}));
+    program.write(QStringLiteral("bravo.rob"), crlfLines({"!rup", "<**********>"}));
+    program.start();
+
+    program.dialogs.answerInput(QStringLiteral("scouting"));
+    program.trigger(QStringLiteral("exportWorkbook"));
+    QVERIFY(program.read(QStringLiteral("scouting.xlsx")).startsWith("PK"));
+    QCOMPARE(program.dialogs.messages(), QStringList{"2 teams exported to scouting.xlsx"});
+
+    program.dialogs.clear();
+    program.dialogs.answerInput(QStringLiteral("other.XLSX"));
+    program.dialogs.cancelProgressAfter(1);
+    program.trigger(QStringLiteral("exportWorkbook"));
+    QVERIFY(!program.exists(QStringLiteral("other.XLSX")));
+    QCOMPARE(program.dialogs.messages(), QStringList{"Export Workbook cancelled after 1 of 2 teams; other.XLSX was not written"});
+}
+
+QTEST_MAIN(TestWorkbook)
+#include "tst_export_workbook.moc"
