@@ -2,6 +2,7 @@
 
 #include "app/Application.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <qdrawutil.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,19 @@ protected:
         qDrawShadePanel(&painter, rect().adjusted(1, 1, -1, -1), palette(), false, 1);
     }
 };
+
+// The font at the largest size, up to its own, at which every text fits its
+// width: "MS Sans Serif" is seldom installed, and the fonts that stand in for
+// it are wider, which cut "Comments" and wrapped the memo's lines.
+QFont fittingFont(QFont font, const QList<QPair<QString, int>> &textsAndWidths)
+{
+    qreal scale = 1;
+    for (const auto &[text, width] : textsAndWidths)
+        scale = std::min(scale, qreal(width) / std::max(1, QFontMetrics(font).horizontalAdvance(text)));
+    if (scale < 1)
+        font.setPointSizeF(font.pointSizeF() * scale);
+    return font;
+}
 
 } // namespace
 
@@ -53,21 +69,38 @@ AboutDialog::AboutDialog(QWidget *parent)
     auto *version = new QLabel(QStringLiteral("Version: " DUDOZIVE_VERSION), panel);
     version->setObjectName(QStringLiteral("version"));
     version->move(88, 40);
-    auto *comments = new QLabel(QStringLiteral("Comments"), panel);
+    const QString commentsText = QStringLiteral("Comments");
+    const QStringList memoLines = {QStringLiteral("A program for strategy and scouting.  "),
+                                   QStringLiteral("Use with extreme caution.  Visit our "),
+                                   QStringLiteral("website at https://dudozive.example.org")};
+    const QRect memoBounds(64, 104, 185, 49);
+    // The comments end where the memo starts; the memo's lines are drawn without margins.
+    QList<QPair<QString, int>> widths{{commentsText, memoBounds.left() - 8 - 1}};
+    for (const QString &line : memoLines)
+        widths.append({line, memoBounds.width() - 1});
+    const QFont commentsFont = fittingFont(font(), widths);
+
+    auto *comments = new QLabel(commentsText, panel);
     comments->setObjectName(QStringLiteral("comments"));
     comments->setWordWrap(true);
-    comments->move(8, 104);
+    comments->setFont(commentsFont);
+    comments->setGeometry(8, 104, memoBounds.left() - 8, memoBounds.height());
+    comments->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // Its three lines show whole, so it needs no scroll bars.
     auto *memo = new QPlainTextEdit(panel);
     memo->setObjectName(QStringLiteral("memo"));
-    memo->setGeometry(64, 104, 185, 49);
+    memo->setGeometry(memoBounds);
     memo->setReadOnly(true);
     memo->setFrameShape(QFrame::NoFrame);
     memo->setBackgroundRole(QPalette::Button);
     memo->viewport()->setBackgroundRole(QPalette::Button);
-    memo->setPlainText(QStringLiteral("A program for strategy and scouting.  \n"
-                                      "Use with extreme caution.  Visit our \n"
-                                      "website at https://dudozive.example.org"));
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setFont(commentsFont);
+    memo->document()->setDocumentMargin(0);
+    memo->setPlainText(memoLines.join(u'\n'));
 
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("okButton"));

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -120,6 +122,7 @@ private slots:
     void helpIndexListsCommands();
     void aboutNotModal();
     void aboutTexts();
+    void aboutReadsWhole();
     void applicationSetUp();
     void failingCommandGoesOn_data();
     void failingCommandGoesOn();
@@ -515,6 +518,32 @@ void TestMainWindow::aboutTexts()
     // The program's picture, as setUpApplication() left the application.
     QVERIFY(!label("programIcon")->pixmap().isNull());
     QCOMPARE(label("programIcon")->geometry(), QRect(8, 8, 65, 57));
+}
+
+// Whatever font stands in for "MS Sans Serif", every label shows its text
+// whole beside the next, and the memo its three lines without scroll bars.
+void TestMainWindow::aboutReadsWhole()
+{
+    AboutDialog about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    const QList<QLabel *> labels = about.findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        if (label->text().isEmpty())
+            continue;
+        const QSize needed = QFontMetrics(label->font()).size(0, label->text());
+        QVERIFY2(needed.width() <= label->width() && needed.height() <= label->height(), qPrintable(label->text()));
+        for (const QLabel *other : labels)
+            QVERIFY2(other == label || !label->geometry().intersects(other->geometry()), qPrintable(label->text()));
+    }
+    const auto *memo = about.findChild<QPlainTextEdit *>(QStringLiteral("memo"));
+    QVERIFY(!about.findChild<QLabel *>(QStringLiteral("comments"))->geometry().intersects(memo->geometry()));
+    QVERIFY(!memo->verticalScrollBar()->isVisible() && !memo->horizontalScrollBar()->isVisible());
+    const QFontMetrics metrics(memo->font());
+    const QStringList lines = memo->toPlainText().split(u'\n');
+    for (const QString &line : lines)
+        QVERIFY2(metrics.horizontalAdvance(line) <= memo->viewport()->width(), qPrintable(line));
+    QVERIFY(metrics.lineSpacing() * lines.size() <= memo->viewport()->height());
 }
 
 void TestMainWindow::applicationSetUp()
