@@ -194,6 +194,9 @@ void MainWindow::showHelpIndex()
                                                           action->shortcut().toString(QKeySequence::NativeText)));
         }
     }
+    for (const TeamWindowCommand &command : TeamWindow::fileCommands())
+        lines.append(QStringLiteral("Team window: %1\t%2")
+                         .arg(QString(command.caption).remove(u'&'), command.key.toString(QKeySequence::NativeText)));
     dialogs().showMessage(lines.join(u'\n'));
 }
 

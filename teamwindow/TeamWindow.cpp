@@ -47,14 +47,15 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &teamName)
     move(437, 115);
 
     QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    m_saveAction = fileMenu->addAction(QStringLiteral("&Save"));
-    m_saveAction->setObjectName(QStringLiteral("save"));
-    m_saveAction->setShortcut(Qt::Key_F2);
-    m_exitAction = fileMenu->addAction(QStringLiteral("E&xit"));
-    m_exitAction->setObjectName(QStringLiteral("exit"));
-    m_exitAction->setShortcut(Qt::Key_F5);
-    connect(m_saveAction, &QAction::triggered, this, guardedSlot(this, &TeamWindow::save));
-    connect(m_exitAction, &QAction::triggered, this, &QWidget::close);
+    QList<QAction *> commands;
+    for (const TeamWindowCommand &command : fileCommands()) {
+        QAction *action = fileMenu->addAction(command.caption);
+        action->setObjectName(command.objectName);
+        action->setShortcut(command.key);
+        commands.append(action);
+    }
+    connect(commands.at(0), &QAction::triggered, this, guardedSlot(this, &TeamWindow::save));
+    connect(commands.at(1), &QAction::triggered, this, &QWidget::close);
 
     m_teamNames->setObjectName(QStringLiteral("teamNames"));
     m_teamNames->setFrameShape(QFrame::NoFrame);
@@ -70,6 +71,12 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &teamName)
 
     appendPanel(teamName);
     updateCaption();
+}
+
+QList<TeamWindowCommand> TeamWindow::fileCommands()
+{
+    return {{QStringLiteral("save"), QStringLiteral("&Save"), Qt::Key_F2},
+            {QStringLiteral("exit"), QStringLiteral("E&xit"), Qt::Key_F5}};
 }
 
 // Emitted while the window is still whole, so whoever lists it can let go.

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 
@@ -9,6 +10,14 @@ class QAction;
 class QDropEvent;
 class QListWidget;
 class TeamPanel;
+
+// A command of a team window's File menu.
+struct TeamWindowCommand
+{
+    QString objectName;
+    QString caption;
+    QKeySequence key;
+};
 
 // A window showing one team's panel, or an alliance of several side by side
 // with a list of their names below.
@@ -20,6 +29,8 @@ public:
     // Builds and shows a window for the team. When building fails, the window
     // is discarded and the failure propagates.
     static TeamWindow *create(const ProgramFolder &folder, const QString &teamName);
+    // Save and Exit, as the File menu and Help › Index list them.
+    static QList<TeamWindowCommand> fileCommands();
     ~TeamWindow() override;
 
     // The first team's name, which the Window menu lists the window by.
@@ -66,8 +77,6 @@ private:
     QString m_entryName;
     QWidget *m_client;
     QListWidget *m_teamNames;
-    QAction *m_saveAction;
-    QAction *m_exitAction;
     // Panel k shows the team of row k of the list of names.
     QList<TeamPanel *> m_panels;
 };

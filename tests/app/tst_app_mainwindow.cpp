@@ -458,7 +458,7 @@ void TestMainWindow::helpIndexListsCommands()
     QCOMPARE(program.dialogs.messages(),
              QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nExport Text\tF11\n"
                          "Export CSV\tCtrl+F11\nExport Workbook\tShift+F11\nRename\tF6\nDelete\tF7\nExit\tF4\n"
-                         "Show All\tF12\nAbout\t"});
+                         "Show All\tF12\nAbout\t\nTeam window: Save\tF2\nTeam window: Exit\tF5"});
     QCOMPARE(program.dialogs.shown.constFirst().kind, ScriptedDialogs::Kind::Message);
 }
 
