@@ -40,9 +40,8 @@ int main(int argc, char *argv[])
 
     const Sample subject = [&] {
         ExportOutcome outcome;
-        const double seconds = timeOf([&] {
-            exportWorkbook(folder.folder(), rows, folder.filePath(QStringLiteral("teams.xlsx")), outcome);
-        });
+        const double seconds = timeOf(
+            [&] { exportWorkbook(folder.folder(), rows, folder.filePath(QStringLiteral("teams.xlsx")), outcome); });
         require(outcome.exported == teamCount && outcome.withoutPhoto.isEmpty(), QStringLiteral("wrong workbook"));
         return seconds;
     };
@@ -64,7 +63,8 @@ int main(int argc, char *argv[])
     row.referenceName = QStringLiteral("Export CSV of the same teams, then each photo's thumbnail encoded as PNG");
     row.timing = compare(subject, reference);
     row.maxRatio = 3;
-    row.memory = QStringLiteral("workbook %1").arg(formatMiB(double(QFileInfo(folder.filePath(QStringLiteral("teams.xlsx"))).size())));
+    row.memory = QStringLiteral("workbook %1")
+                     .arg(formatMiB(double(QFileInfo(folder.filePath(QStringLiteral("teams.xlsx"))).size())));
     printRow(row);
     return 0;
 }

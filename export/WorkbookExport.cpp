@@ -27,7 +27,8 @@ constexpr char tick[] = "\xE2\x9C\x93";
 void check(lxw_error error)
 {
     if (error != LXW_NO_ERROR)
-        throw Failure(QStringLiteral("The workbook could not be written: %1").arg(QString::fromUtf8(lxw_strerror(error))));
+        throw Failure(
+            QStringLiteral("The workbook could not be written: %1").arg(QString::fromUtf8(lxw_strerror(error))));
 }
 
 // libxlsxwriter writes only to a path: a private folder of its own, whose
@@ -39,7 +40,7 @@ public:
         : m_path(QFile::encodeName(folder.filePath(QStringLiteral("workbook.xlsx"))))
         , m_folder(QFile::encodeName(folder.path()))
     {
-        lxw_workbook_options options {};
+        lxw_workbook_options options{};
         // Each row goes to disk once written, so ten thousand teams take little memory.
         options.constant_memory = LXW_TRUE;
         options.tmpdir = m_folder.data();
@@ -147,7 +148,7 @@ public:
         writeText(row, column++, cellText(record.picture, false, cut));
         if (thumbnail.isEmpty())
             return record.picture.isEmpty();
-        lxw_image_options options {};
+        lxw_image_options options{};
         options.x_offset = 2;
         options.y_offset = 2;
         options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;

@@ -38,8 +38,8 @@ QList<QByteArray> longNotes()
 QJsonObject compared(const QString &csv, const QString &workbook, qsizetype checkBoxes)
 {
     QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DUDOZIVE_COMPARE_WORKBOOK), csv, workbook,
-                                                      QString::number(checkBoxes)});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral(DUDOZIVE_COMPARE_WORKBOOK), csv, workbook, QString::number(checkBoxes)});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         qFatal("the workbook reader failed: %s", python.readAllStandardError().constData());
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -66,10 +66,12 @@ void TestWorkbook::holdsWhatTheCsvHolds()
     program.addShipped(QStringLiteral("bksub.jpg"));
     program.write(QStringLiteral("robot.png"), pngOf(QSize(400, 300)));
     program.write(QStringLiteral("broken.jpg"), "not a picture");
-    program.write(QStringLiteral("alpha.rob"), crlfLines({"#rup", "!rdown", "-fast, \"quoted\"", "-second line",
-                                                           "$0254", "%=1+2", "@robot.png", "<**********>"}));
-    program.write(QStringLiteral("bravo.rob"), crlfLines(QList<QByteArray>{"-caf\xE9", QByteArray("-nul\0byte", 9), "-ctl\x01-char\ttab"}
-                                                          + longNotes() + QList<QByteArray>{"@gone.jpg"}));
+    program.write(QStringLiteral("alpha.rob"),
+                  crlfLines({"#rup", "!rdown", "-fast, \"quoted\"", "-second line", "$0254", "%=1+2", "@robot.png",
+                             "<**********>"}));
+    program.write(QStringLiteral("bravo.rob"),
+                  crlfLines(QList<QByteArray>{"-caf\xE9", QByteArray("-nul\0byte", 9), "-ctl\x01-char\ttab"}
+                            + longNotes() + QList<QByteArray>{"@gone.jpg"}));
     program.write(QStringLiteral("charlie.rob"), crlfLines({"!limbo", "@broken.jpg"}));
     program.write(QStringLiteral("delta.rob"), crlfLines({"-", "--dash"}));
     const QStringList rows{"alpha", "bravo", "charlie", "delta", "echo"};
@@ -92,8 +94,9 @@ void TestWorkbook::holdsWhatTheCsvHolds()
     QCOMPARE(result.value(QStringLiteral("images")).toArray(),
              (QJsonArray{QJsonArray{1, photo}, QJsonArray{2, photo}, QJsonArray{4, photo}}));
     // Nothing of the work is left beside the workbook.
-    QCOMPARE(program.files(), (QStringList{"alpha.rob", "bksub.jpg", "bravo.rob", "broken.jpg", "charlie.rob",
-                                           "delta.rob", "edit.dat", "robot.png", "teams.csv", "teams.xlsx"}));
+    QCOMPARE(program.files(),
+             (QStringList{"alpha.rob", "bksub.jpg", "bravo.rob", "broken.jpg", "charlie.rob", "delta.rob", "edit.dat",
+                          "robot.png", "teams.csv", "teams.xlsx"}));
 }
 
 void TestWorkbook::refusesMoreTeamsThanASheetHolds()
@@ -130,7 +133,8 @@ void TestWorkbook::command()
     program.dialogs.cancelProgressAfter(1);
     program.trigger(QStringLiteral("exportWorkbook"));
     QVERIFY(!program.exists(QStringLiteral("other.XLSX")));
-    QCOMPARE(program.dialogs.messages(), QStringList{"Export Workbook cancelled after 1 of 2 teams; other.XLSX was not written"});
+    QCOMPARE(program.dialogs.messages(),
+             QStringList{"Export Workbook cancelled after 1 of 2 teams; other.XLSX was not written"});
 }
 
 QTEST_MAIN(TestWorkbook)
