@@ -115,7 +115,8 @@ std::optional<QString> QtDialogs::openFile(const FileOpenOptions &options)
 
 std::optional<QString> QtDialogs::openPicture(const QString &filter, const QString &directory)
 {
-    const QString file = QFileDialog::getOpenFileName(dialogParent(), QString(), directory, qtFileFilter(filter));
+    const QString file = QFileDialog::getOpenFileName(dialogParent(), QString(), directory, qtFileFilter(filter),
+                                                      nullptr, QFileDialog::DontUseNativeDialog);
     if (file.isEmpty())
         return std::nullopt;
     return file;

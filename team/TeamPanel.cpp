@@ -123,7 +123,8 @@ void TeamPanel::createControl(const LayoutRecord &control)
     case LayoutRecord::Kind::Memo: {
         auto *notes = new QPlainTextEdit(this);
         notes->setObjectName(QStringLiteral("memo"));
-        notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Notes past the memo's height would scroll out of sight with no sign of them.
+        notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         connect(notes, &QPlainTextEdit::textChanged, this, modified);
         m_memos.append(notes);

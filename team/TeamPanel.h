@@ -41,7 +41,10 @@ public:
     // last saved.
     bool isModified() const { return m_modified; }
 
-    static inline const QString pictureFilter = QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG");
+    // Every kind of picture the panel shows first, so a folder of photos is not
+    // shown empty; then the old program's entries.
+    static inline const QString pictureFilter =
+        QStringLiteral("Pictures|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.ico|Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG");
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,7 @@ private slots:
     void qtAsk();
     void qtOpenFile();
     void qtOpenFileCancelled();
+    void qtPictureFilterIgnoresCase();
 };
 
 void TestDialogs::initTestCase()
@@ -487,6 +489,34 @@ void TestDialogs::qtOpenFileCancelled()
     });
     QCOMPARE(qt.openPicture("Pictures|*.jpg", folder.path()), std::optional<QString>());
     QCOMPARE(QFileInfo(directory).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
+}
+
+// The picture dialog shows a scout's photos whatever the case of their
+// extensions: the system's dialog may not, so Qt's own is used.
+void TestDialogs::qtPictureFilterIgnoresCase()
+{
+    TestFolder folder;
+    for (const char *name : {"a.jpg", "B.JPG", "c.Png", "d.txt"})
+        folder.write(QString::fromLatin1(name), "");
+    QStringList shown;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        auto *view = dialog->findChild<QListView *>(QStringLiteral("listView"));
+        QVERIFY(view);
+        QTRY_VERIFY(view->model()->rowCount(view->rootIndex()) > 0);
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex index = view->model()->index(row, 0, view->rootIndex());
+            if (index.flags() & Qt::ItemIsEnabled)
+                shown.append(index.data().toString());
+        }
+        dialog->reject();
+    });
+    QtDialogs qt;
+    qt.openPicture("Pictures|*.jpg;*.png", folder.path());
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"B.JPG", "a.jpg", "c.Png"}));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <optional>
@@ -50,6 +51,7 @@ private slots:
     void marking();
     void pictureClick_data();
     void pictureClick();
+    void notesScrollWhenLong();
 
 private:
     std::optional<TestFolder> m_folder;
@@ -161,7 +163,7 @@ void TestTeamPanel::controlsInThePanel()
     QVERIFY(imageOf(team)->stretch());
     const QPlainTextEdit *memo = memoOf(team);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     QCOMPARE(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(memo->toPlainText().isEmpty());
     QCOMPARE(editOf(team, 0)->text(), QStringLiteral("Team number"));
@@ -317,7 +319,9 @@ void TestTeamPanel::pictureClick()
 
     QCOMPARE(m_dialogs->shown.size(), 1 + messages.size());
     QCOMPARE(m_dialogs->shown[0].kind, ScriptedDialogs::Kind::OpenPicture);
-    QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG"));
+    QCOMPARE(m_dialogs->shown[0].text,
+             QStringLiteral(
+                 "Pictures|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.ico|Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG"));
     QCOMPARE(m_dialogs->dialogDirectory, m_folder->path());
     QCOMPARE(m_dialogs->messages(), messages);
     QCOMPARE(imageOf(team)->hasPicture(), shown);
@@ -325,6 +329,23 @@ void TestTeamPanel::pictureClick()
     // The name is taken before the picture is loaded, so a failed one is still named.
     team.save();
     QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"@" + path.toLatin1(), "<**********>"}));
+}
+
+// More notes than the memo shows bring a scroll bar, so no note hides unseen.
+void TestTeamPanel::notesScrollWhenLong()
+{
+    m_folder->write("edit.dat", crlfLines({"330 420", "memo", "8", "18", "312", "60"}));
+    QList<QByteArray> notes;
+    for (int n = 0; n < 40; ++n)
+        notes.append("-note " + QByteArray::number(n));
+    for (const bool many : {false, true}) {
+        m_folder->write("alpha.rob", crlfLines(many ? notes : notes.mid(0, 1)));
+        TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+        team.show();
+        team.build();
+        QPlainTextEdit *memo = memoOf(team);
+        QTRY_COMPARE(memo->verticalScrollBar()->isVisible(), many);
+    }
 }
 
 QTEST_MAIN(TestTeamPanel)
