@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QListView>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -202,11 +203,24 @@ void MainWindow::showHelpIndex()
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_teamView->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched != m_teamView->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        // A click below the rows keeps the selection, so F3, F6 and F7 still act on the team selected.
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (!m_teamView->indexAt(mouse->position().toPoint()).isValid())
+            return true;
+        if (event->type() != QEvent::MouseButtonDblClick)
+            return false;
         guarded([this] { openSelectedTeam(); });
         return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 void MainWindow::openSelectedTeam()

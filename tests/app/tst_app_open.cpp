@@ -63,6 +63,7 @@ private slots:
     void opensSelectedRow_data();
     void opensSelectedRow();
     void nothingSelected();
+    void clickBelowRowsKeepsSelection();
     void missingFileRemovesRow();
     void emptyRowOpensNothing();
     void brokenLayout_data();
@@ -127,6 +128,26 @@ void TestOpen::nothingSelected()
     QCOMPARE(allTeamWindows().size(), 0);
     QCOMPARE(program.rows().size(), 4);
     QCOMPARE(program.dialogs.shown.size(), 0);
+}
+
+// A click below the last row changes nothing: the team selected stays
+// selected for F3, F6 and F7, and a double-click there opens nothing.
+void TestOpen::clickBelowRowsKeepsSelection()
+{
+    FourTeams program;
+    QListView *view = teamViewOf(program.mainWindow());
+    program.select(1);
+    const QPoint below(5, view->viewport()->height() - 5);
+    QVERIFY(!view->indexAt(below).isValid());
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, below);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, below);
+
+    QCOMPARE(view->selectionModel()->selectedRows(), QModelIndexList{view->model()->index(1, 0)});
+    QCOMPARE(allTeamWindows().size(), 0);
+    program.trigger(QStringLiteral("openSelectedTeam"));
+    QCOMPARE(allTeamWindows().size(), 1);
+    QCOMPARE(allTeamWindows().constFirst()->windowTitle(), QStringLiteral("Viewing: bravo"));
 }
 
 void TestOpen::missingFileRemovesRow()
