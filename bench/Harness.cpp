@@ -96,9 +96,10 @@ void printRow(const Row &row)
                 formatRatio(ratio), target, row.memory.isEmpty() ? QStringLiteral("-") : row.memory, result});
 }
 
-void printFigure(const QString &name, const QString &value, const QString &target, bool holds)
+void printFigure(const QString &name, const QString &value, const QString &target, bool holds, const QString &figures)
 {
-    printCells({name, value, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), target, QStringLiteral("-"),
+    printCells({name, value, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"), target,
+                figures.isEmpty() ? QStringLiteral("-") : figures,
                 holds ? QStringLiteral("holds") : QStringLiteral("MISSES")});
 }
 
@@ -117,17 +118,32 @@ QString formatSeconds(double seconds)
 
 QString formatMiB(double bytes) { return QString::number(bytes / (1024 * 1024), 'f', 2) + QStringLiteral(" MiB"); }
 
-double runForNumber(const QString &program, const QStringList &args)
+QList<double> runForNumbers(const QString &program, const QStringList &args)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, args);
     require(child.waitForFinished(-1) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
             QStringLiteral("the measurement %1 failed").arg(args.join(QLatin1Char(' '))));
-    bool ok = false;
-    const double number = child.readAllStandardOutput().trimmed().toDouble(&ok);
-    require(ok, QStringLiteral("the measurement %1 printed no number").arg(args.join(QLatin1Char(' '))));
-    return number;
+    QList<double> numbers;
+    for (const QByteArray &word : child.readAllStandardOutput().simplified().split(' ')) {
+        bool ok = false;
+        numbers.append(word.toDouble(&ok));
+        require(ok, QStringLiteral("the measurement %1 printed no number").arg(args.join(QLatin1Char(' '))));
+    }
+    return numbers;
+}
+
+double runForNumber(const QString &program, const QStringList &args)
+{
+    const QList<double> numbers = runForNumbers(program, args);
+    require(numbers.size() == 1, QStringLiteral("the measurement %1 printed no one number").arg(args.join(u' ')));
+    return numbers.constFirst();
+}
+
+QList<double> runSelfForNumbers(const QStringList &args)
+{
+    return runForNumbers(QCoreApplication::applicationFilePath(), args);
 }
 
 double runSelfForNumber(const QStringList &args) { return runForNumber(QCoreApplication::applicationFilePath(), args); }

@@ -44,15 +44,19 @@ struct Row
 // Prints the row tab-separated on stdout, for bench/run to lay out.
 void printRow(const Row &row);
 
-// A line for a figure that is not a time, such as a count.
-void printFigure(const QString &name, const QString &value, const QString &target, bool holds);
+// A line for a figure without a reference, such as a count, with the figures that belong with it.
+void printFigure(const QString &name, const QString &value, const QString &target, bool holds,
+                 const QString &figures = QString());
 
 QString formatSeconds(double seconds);
 QString formatMiB(double bytes);
 
-// Runs program with args and returns the number it prints.
+// Runs program with args and returns the numbers it prints, separated by blanks.
+QList<double> runForNumbers(const QString &program, const QStringList &args);
+// Runs program with args and returns the one number it prints.
 double runForNumber(const QString &program, const QStringList &args);
 // Runs this program again with args, for a measurement in a fresh process.
+QList<double> runSelfForNumbers(const QStringList &args);
 double runSelfForNumber(const QStringList &args);
 
 // Shows window and delivers events until it is on screen and part of it has

@@ -32,3 +32,5 @@ double peakAddedBytes(const std::function<void()> &op)
     op();
     return statusBytes("VmHWM") - before;
 }
+
+double processPeakBytes() { return statusBytes("VmHWM"); }

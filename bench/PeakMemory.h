@@ -6,3 +6,6 @@
 // in bytes. Meaningful in a fresh process, where freed memory kept by the
 // allocator cannot hide what op needs.
 double peakAddedBytes(const std::function<void()> &op);
+
+// The resident memory the process has held at its most since it started, in bytes.
+double processPeakBytes();

@@ -20,10 +20,12 @@ bool isLink(const QString &name);
 // The program writes, creates and renames only its own files: fails with
 // "NAME is a link; the program writes only its own files" for a link.
 void refuseLink(const QString &name);
-// A scout's notes are kilobytes; a file beyond this is no record anyone wrote,
-// and showing it would take Qt's text layout about ten times its size in memory.
-constexpr qint64 largestShownFile = 64 * 1024 * 1024;
-// Fails with "NAME is too large to show (N MiB; at most 64 MiB)" for a larger file.
+// A scout's team file is a few kilobytes, a layout one. Qt lays out a shown
+// line at 40 to 75 bytes a character, and many short notes lines cost nearly
+// as much, so a team file and a layout of this size each open within about
+// 0.4 s and 100 MiB, both at once far within 2 s and 400 MiB (bench_shownfile).
+constexpr qint64 largestShownFile = 1024 * 1024;
+// Fails with "NAME is too large to show (N MiB; at most 1 MiB)" for a larger file.
 void refuseTooLarge(const QString &name);
 // Opens a file for reading; fails with the platform's message: "File not found"
 // for a missing file, "File access denied" for anything but a regular file

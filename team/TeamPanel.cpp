@@ -226,7 +226,9 @@ void TeamPanel::toggleMark(QCheckBox *box)
 // Installed on the check boxes only.
 bool TeamPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+    // Qt delivers the second press of a quick pair as a double click; every right press marks or clears.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
         auto *box = static_cast<QCheckBox *>(watched);
         guarded([&] { toggleMark(box); });
     }

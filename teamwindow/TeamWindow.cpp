@@ -170,6 +170,11 @@ void TeamWindow::save()
         m_panels.constFirst()->save();
         return;
     }
+    // Silence would look like a save: a drop leaves nothing selected.
+    if (m_teamNames->selectedItems().isEmpty()) {
+        dialogs().showMessage(QStringLiteral("Select the teams to save in the list below the panels."));
+        return;
+    }
     for (int k = 0; k < m_teamNames->count(); ++k) {
         if (m_teamNames->item(k)->isSelected())
             m_panels.at(k)->save();

@@ -45,7 +45,8 @@ public:
     // The team was renamed: every panel of it saves to the new name's file,
     // and the captions and the list follow.
     void followRename(const QString &oldName, const QString &newName);
-    // Saves the one team, or in an alliance the teams selected in the list.
+    // Saves the one team, or in an alliance the teams selected in the list;
+    // with none selected it says so and saves nothing.
     void save();
 
     // The list of names takes drags of team names from this program only: a

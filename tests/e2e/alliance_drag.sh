@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A team dragged from the main list onto a team window's list joins it as an
-# alliance; Save then writes the teams selected in that list, and only those.
+# alliance; Save then writes the teams selected in that list, and only those,
+# and with none selected says so.
 source "$(dirname "$0")/lib.sh"
 begin alliance_drag "$3"
 copy_program "$1" "$2"
@@ -36,10 +37,14 @@ mark_checkbox "$team" 4 1
 # The picture for the README: the main window and an alliance beside it.
 picture main-and-alliance $((218 + 2 * panel_width + 10)) $((single_height + 20))
 
-step "Save with no team selected in the window's list saves nothing"
+step "Save with no team selected in the window's list says so and saves nothing"
+keep_copy bravo.rob
 press "$team" F2
+# "Select the teams to save in the list below the panels." (the text is checked by the unit tests)
+answer_message Return
 expect_still_no_window "Videreda Zezuzud"
 expect_unchanged alpha.rob
+expect_unchanged bravo.rob
 
 step "select bravo in the window's list, Save writes bravo only"
 click "$team" 100 "$(team_row_y "$team" 1)"

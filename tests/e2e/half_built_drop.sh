@@ -29,9 +29,11 @@ answer_message Return
 expect_geometry "$team" - - "$alliance_width" "$alliance_height"
 window "Viewing: Alliance" >/dev/null
 
-step "select where bravo's row would be and press F2: nothing is saved"
+step "select where bravo's row would be and press F2: no row is there to select, so it says so and saves nothing"
 click "$team" 100 "$(team_row_y "$team" 2)"
 press "$team" F2
+# "Select the teams to save in the list below the panels."
+answer_message Return
 expect_still_no_window "Videreda Zezuzud"
 expect_unchanged bravo.rob
 expect_unchanged alpha.rob

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "platform/FileServices.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
@@ -25,8 +26,25 @@ enum class Fault { None, Folder, Unreadable, NamedPipe };
 enum class Way { PictureLine, AddFile };
 
 const QByteArray tenMegabytes(10 * 1024 * 1024, 'w');
-// Ordinary notes: words, which the memo wraps at their boundaries.
-const QByteArray tenMegabytesOfWords = QByteArray("word ").repeated(2 * 1024 * 1024);
+
+// The lines, line k grown with the filler until their file is size bytes long.
+QList<QByteArray> grownTo(qint64 size, QList<QByteArray> lines, int k, const QByteArray &filler)
+{
+    const qint64 missing = size - crlfLines(lines).size();
+    lines[k] += filler.repeated(missing / filler.size()) + filler.left(missing % filler.size());
+    return lines;
+}
+
+// A team file or layout the program still shows, one line as long as the bound allows; and one byte more.
+QList<QByteArray> atTheBound(const QList<QByteArray> &lines, int k, const QByteArray &filler = "w")
+{
+    return grownTo(FileServices::largestShownFile, lines, k, filler);
+}
+
+QList<QByteArray> overTheBound(const QList<QByteArray> &lines, int k)
+{
+    return grownTo(FileServices::largestShownFile + 1, lines, k, "w");
+}
 
 // Enough for a few copies of a 10 MB line, far less than a line held per character.
 constexpr qint64 memoryBoundMiB = 1024;
@@ -169,16 +187,21 @@ void TestBadFiles::layoutFile_data()
     QTest::newRow("folder") << QByteArray() << Fault::Folder << QStringList{"File access denied"} << QString();
     QTest::newRow("unreadable") << layout << Fault::Unreadable << QStringList{"File access denied"} << QString();
     QTest::newRow("named pipe") << layout << Fault::NamedPipe << QStringList{"File access denied"} << QString();
-    QTest::newRow("10 MB caption") << header + crlfLines({"17", tenMegabytes}) << Fault::None << QStringList()
-                                   << QString::fromLatin1(tenMegabytes);
-    QTest::newRow("10 MB number") << header + crlfLines({"1" + tenMegabytes, "Fast"}) << Fault::None
-                                  << QStringList{"'1" + QString::fromLatin1(tenMegabytes)
-                                                 + "' is not a valid integer value"}
-                                  << QString();
-    QTest::newRow("10 MB first line") << crlfLines(
-        {"300 200 " + QByteArray(10 * 1024 * 1024 / 2, ' ').replace(' ', "1 "), "checkbox", "4", "20", "90", "17",
-         "Fast"}) << Fault::None << QStringList()
-                                      << QStringLiteral("Fast");
+    const QList<QByteArray> checkBox = {"300 200", "checkbox", "4", "20", "90", "17", "Fast"};
+    const QList<QByteArray> longCaption = atTheBound(checkBox, 6);
+    QTest::newRow("caption at the bound")
+        << crlfLines(longCaption) << Fault::None << QStringList() << QString::fromLatin1(longCaption.at(6));
+    const QList<QByteArray> longNumber = atTheBound(checkBox, 5);
+    QTest::newRow("number at the bound") << crlfLines(longNumber) << Fault::None
+                                         << QStringList{"'" + QString::fromLatin1(longNumber.at(5))
+                                                        + "' is not a valid integer value"}
+                                         << QString();
+    QTest::newRow("first line at the bound")
+        << crlfLines(atTheBound(checkBox, 0, " 1")) << Fault::None << QStringList() << QStringLiteral("Fast");
+    // Refused before anything is built.
+    QTest::newRow("one byte over the bound")
+        << crlfLines(overTheBound(checkBox, 6)) << Fault::None
+        << QStringList{"edit.dat is too large to show (2 MiB; at most 1 MiB)"} << QString();
     QTest::newRow("NUL bytes") << header + QByteArray("17\r\nFa\0st\r\n", 10) << Fault::None << QStringList()
                                << QStringLiteral("Fa") + QChar(0) + "st";
     QTest::newRow("NUL in a number") << header
@@ -253,17 +276,23 @@ void TestBadFiles::teamFile_data()
                             << TestFolder::noFile;
     QTest::newRow("unreadable") << team << Fault::Unreadable << QStringList{"File access denied"} << team;
     QTest::newRow("named pipe") << team << Fault::NamedPipe << QStringList{"File access denied"} << TestFolder::noFile;
-    const QByteArray longNote = crlfLines({"#rup", "-" + tenMegabytesOfWords, "-after", "$Team 1", "@"}) + end;
-    QTest::newRow("10 MB memo line") << longNote << Fault::None << QStringList() << longNote;
-    // From a damaged stick: laid out word-wrapped, one word this long would take hours.
-    const QByteArray longWord = crlfLines({"#rup", "-" + tenMegabytes, "-after", "$Team 1", "@"}) + end;
-    QTest::newRow("10 MB word in the memo") << longWord << Fault::None << QStringList() << longWord;
-    const QByteArray longEdit = crlfLines({"-note", "$" + tenMegabytes, "@"}) + end;
-    QTest::newRow("10 MB edit line") << longEdit << Fault::None << QStringList() << longEdit;
-    QTest::newRow("10 MB check box line") << crlfLines({"#rup" + tenMegabytes, "$Team 1"}) << Fault::None
-                                          << QStringList() << crlfLines({"#rup", "$Team 1", "@"}) + end;
-    QTest::newRow("10 MB picture line") << crlfLines({"@" + tenMegabytes, "-note"}) << Fault::None << QStringList()
-                                        << crlfLines({"-note", "$Team", "@"}) + end;
+    const QList<QByteArray> notes = {"#rup", "-", "-after", "$Team 1", "@", "<**********>"};
+    // Ordinary notes: words, which the memo wraps at their boundaries.
+    const QByteArray longNote = crlfLines(atTheBound(notes, 1, "word "));
+    QTest::newRow("memo line at the bound") << longNote << Fault::None << QStringList() << longNote;
+    // From a damaged stick: laid out word-wrapped, one word this long would take minutes.
+    const QByteArray longWord = crlfLines(atTheBound(notes, 1));
+    QTest::newRow("word in the memo at the bound") << longWord << Fault::None << QStringList() << longWord;
+    const QByteArray longEdit = crlfLines(atTheBound({"-note", "$", "@", "<**********>"}, 1));
+    QTest::newRow("edit line at the bound") << longEdit << Fault::None << QStringList() << longEdit;
+    QTest::newRow("check box line at the bound") << crlfLines(atTheBound({"#rup", "$Team 1"}, 0)) << Fault::None
+                                                 << QStringList() << crlfLines({"#rup", "$Team 1", "@"}) + end;
+    QTest::newRow("picture line at the bound") << crlfLines(atTheBound({"@", "-note"}, 0)) << Fault::None
+                                               << QStringList() << crlfLines({"-note", "$Team", "@"}) + end;
+    // Never written: the file stays as it was.
+    const QByteArray overNote = crlfLines(overTheBound(notes, 1));
+    QTest::newRow("memo line one byte over the bound")
+        << overNote << Fault::None << QStringList{"alpha.rob is too large to show (2 MiB; at most 1 MiB)"} << overNote;
     const QByteArray nul = "#rup\r\n-no" + QByteArray(1, 0) + "te\r\n$Te" + QByteArray(1, 0) + "am\r\n@\r\n" + end;
     QTest::newRow("NUL bytes") << nul << Fault::None << QStringList() << nul;
     QTest::newRow("NUL in a keyword") << QByteArray("#ru\0p\r\n", 7) << Fault::None << QStringList()

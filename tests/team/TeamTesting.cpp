@@ -9,6 +9,13 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+namespace {
+
+// Near the control's left edge, where a check box has its indicator.
+QPoint indicatorOf(const QWidget *control) { return QPoint(4, control->height() / 2); }
+
+} // namespace
+
 QStringList describe(const TeamPanel &team)
 {
     QStringList lines;
@@ -36,5 +43,11 @@ void click(QWidget *control, Qt::MouseButton button)
         if (!QTest::qWaitForWindowExposed(window))
             qFatal("the panel was not shown");
     }
-    QTest::mouseClick(control, button, {}, QPoint(4, control->height() / 2));
+    QTest::mouseClick(control, button, {}, indicatorOf(control));
+}
+
+void secondClickOfPair(QWidget *control, Qt::MouseButton button)
+{
+    QTest::mouseDClick(control, button, {}, indicatorOf(control));
+    QTest::mouseRelease(control, button, {}, indicatorOf(control));
 }

@@ -19,3 +19,6 @@ QStringList describe(const TeamPanel &team);
 // A real mouse click near the control's left edge, where a check box has its
 // indicator; shows the control's window first.
 void click(QWidget *control, Qt::MouseButton button);
+// The second click of a quick pair, as Qt delivers it: its press comes as a
+// double click, then the release.
+void secondClickOfPair(QWidget *control, Qt::MouseButton button);

@@ -80,13 +80,14 @@ void TestBounds::tooLargeToShow_data()
     QTest::addColumn<QStringList>("messages");
 
     constexpr qint64 mebibyte = 1024 * 1024;
-    QTest::newRow("team file at the bound") << "alpha.rob" << 64 * mebibyte << QStringList();
+    QTest::newRow("team file at the bound") << "alpha.rob" << mebibyte << QStringList();
     QTest::newRow("team file one byte over")
-        << "alpha.rob" << 64 * mebibyte + 1 << QStringList{"alpha.rob is too large to show (65 MiB; at most 64 MiB)"};
+        << "alpha.rob" << mebibyte + 1 << QStringList{"alpha.rob is too large to show (2 MiB; at most 1 MiB)"};
     QTest::newRow("team file of 1 GiB") << "alpha.rob" << 1024 * mebibyte
-                                        << QStringList{"alpha.rob is too large to show (1024 MiB; at most 64 MiB)"};
+                                        << QStringList{"alpha.rob is too large to show (1024 MiB; at most 1 MiB)"};
+    QTest::newRow("layout at the bound") << "edit.dat" << mebibyte << QStringList();
     QTest::newRow("layout one byte over")
-        << "edit.dat" << 64 * mebibyte + 1 << QStringList{"edit.dat is too large to show (65 MiB; at most 64 MiB)"};
+        << "edit.dat" << mebibyte + 1 << QStringList{"edit.dat is too large to show (2 MiB; at most 1 MiB)"};
 }
 
 void TestBounds::tooLargeToShow()

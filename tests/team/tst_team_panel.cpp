@@ -266,6 +266,15 @@ void TestTeamPanel::marking_data()
                                             << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
     QTest::newRow("middle") << "M"
                             << "checkbox A [ ]" << crlfLines({"<**********>"});
+    // A lower-case letter is the second click of a quick pair, whose press Qt delivers as a double click.
+    QTest::newRow("right twice quickly") << "Rr"
+                                         << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("right three times quickly") << "RrR"
+                                               << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("marked, then right twice quickly") << "RRr"
+                                                      << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("left twice quickly") << "Ll"
+                                        << "checkbox A [ ]" << crlfLines({"<**********>"});
 }
 
 void TestTeamPanel::marking()
@@ -278,8 +287,14 @@ void TestTeamPanel::marking()
     team.build();
 
     for (const QChar c : clicks) {
-        const Qt::MouseButton button = c == u'R' ? Qt::RightButton : c == u'L' ? Qt::LeftButton : Qt::MiddleButton;
-        click(checkBoxOf(team, 0), button);
+        const QChar letter = c.toUpper();
+        const Qt::MouseButton button = letter == u'R' ? Qt::RightButton
+            : letter == u'L'                          ? Qt::LeftButton
+                                                      : Qt::MiddleButton;
+        if (c.isLower())
+            secondClickOfPair(checkBoxOf(team, 0), button);
+        else
+            click(checkBoxOf(team, 0), button);
     }
     QCOMPARE(describe(team), QStringList{state});
 

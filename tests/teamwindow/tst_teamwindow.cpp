@@ -426,7 +426,10 @@ void TestTeamWindow::save_data()
         << QStringList{"alpha"} << QList<int>() << QStringList{"alpha.rob successfully saved"};
     QTest::newRow("one team, its row selected")
         << QStringList{"alpha"} << QList<int>{0} << QStringList{"alpha.rob successfully saved"};
-    QTest::newRow("two teams, nothing selected") << QStringList{"alpha", "bravo"} << QList<int>() << QStringList();
+    // Silence would look like a save.
+    QTest::newRow("two teams, nothing selected")
+        << QStringList{"alpha", "bravo"} << QList<int>()
+        << QStringList{"Select the teams to save in the list below the panels."};
     QTest::newRow("two teams, second selected")
         << QStringList{"alpha", "bravo"} << QList<int>{1} << QStringList{"bravo.rob successfully saved"};
     QTest::newRow("two teams, both selected in row order")
