@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -39,7 +40,8 @@ int main(int argc, char *argv[])
     QtDialogs realDialogs;
     setDialogs(&realDialogs);
 
-    const ProgramFolder folder(QCoreApplication::applicationDirPath());
+    const ProgramFolder folder(QCoreApplication::applicationDirPath(),
+                               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     // Before the team list is touched: a second copy leaves every file as it is.
     ProgramLock lock(folder);
     if (!lock.acquire()) {
