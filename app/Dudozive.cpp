@@ -42,12 +42,10 @@ int main(int argc, char *argv[])
 
     const ProgramFolder folder(QCoreApplication::applicationDirPath(),
                                QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    // Before the team list is touched: a second copy leaves every file as it is.
+    // Before the team list is touched: a copy that may not run leaves every file as it is.
     ProgramLock lock(folder);
-    if (!lock.acquire()) {
-        dialogs().showMessage(ProgramLock::alreadyRunningMessage);
+    if (!lock.acquire())
         return 1;
-    }
     MainWindow mainWindow(folder);
     AboutDialog aboutDialog;
     mainWindow.setAboutDialog(&aboutDialog);
