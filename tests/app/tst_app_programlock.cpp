@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +74,23 @@ void placeLock(const TestFolder &folder, const QString &kind)
         qFatal("cannot put a %s in the lock's place", qPrintable(kind));
 }
 
+// The program's run in a child process, a brief one: 0 once it ran with the
+// lock, 1 when refused, 2 when another copy was running at the same time.
+int runBriefly(const TestFolder &folder, const QByteArray &running)
+{
+    ProgramLock lock(folder.folder());
+    if (!lock.acquire())
+        return 1;
+    // Made by every copy that runs, and removed as it ends: a second one running meanwhile finds it.
+    const int mark = ::open(running.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+    if (mark < 0)
+        return 2;
+    usleep(2000);
+    ::close(mark);
+    ::unlink(running.constData());
+    return 0;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Answer)
@@ -85,6 +103,8 @@ private slots:
     void secondCopyIsRefused();
     void lockNamesItsOwner();
     void lockLeftByADeadProcessIsTakenOver();
+    void copiesStartingTogetherShareNoRun_data();
+    void copiesStartingTogetherShareNoRun();
     void staleLockIsTakenOver_data();
     void staleLockIsTakenOver();
     void lockFromAnotherComputer_data();
@@ -151,6 +171,54 @@ void AppProgramLock::lockLeftByADeadProcessIsTakenOver()
     ProgramLock third(folder.folder());
     QVERIFY(!third.acquire());
     QCOMPARE(dialogs.messages(), QStringList{ProgramLock::alreadyRunningMessage});
+}
+
+void AppProgramLock::copiesStartingTogetherShareNoRun_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("no lock") << "none";
+    // Taken over by whichever copy holds it first; the others must see that one's.
+    QTest::newRow("a stale lock") << "stale";
+}
+
+void AppProgramLock::copiesStartingTogetherShareNoRun()
+{
+    QFETCH(QString, kind);
+    constexpr int copies = 8;
+    constexpr int rounds = 30;
+    TestFolder folder;
+    ScriptedDialogs dialogs;
+    const QByteArray running = QFile::encodeName(QDir(folder.parentPath()).filePath(QStringLiteral("running")));
+    for (int round = 0; round < rounds; ++round) {
+        placeLock(folder, kind);
+        int go[2];
+        QCOMPARE(pipe(go), 0);
+        QList<pid_t> children;
+        for (int copy = 0; copy < copies; ++copy) {
+            const pid_t child = fork();
+            if (child == 0) {
+                char start = 0;
+                ::close(go[1]);
+                // All at once, as far as the scheduler lets them.
+                if (read(go[0], &start, 1) < 0)
+                    _exit(3);
+                _exit(runBriefly(folder, running));
+            }
+            children.append(child);
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        int held = 0;
+        for (const pid_t child : children) {
+            int status = 0;
+            QCOMPARE(waitpid(child, &status, 0), child);
+            QVERIFY(WIFEXITED(status));
+            QVERIFY2(WEXITSTATUS(status) <= 1, "two copies ran at once");
+            held += WEXITSTATUS(status) == 0;
+        }
+        QVERIFY(held >= 1);
+        QVERIFY(!folder.exists(ProgramFolder::lockName));
+    }
 }
 
 void AppProgramLock::staleLockIsTakenOver_data()
