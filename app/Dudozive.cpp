@@ -5,6 +5,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -39,13 +40,12 @@ int main(int argc, char *argv[])
     QtDialogs realDialogs;
     setDialogs(&realDialogs);
 
-    const ProgramFolder folder(QCoreApplication::applicationDirPath());
-    // Before the team list is touched: a second copy leaves every file as it is.
+    const ProgramFolder folder(QCoreApplication::applicationDirPath(),
+                               QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    // Before the team list is touched: a copy that may not run leaves every file as it is.
     ProgramLock lock(folder);
-    if (!lock.acquire()) {
-        dialogs().showMessage(ProgramLock::alreadyRunningMessage);
+    if (!lock.acquire())
         return 1;
-    }
     MainWindow mainWindow(folder);
     AboutDialog aboutDialog;
     mainWindow.setAboutDialog(&aboutDialog);

@@ -79,7 +79,7 @@ CopyIn copyInOf(const ProgramFolder &folder, const QString &chosen)
     case ProgramFolder::NameFault::NotStorable:
         throw Failure(ProgramFolder::refusalMessage(name));
     }
-    if (ProgramFolder::isProgramsOwnName(name))
+    if (folder.isProgramsOwnName(name))
         return {.step = CopyIn::Step::Refuse,
                 .text = name + QStringLiteral(" is one of the program's own files and cannot be added as a team")};
     // The chosen file becomes the team's file, whatever its extension.

@@ -58,7 +58,7 @@ void checkWritten(const TestFolder &folder, const Combined &combined)
 {
     QStringList written = QDir(folder.path()).entryList(QDir::Files);
     // The list's backup, which the main window rewrites after the import, is not the import's.
-    written.removeIf(ProgramFolder::isProgramsOwnName);
+    written.removeIf([&](const QString &name) { return folder.folder().isProgramsOwnName(name); });
     require(written.size() == qsizetype(combined.outputs.size()), QStringLiteral("wrong number of team files"));
     for (const OutputFile &file : {combined.outputs.front(), combined.outputs.back()})
         require(folder.read(ProgramFolder::teamFileName(file.team)) == file.bytes,

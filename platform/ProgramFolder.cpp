@@ -5,8 +5,9 @@
 
 #include <QDir>
 
-ProgramFolder::ProgramFolder(const QString &path)
+ProgramFolder::ProgramFolder(const QString &path, const QString &executableName)
     : m_path(QDir(path).absolutePath())
+    , m_executableName(executableName)
 {
 }
 
@@ -37,9 +38,10 @@ bool ProgramFolder::isTeamFileName(const QString &name)
     return name.endsWith(teamFileExtension, Qt::CaseInsensitive);
 }
 
-bool ProgramFolder::isProgramsOwnName(const QString &name)
+bool ProgramFolder::isProgramsOwnName(const QString &name) const
 {
-    for (const QString *own : {&teamListName, &teamListBackupName, &layoutName, &defaultPictureName, &lockName}) {
+    for (const QString *own :
+         {&teamListName, &teamListBackupName, &layoutName, &defaultPictureName, &lockName, &m_executableName}) {
         // Ignoring case, as on the file systems that do.
         if (name.compare(*own, Qt::CaseInsensitive) == 0)
             return true;

@@ -9,9 +9,12 @@
 class ProgramFolder
 {
 public:
-    explicit ProgramFolder(const QString &path);
+    // executableName is the file name of the program's executable in the
+    // folder, which the program itself passes; tests take the installed name.
+    explicit ProgramFolder(const QString &path, const QString &executableName = installedExecutableName);
 
     QString path() const { return m_path; }
+    QString executableName() const { return m_executableName; }
 
     // The path of a bare file name in the folder; fails with refusalMessage()
     // for any other name, so no path is ever built from one.
@@ -46,9 +49,12 @@ public:
     static inline const QString layoutName = QStringLiteral("edit.dat");
     static inline const QString defaultPictureName = QStringLiteral("bksub.jpg");
     static inline const QString lockName = QStringLiteral("dudozive.lock");
-    // One of the names above, in any case.
-    static bool isProgramsOwnName(const QString &name);
+    static inline const QString installedExecutableName = QStringLiteral("Dudozive");
+    // One of the names above or the executable's, in any case: a file put in
+    // the executable's place would replace the program itself.
+    bool isProgramsOwnName(const QString &name) const;
 
 private:
     QString m_path;
+    QString m_executableName;
 };

@@ -229,12 +229,15 @@ void TestTeamCommands::copyIn_data()
     QTest::newRow("a name of two dots") << "charlie.old.txt" << Chosen::Elsewhere << Step::Copy << "" << noFailure;
 
     const QString own = QStringLiteral("%1 is one of the program's own files and cannot be added as a team");
-    for (const QString name : {"teams.lst", "TEAMS.BAK", "Edit.Dat", "bksub.JPG", "dudozive.lock"})
+    for (const QString name : {"teams.lst", "TEAMS.BAK", "Edit.Dat", "bksub.JPG", "dudozive.lock", "Dudozive"})
         QTest::addRow("own name %s", qPrintable(name))
             << name << Chosen::Elsewhere << Step::Refuse << own.arg(name) << noFailure;
     // Even the folder's own copy: adding it would make the file a team's.
     QTest::newRow("own file of the folder")
         << "edit.dat" << Chosen::SameFile << Step::Refuse << own.arg("edit.dat") << noFailure;
+    // Picked under "All Files": copied in, it would become the team "" (no dot).
+    QTest::newRow("the program itself") << "Dudozive" << Chosen::SameFile << Step::Refuse << own.arg("Dudozive")
+                                        << noFailure;
 
     const QString folder = QStringLiteral("A file whose name holds a folder or drive cannot be added: %1");
     QTest::newRow("backslash") << "a\\b.rob" << Chosen::Elsewhere << Step::Refuse << folder.arg("a\\b.rob")

@@ -395,6 +395,23 @@ answer_message() {
   done
 }
 
+# message_text: the text of the program's message box now shown. A triple
+# click on its first line selects the whole text, which X then hands out as
+# the primary selection.
+message_text() {
+  local box
+  box=$(window "Videreda Zezuzud")
+  click "$box" 80 14 1 3
+  xclip -selection primary -o 2>/dev/null || true
+}
+
+# expect_message TEXT: the program's message box now shown says exactly TEXT.
+expect_message() {
+  local shown
+  shown=$(message_text)
+  [ "$shown" = "$1" ] || fail "a message \"$1\"" "\"$shown\""
+}
+
 # --- The main window's list -------------------------------------------------
 
 readonly row_height=13

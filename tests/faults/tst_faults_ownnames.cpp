@@ -1,4 +1,5 @@
-// Add File never puts a file in the place of one of the program's own.
+// Add File never puts a file in the place of one of the program's own, nor
+// takes one of them, the executable too, for a team's file.
 
 #include "app/MainWindow.h"
 #include "tests/support/Program.h"
@@ -25,6 +26,7 @@ void FaultsOwnNames::addFileRefusesTheProgramsOwnNames_data()
     QTest::newRow("default picture") << "bksub.jpg";
     QTest::newRow("lock") << "dudozive.lock";
     QTest::newRow("layout in capitals") << "EDIT.DAT";
+    QTest::newRow("program") << "Dudozive";
 }
 
 void FaultsOwnNames::addFileRefusesTheProgramsOwnNames()

@@ -31,6 +31,8 @@ private slots:
     void names();
     void teamFileNames_data();
     void teamFileNames();
+    void ownNames_data();
+    void ownNames();
     void resolve_data();
     void resolve();
 };
@@ -114,6 +116,36 @@ void TestProgramFolder::teamFileNames()
     QFETCH(QString, name);
     QFETCH(bool, teamFile);
     QCOMPARE(ProgramFolder::isTeamFileName(name), teamFile);
+}
+
+void TestProgramFolder::ownNames_data()
+{
+    QTest::addColumn<QString>("executable");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("own");
+
+    const QString installed = ProgramFolder::installedExecutableName;
+    for (const char *name : {"teams.lst", "teams.bak", "edit.dat", "bksub.jpg", "dudozive.lock", "Dudozive"})
+        QTest::addRow("%s", name) << installed << name << true;
+    QTest::newRow("in capitals") << installed << "EDIT.DAT" << true;
+    QTest::newRow("the program in small letters") << installed << "dudozive" << true;
+    QTest::newRow("a team file") << installed << "alpha.rob" << false;
+    QTest::newRow("the program's name as a team's file") << installed << "Dudozive.rob" << false;
+    // The executable's name is the one the folder was given.
+    QTest::newRow("another executable name") << "Scout"
+                                             << "Scout" << true;
+    QTest::newRow("the installed name beside another") << "Scout"
+                                                       << "Dudozive" << false;
+    QTest::newRow("the fixed names beside another") << "Scout"
+                                                    << "teams.lst" << true;
+}
+
+void TestProgramFolder::ownNames()
+{
+    QFETCH(QString, executable);
+    QFETCH(QString, name);
+    QFETCH(bool, own);
+    QCOMPARE(ProgramFolder(folderPath, executable).isProgramsOwnName(name), own);
 }
 
 void TestProgramFolder::resolve_data()
