@@ -85,6 +85,7 @@ TeamPanel *TeamWindow::appendPanel(const QString &teamName)
     panel->show();
     m_panels.append(panel);
     m_teamNames->addItem(teamName);
+    connect(panel, &TeamPanel::saved, this, [this, panel] { shareFileState(panel); });
     return panel;
 }
 
@@ -127,8 +128,18 @@ void TeamWindow::addTeam(const QString &teamName)
         removePanel(panel);
         throw;
     }
+    // The window shows the file as it is now, so that is what it read.
+    shareFileState(panel);
     updateCaption();
     bringToFront();
+}
+
+void TeamWindow::shareFileState(const TeamPanel *panel)
+{
+    for (TeamPanel *other : std::as_const(m_panels)) {
+        if (other->teamName() == panel->teamName())
+            other->setFileState(panel->fileState());
+    }
 }
 
 void TeamWindow::followRename(const QString &oldName, const QString &newName)
@@ -193,11 +204,13 @@ bool TeamWindow::maybeSave()
     case Answer::Yes:
         break;
     }
+    // Each panel asks for its own file; one kept as it is keeps the window open with its changes.
+    bool saved = true;
     for (TeamPanel *panel : std::as_const(m_panels)) {
         if (panel->isModified())
-            panel->save();
+            saved = panel->save() && saved;
     }
-    return true;
+    return saved;
 }
 
 void TeamWindow::closeEvent(QCloseEvent *event)

@@ -41,7 +41,8 @@ public:
     // second copy on another folder sends the same kind of drag.
     static bool acceptsDrag(const QDropEvent &drag);
     bool isModified() const;
-    // Asks whether to save changed teams; false when the user cancels.
+    // Asks whether to save changed teams; false when the user cancels, or
+    // keeps a file another window or program changed as it is.
     bool maybeSave();
 
 signals:
@@ -56,6 +57,9 @@ private:
     TeamWindow(const ProgramFolder &folder, const QString &teamName);
     TeamPanel *appendPanel(const QString &teamName);
     void removePanel(TeamPanel *panel);
+    // The other panels of the panel's team take what it read or wrote as
+    // what the window read of the team's file.
+    void shareFileState(const TeamPanel *panel);
     // "Viewing: " and the team, or "Viewing: Alliance" for several.
     void updateCaption();
     // Adds the teams the drag carries.
