@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 
 // What a team's file held when a window read it or wrote it, so that a later
@@ -38,6 +38,6 @@ private:
     bool m_exists = false;
     // -1 for a name that is no regular file.
     qint64 m_size = -1;
-    // Empty when the bytes were not read.
-    QByteArray m_digest;
+    // None when the bytes were not read.
+    std::optional<size_t> m_digest;
 };
