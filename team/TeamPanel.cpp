@@ -243,6 +243,14 @@ bool TeamPanel::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
+qint64 TeamPanel::pictureBytes() const
+{
+    qint64 bytes = 0;
+    for (const ImageControl *image : m_images)
+        bytes += image->picture().sizeInBytes();
+    return bytes;
+}
+
 bool TeamPanel::save()
 {
     const QString fileName = ProgramFolder::teamFileName(m_teamName);

@@ -50,6 +50,9 @@ public:
     const TeamFileState &fileState() const { return m_fileState; }
     void setFileState(const TeamFileState &state) { m_fileState = state; }
 
+    // The bytes of the pictures the panel's images hold.
+    qint64 pictureBytes() const;
+
     static inline const QString pictureFilter = QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG");
 
 signals:
