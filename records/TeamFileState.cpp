@@ -19,16 +19,23 @@ TeamFileState TeamFileState::of(const QString &path, std::optional<qint64> sizeT
     state.m_size = info.size();
     if (sizeToRead && state.m_size != *sizeToRead)
         return state;
+    // Larger than any file a panel shows, it is none a window read: it was
+    // put there since, and is not read whole into memory.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (state.m_size > FileServices::largestShownFile || !file.open(QIODevice::ReadOnly))
         return state;
     // In one piece, which a file the program agrees to show can be. Qt's own
     // hash, 30 times faster than SHA-1 here, is enough: whoever could aim a
     // collision at it could write the file anyway.
-    const QByteArray bytes = file.readAll();
-    if (file.error() == QFileDevice::NoError && bytes.size() == state.m_size)
+    const QByteArray bytes = file.read(state.m_size);
+    // A file that grew meanwhile is not the one looked at.
+    if (file.error() == QFileDevice::NoError && bytes.size() == state.m_size && file.atEnd())
         state.m_digest = qHashBits(bytes.constData(), size_t(bytes.size()));
     return state;
 }
 
-bool TeamFileState::changedAt(const QString &path) const { return of(path, m_size) != *this; }
+bool TeamFileState::changedAt(const QString &path) const
+{
+    // A file whose bytes were not known is never taken for the one read.
+    return (m_size >= 0 && !m_digest) || of(path, m_size) != *this;
+}

@@ -22,11 +22,12 @@ public:
 
     // The file as it is now. A name that is no regular file (a folder, a named
     // pipe, a link that leads nowhere) counts as there but is not read; a file
-    // that cannot be read counts as there with no bytes known.
+    // that cannot be read, or is larger than any a panel shows, counts as
+    // there with its bytes unknown.
     static TeamFileState of(const QString &path);
 
     // True when the file at path no longer is what this state saw, appeared
-    // or vanished included.
+    // or vanished included, and always when this state's bytes are unknown.
     bool changedAt(const QString &path) const;
 
     bool operator==(const TeamFileState &) const = default;

@@ -1,3 +1,4 @@
+#include "platform/FileServices.h"
 #include "records/TeamFileState.h"
 #include "tests/support/FileOpens.h"
 #include "tests/support/TestFolder.h"
@@ -47,16 +48,18 @@ void TestTeamFileState::changedAt_data()
     QTest::addColumn<bool>("changed");
     // Whether telling it took reading the file's bytes.
     QTest::addColumn<bool>("read");
+    // Whether what is there afterwards can be told apart from what comes later.
+    QTest::addColumn<bool>("known");
 
     const auto nothing = [](const TestFolder &, const QString &) {};
-    QTest::newRow("untouched") << ticked << Change(nothing) << false << true;
-    QTest::newRow("no file before or after") << TestFolder::noFile << Change(nothing) << false << false;
+    QTest::newRow("untouched") << ticked << Change(nothing) << false << true << true;
+    QTest::newRow("no file before or after") << TestFolder::noFile << Change(nothing) << false << false << true;
     QTest::newRow("the same bytes written again, a new file at a new time")
         << ticked << Change([](const TestFolder &, const QString &path) {
                QTest::qWait(20);
                replaceWith(path, ticked);
            })
-        << false << true;
+        << false << true << true;
     QTest::newRow("other bytes of the same size, the time kept as a sync tool keeps it")
         << ticked << Change([](const TestFolder &folder, const QString &path) {
                const QDateTime time = QFileInfo(path).lastModified();
@@ -64,31 +67,37 @@ void TestTeamFileState::changedAt_data()
                QFile file(path);
                QVERIFY(file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime));
            })
-        << true << true;
+        << true << true << true;
     QTest::newRow("another size, not read") << ticked << Change([](const TestFolder &folder, const QString &) {
         folder.write(QStringLiteral("alpha.rob"), crlfLines({"#rdown", "<**********>"}));
-    }) << true << false;
+    }) << true << false << true;
     QTest::newRow("appeared, empty") << TestFolder::noFile << Change([](const TestFolder &folder, const QString &) {
         folder.write(QStringLiteral("alpha.rob"), QByteArray());
-    }) << true << false;
+    }) << true << false << true;
     QTest::newRow("vanished") << ticked
                               << Change([](const TestFolder &, const QString &path) { QVERIFY(QFile::remove(path)); })
-                              << true << false;
+                              << true << false << true;
     QTest::newRow("a folder in its place") << ticked << Change([](const TestFolder &folder, const QString &path) {
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("alpha.rob")));
-    }) << true << false;
+    }) << true << false << true;
     QTest::newRow("a link to nothing in its place")
         << TestFolder::noFile << Change([](const TestFolder &folder, const QString &path) {
                QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone.rob")), path));
            })
-        << true << false;
+        << true << false << true;
     QTest::newRow("a link to the same bytes in its place")
         << ticked << Change([](const TestFolder &folder, const QString &path) {
                QVERIFY(QFile::rename(path, folder.filePath(QStringLiteral("elsewhere.rob"))));
                QVERIFY(QFile::link(folder.filePath(QStringLiteral("elsewhere.rob")), path));
            })
-        << false << true;
+        << false << true << true;
+    QTest::newRow("a file larger than any shown in its place, not read")
+        << ticked << Change([](const TestFolder &, const QString &path) {
+               QFile file(path);
+               QVERIFY(file.resize(FileServices::largestShownFile + 1));
+           })
+        << true << false << false;
 }
 
 void TestTeamFileState::changedAt()
@@ -97,6 +106,7 @@ void TestTeamFileState::changedAt()
     QFETCH(Change, change);
     QFETCH(bool, changed);
     QFETCH(bool, read);
+    QFETCH(bool, known);
     TestFolder folder;
     const QString path = folder.filePath(QStringLiteral("alpha.rob"));
     if (before != TestFolder::noFile)
@@ -112,8 +122,8 @@ void TestTeamFileState::changedAt()
 
     QCOMPARE(state.changedAt(path), changed);
     QCOMPARE(opens && opens->opens() > 0, read);
-    // What is there now is the state a save would take next.
-    QCOMPARE(TeamFileState::of(path).changedAt(path), false);
+    // What is there now is the state a save would take next; one whose bytes are unknown always asks.
+    QCOMPARE(TeamFileState::of(path).changedAt(path), !known);
     QCOMPARE(TeamFileState::of(path) == state, !changed);
 }
 
