@@ -40,27 +40,25 @@ public:
     // wrote it, made it or removed it), it asks before replacing it; false
     // when the user keeps the file as it is, the panel's changes unsaved.
     bool save();
+    // What the team's file held when the panel read it or last wrote it. A
+    // window sets it for the panels of a team it has read or written again.
+    const TeamFileState &fileState() const { return m_fileState; }
+    void setFileState(const TeamFileState &state) { m_fileState = state; }
+    // The bytes of the pictures the panel's images hold.
+    qint64 pictureBytes() const;
 
     // True when the user changed the panel's values since it was built or
     // last saved.
     bool isModified() const { return m_modified; }
 
-    // What the team's file held when the panel read it or last wrote it. A
-    // window sets it for the panels of a team it has read or written again.
-    const TeamFileState &fileState() const { return m_fileState; }
-    void setFileState(const TeamFileState &state) { m_fileState = state; }
-
-    // The bytes of the pictures the panel's images hold.
-    qint64 pictureBytes() const;
-
     static inline const QString pictureFilter = QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG");
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // The team's file was written; fileState() is what it now holds.
     void saved();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createControl(const LayoutRecord &control);
