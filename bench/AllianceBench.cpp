@@ -213,16 +213,16 @@ void benchPictureMemory(Panels panels, const QString &what)
     const std::unique_ptr<TeamWindow> window = alliance.openAsManyAsTaken(refusal);
     const qsizetype taken = panelsOf(*window).size();
     const double peak = runSelfForNumber({QStringLiteral("--peak"), QString::number(int(panels))});
-    const QString figures = QStringLiteral("%1 panels, %2 a panel, %3 in all; the process +%4")
+    const QString figures = QStringLiteral("%1: %2 panels x %3%4; the process +%5")
+                                .arg(formatMiB(double(window->pictureBytes())))
                                 .arg(taken)
                                 .arg(formatMiB(double(window->pictureBytes()) / double(taken)))
-                                .arg(formatMiB(double(window->pictureBytes())))
+                                .arg(refusal.isEmpty() ? QString() : QStringLiteral(", the next drop refused"))
                                 .arg(formatMiB(peak));
     printFigure(QStringLiteral("alliance %1 at a device pixel ratio of %2: pictures held")
                     .arg(what)
                     .arg(window->devicePixelRatioF()),
-                figures + (refusal.isEmpty() ? QString() : QStringLiteral("; then \"%1\"").arg(refusal)),
-                QStringLiteral("<= %1").arg(formatMiB(double(TeamWindow::pictureBudget))),
+                figures, QStringLiteral("<= %1").arg(formatMiB(double(TeamWindow::pictureBudget))),
                 window->pictureBytes() <= TeamWindow::pictureBudget);
 }
 
@@ -241,6 +241,7 @@ int main(int argc, char *argv[])
     // On a scaled screen such a picture is beyond what Qt lets one picture take, and no window opens.
     if (qApp->devicePixelRatio() == 1)
         benchPictureMemory(Panels::LargestPicture, QStringLiteral("on a layout of one 4096x4096 picture"));
+
     progress(QStringLiteral("alliance: writing the program folder"));
     Alliance shared(Pictures::Shared);
 
