@@ -1,8 +1,12 @@
 // Alliances of thirty panels on the shipped layout: all showing the default
-// picture, or a photo of their own per team.
+// picture, or a photo of their own per team. And what an alliance's pictures
+// take, on the shipped layout and on one whose picture is as large as a layout
+// may make it, against the budget a drop is refused beyond.
 
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "bench/PeakMemory.h"
+#include "platform/Failure.h"
 #include "team/ImageControl.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
@@ -12,6 +16,7 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -36,15 +41,25 @@ void showDrop(TeamWindow &window)
 
 enum class Pictures { Shared, OnePerTeam };
 
-// A program folder with the shipped layout, a 12 MP "bksub.jpg" and the team
-// files, each team showing the default picture or a photo of its own.
+enum class Panels {
+    Shipped,
+    // 4096 x 4096, all picture: the largest a layout may make a panel and its image.
+    LargestPicture,
+};
+
+// A program folder with the layout, a 12 MP "bksub.jpg" and the team files,
+// each team showing the default picture or a photo of its own.
 class Alliance
 {
 public:
-    explicit Alliance(Pictures pictures)
+    explicit Alliance(Pictures pictures, Panels panels = Panels::Shipped)
         : m_pictures(pictures)
     {
-        m_folder.addShipped(QStringLiteral("edit.dat"));
+        if (panels == Panels::Shipped)
+            m_folder.addShipped(QStringLiteral("edit.dat"));
+        else
+            m_folder.write(QStringLiteral("edit.dat"),
+                           crlfLines({"4096 4096", "image", "0", "0", "4096", "4096", "picture"}));
         writeJpeg(m_folder.filePath(QStringLiteral("bksub.jpg")), QSize(4000, 3000), JpegKind::Noisy);
         for (int n = 0; n < allianceSize; ++n) {
             QByteArray picture = "@";
@@ -85,6 +100,20 @@ public:
     }
 
     void drop(TeamWindow &window, int n) { window.addTeam(teamName(n)); }
+
+    // A team window of one panel, and as many more dropped on it as the
+    // window takes; the drop refused ends it.
+    std::unique_ptr<TeamWindow> openAsManyAsTaken(QString &refusal)
+    {
+        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.folder(), teamName(0)));
+        try {
+            for (int n = 1; n < allianceSize; ++n)
+                drop(*window, n);
+        } catch (const Failure &failure) {
+            refusal = failure.message();
+        }
+        return window;
+    }
 
 private:
     TestFolder m_folder;
@@ -164,12 +193,55 @@ Row dropRow(Alliance &alliance, const QString &what, const QString &figures)
     return row;
 }
 
+// In a fresh process: how far the window of that alliance raises the resident memory.
+int measurePeak(Panels panels)
+{
+    Alliance alliance(Pictures::Shared, panels);
+    QString refusal;
+    std::unique_ptr<TeamWindow> window;
+    std::printf("%.0f\n", peakAddedBytes([&] {
+                    window = alliance.openAsManyAsTaken(refusal);
+                    showDrop(*window);
+                }));
+    return 0;
+}
+
+void benchPictureMemory(Panels panels, const QString &what)
+{
+    Alliance alliance(Pictures::Shared, panels);
+    QString refusal;
+    const std::unique_ptr<TeamWindow> window = alliance.openAsManyAsTaken(refusal);
+    const qsizetype taken = panelsOf(*window).size();
+    const double peak = runSelfForNumber({QStringLiteral("--peak"), QString::number(int(panels))});
+    const QString figures = QStringLiteral("%1: %2 panels x %3%4; the process +%5")
+                                .arg(formatMiB(double(window->pictureBytes())))
+                                .arg(taken)
+                                .arg(formatMiB(double(window->pictureBytes()) / double(taken)))
+                                .arg(refusal.isEmpty() ? QString() : QStringLiteral(", the next drop refused"))
+                                .arg(formatMiB(peak));
+    printFigure(QStringLiteral("alliance %1 at a device pixel ratio of %2: pictures held")
+                    .arg(what)
+                    .arg(window->devicePixelRatioF()),
+                figures, QStringLiteral("<= %1").arg(formatMiB(double(TeamWindow::pictureBudget))),
+                window->pictureBytes() <= TeamWindow::pictureBudget);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     useOffscreenPlatform();
     QApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() == 3 && args[1] == u"--peak")
+        return measurePeak(Panels(args[2].toInt()));
+
+    progress(QStringLiteral("alliance: the memory of the pictures"));
+    benchPictureMemory(Panels::Shipped, QStringLiteral("of 30 panels on the shipped layout"));
+    // On a scaled screen such a picture is beyond what Qt lets one picture take, and no window opens.
+    if (qApp->devicePixelRatio() == 1)
+        benchPictureMemory(Panels::LargestPicture, QStringLiteral("on a layout of one 4096x4096 picture"));
+
     progress(QStringLiteral("alliance: writing the program folder"));
     Alliance shared(Pictures::Shared);
 

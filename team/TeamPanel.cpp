@@ -51,6 +51,14 @@ QStringList memoLines(const QPlainTextEdit *memo)
     return lines;
 }
 
+// No, the default, keeps what the other window or program wrote.
+bool mayReplaceChangedFile(const QString &fileName)
+{
+    const QString question =
+        QStringLiteral("%1 was changed since this window read it. Replace it with this window's record?").arg(fileName);
+    return dialogs().ask(question, false, Answer::No) == Answer::Yes;
+}
+
 } // namespace
 
 TeamPanel::TeamPanel(const ProgramFolder &folder, const QString &teamName, QWidget *parent)
@@ -92,6 +100,9 @@ void TeamPanel::build()
 
     TeamRecordReader reader(m_folder, m_layout);
     m_defaultPicture = reader.defaultPicture();
+    // Taken before the record: a file changed in between then counts as
+    // changed at the next Save, which asks, instead of being replaced unseen.
+    m_fileState = TeamFileState::of(m_folder.teamFilePath(m_teamName));
     m_record = reader.read(m_teamName);
     showRecord();
     m_complete = true;
@@ -235,15 +246,30 @@ bool TeamPanel::eventFilter(QObject *watched, QEvent *event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-void TeamPanel::save()
+qint64 TeamPanel::pictureBytes() const
+{
+    qint64 bytes = 0;
+    for (const ImageControl *image : m_images)
+        bytes += image->picture().sizeInBytes();
+    return bytes;
+}
+
+bool TeamPanel::save()
 {
     const QString fileName = ProgramFolder::teamFileName(m_teamName);
     if (!m_complete)
         throw Failure(QStringLiteral("%1 was not saved: its record could not be shown whole").arg(fileName));
+    const QString path = m_folder.teamFilePath(m_teamName);
+    // What another window or program wrote would be lost without a word.
+    if (m_fileState.changedAt(path) && !mayReplaceChangedFile(fileName))
+        return false;
     const TeamRecord record = shownRecord();
     const TeamFileLines file = record.lines(m_layout);
-    TeamFile::write(m_folder.teamFilePath(m_teamName), file.lines);
+    TeamFile::write(path, file.lines);
+    m_fileState = TeamFileState::of(path);
     m_record = record;
     m_modified = false;
+    emit saved();
     dialogs().showMessage(TeamFile::savedMessage(fileName, file.unheld));
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "records/Layout.h"
+#include "records/TeamFileState.h"
 #include "records/TeamRecord.h"
 
 #include <QGroupBox>
@@ -34,8 +35,17 @@ public:
     // Writes the team's file and confirms with a message. The file is
     // replaced only once it is written whole; a failure leaves the old file
     // as it was and shows no confirmation. A panel whose build did not finish
-    // lacks part of what the file holds, so it refuses to save.
-    void save();
+    // lacks part of what the file holds, so it refuses to save. When the file
+    // has changed since the panel read or wrote it (another window or program
+    // wrote it, made it or removed it), it asks before replacing it; false
+    // when the user keeps the file as it is, the panel's changes unsaved.
+    bool save();
+    // What the team's file held when the panel read it or last wrote it. A
+    // window sets it for the panels of a team it has read or written again.
+    const TeamFileState &fileState() const { return m_fileState; }
+    void setFileState(const TeamFileState &state) { m_fileState = state; }
+    // The bytes of the pictures the panel's images hold.
+    qint64 pictureBytes() const;
 
     // True when the user changed the panel's values since it was built or
     // last saved.
@@ -48,6 +58,10 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    // The team's file was written; fileState() is what it now holds.
+    void saved();
 
 private:
     void createControl(const LayoutRecord &control);
@@ -71,6 +85,7 @@ private:
     QString m_defaultPicture;
     // What the file held, as last read or saved; the controls show its values.
     TeamRecord m_record;
+    TeamFileState m_fileState;
     QList<QCheckBox *> m_checkBoxes;
     QList<QLineEdit *> m_edits;
     // In slot order; the last of each is the one the record's notes and picture go to.

@@ -15,11 +15,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <cmath>
+
 namespace {
 
 constexpr int listHeight = 57;
 constexpr int rowHeight = 13;
 constexpr int gapAboveList = 10;
+constexpr qint64 mebibyte = 1024 * 1024;
 
 } // namespace
 
@@ -92,6 +95,7 @@ TeamPanel *TeamWindow::appendPanel(const QString &teamName)
     panel->show();
     m_panels.append(panel);
     m_teamNames->addItem(teamName);
+    connect(panel, &TeamPanel::saved, this, [this, panel] { shareFileState(panel); });
     return panel;
 }
 
@@ -113,8 +117,7 @@ void TeamWindow::bringToFront()
     setWindowState(windowState() & ~Qt::WindowMinimized);
     for (TeamPanel *panel : std::as_const(m_panels))
         panel->build();
-    const TeamPanel *first = m_panels.constFirst();
-    setClientSize(int(m_panels.size()) * first->width(), first->height() + gapAboveList + listHeight);
+    setClientSize(clientWidth(m_panels.size()), m_panels.constFirst()->height() + gapAboveList + listHeight);
     show();
     raise();
     activateWindow();
@@ -122,20 +125,48 @@ void TeamWindow::bringToFront()
 
 void TeamWindow::setClientSize(int width, int height) { resize(width, height + menuBar()->sizeHint().height()); }
 
+// All panels come from one layout, so the first one's width is every panel's.
+int TeamWindow::clientWidth(qsizetype panels) const { return int(panels) * m_panels.constFirst()->width(); }
+
 void TeamWindow::addTeam(const QString &teamName)
 {
     // A name the list holds may not be one the folder can hold a file for.
     if (!ProgramFolder::isBareName(teamName))
         throw Failure(ProgramFolder::refusalMessage(teamName));
+    // In the screen's pixels, which a scaled screen multiplies; refused before anything is read.
+    const auto width = qint64(std::ceil(clientWidth(m_panels.size() + 1) * devicePixelRatioF()));
+    if (width > widestWindow)
+        throw Failure(QStringLiteral("%1 was not added: the window would be %2 pixels wide, and a window can be at "
+                                     "most %3 pixels wide")
+                          .arg(teamName)
+                          .arg(width)
+                          .arg(widestWindow));
     TeamPanel *panel = appendPanel(teamName);
     try {
         panel->build();
+        // Known only once built: a picture other than a JPEG is held at its own size.
+        if (pictureBytes() > pictureBudget)
+            throw Failure(QStringLiteral("%1 was not added: the window's pictures would take %2 MiB, and a window's "
+                                         "pictures can take at most %3 MiB")
+                              .arg(teamName)
+                              .arg((pictureBytes() + mebibyte - 1) / mebibyte)
+                              .arg(pictureBudget / mebibyte));
     } catch (...) {
         removePanel(panel);
         throw;
     }
+    // The window shows the file as it is now, so that is what it read.
+    shareFileState(panel);
     updateCaption();
     bringToFront();
+}
+
+void TeamWindow::shareFileState(const TeamPanel *panel)
+{
+    for (TeamPanel *other : std::as_const(m_panels)) {
+        if (other->teamName() == panel->teamName())
+            other->setFileState(panel->fileState());
+    }
 }
 
 void TeamWindow::followRename(const QString &oldName, const QString &newName)
@@ -205,11 +236,21 @@ bool TeamWindow::maybeSave()
     case Answer::Yes:
         break;
     }
+    // Each panel asks for its own file; one kept as it is keeps the window open with its changes.
+    bool saved = true;
     for (TeamPanel *panel : std::as_const(m_panels)) {
         if (panel->isModified())
-            panel->save();
+            saved = panel->save() && saved;
     }
-    return true;
+    return saved;
+}
+
+qint64 TeamWindow::pictureBytes() const
+{
+    qint64 bytes = 0;
+    for (const TeamPanel *panel : m_panels)
+        bytes += panel->pictureBytes();
+    return bytes;
 }
 
 void TeamWindow::closeEvent(QCloseEvent *event)

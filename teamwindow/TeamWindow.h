@@ -40,7 +40,9 @@ public:
     void bringToFront();
     // Adds the team as a new panel, as a drop from the main list does. A
     // team whose panel fails to build leaves again with its row, so nothing
-    // can save it half-built; the failure propagates.
+    // can save it half-built; the failure propagates. Refused when the window
+    // would be wider than widestWindow device pixels or its pictures would
+    // take more than pictureBudget bytes.
     void addTeam(const QString &teamName);
     // The team was renamed: every panel of it saves to the new name's file,
     // and the captions and the list follow.
@@ -53,8 +55,18 @@ public:
     // second copy on another folder sends the same kind of drag.
     static bool acceptsDrag(const QDropEvent &drag);
     bool isModified() const;
-    // Asks whether to save changed teams; false when the user cancels.
+    // Asks whether to save changed teams; false when the user cancels, or
+    // keeps a file another window or program changed as it is.
     bool maybeSave();
+    // The bytes of the pictures the panels' images hold.
+    qint64 pictureBytes() const;
+
+    // X11 cuts a window beyond this width; Qt does not say so.
+    static constexpr qint64 widestWindow = 32767;
+    // What a window's pictures may take together: as much as Qt lets one
+    // picture take. Thirty panels of the shipped layout take 7.8 MiB on a
+    // screen scaled 2x.
+    static constexpr qint64 pictureBudget = 256 * 1024 * 1024;
 
 signals:
     // The window has closed, or is being deleted without closing (as at Exit).
@@ -68,6 +80,11 @@ private:
     TeamWindow(const ProgramFolder &folder, const QString &teamName);
     TeamPanel *appendPanel(const QString &teamName);
     void removePanel(TeamPanel *panel);
+    // The width of the client area holding that many panels.
+    int clientWidth(qsizetype panels) const;
+    // The other panels of the panel's team take what it read or wrote as
+    // what the window read of the team's file.
+    void shareFileState(const TeamPanel *panel);
     // "Viewing: " and the team, or "Viewing: Alliance" for several.
     void updateCaption();
     // Adds the teams the drag carries.

@@ -299,9 +299,11 @@ void TestTeamData::failedSave()
     if (fault == "character") {
         editOf(team, 0)->setText(QString::fromUtf16(u"\u0142"));
     } else if (fault == "folder") {
-        // Renamed to a team whose file name a folder holds.
+        // Renamed to a team whose file name a folder holds: no file the panel
+        // read, so it asks before replacing that, and is told Yes.
         QVERIFY(QDir(m_folder->path()).mkdir("taken.rob"));
         team.setTeamName(QStringLiteral("taken"));
+        m_dialogs->answerQuestion(Answer::Yes);
     } else {
         if (runningAsRoot())
             QSKIP("permissions do not bind root");
@@ -311,9 +313,8 @@ void TestTeamData::failedSave()
     guarded([&] { team.save(); });
     QFile::setPermissions(m_folder->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
-    QCOMPARE(m_dialogs->shown.size(), 1);
-    QCOMPARE(m_dialogs->shown[0].kind, ScriptedDialogs::Kind::Error);
-    QCOMPARE(m_dialogs->shown[0].text, message);
+    QCOMPARE(m_dialogs->messages(), QStringList{message});
+    QCOMPARE(m_dialogs->shown.constLast().kind, ScriptedDialogs::Kind::Error);
     QCOMPARE(m_folder->read("alpha.rob"), exampleFile);
     // No half-written file is left behind either.
     QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"alpha.rob", "edit.dat"}));
@@ -367,8 +368,10 @@ void TestTeamData::modified_data()
         typeInto(memoOf(t), "x");
         t.save();
     }) << false;
-    QTest::newRow("saved under a new name") << Action([](TeamPanel &t) {
+    QTest::newRow("saved under a new name") << Action([this](TeamPanel &t) {
         typeInto(memoOf(t), "x");
+        // As Rename does: the file first, then the panel.
+        QVERIFY(QFile::rename(m_folder->filePath("alpha.rob"), m_folder->filePath("copy.rob")));
         t.setTeamName(QStringLiteral("copy"));
         t.save();
     }) << false;

@@ -110,19 +110,16 @@ struct Alliances : Program
     }
 
     // Opens a team window on the file as the user would: a listed team by
-    // Open, any other file by Add File. A team never saved has no file, so
-    // one is there only while the window opens.
+    // Open, any other file by Add File. Both need a file, so a team without
+    // one gets an empty file, which reads as no file does and stays, since a
+    // window's file that vanished counts as changed at its next Save.
     TeamWindow *open(const QString &fileName)
     {
         const QString team = teamNameOf(fileName);
         const bool byOpen = fileName == team + QStringLiteral(".rob") && rows().contains(team);
-        const bool existed = exists(fileName);
-        if (!existed)
+        if (!exists(fileName))
             write(fileName, QByteArray());
-        TeamWindow *window = byOpen ? Program::open(team) : addFile(fileName);
-        if (!existed)
-            QFile::remove(filePath(fileName));
-        return window;
+        return byOpen ? Program::open(team) : addFile(fileName);
     }
 
     TeamWindow *addFile(const QString &fileName)
@@ -444,6 +441,9 @@ void TestTeamWindow::save()
     QFETCH(QStringList, messages);
     Alliances program;
     TeamWindow *window = program.alliance(teams);
+    QHash<QString, QByteArray> before;
+    for (const QString &team : teams)
+        before.insert(team, program.read(team + QStringLiteral(".rob")));
     for (int row : selected)
         teamNamesOf(*window)->item(row)->setSelected(true);
     for (int k = 0; k < teams.size(); ++k)
@@ -453,7 +453,7 @@ void TestTeamWindow::save()
     QCOMPARE(program.dialogs.messages(), messages);
     for (const QString &team : teams) {
         const bool saved = messages.contains(team + QStringLiteral(".rob successfully saved"));
-        QCOMPARE(program.read(team + QStringLiteral(".rob")), saved ? checked : absent);
+        QCOMPARE(program.read(team + QStringLiteral(".rob")), saved ? checked : before.value(team));
     }
 }
 
@@ -593,9 +593,9 @@ void TestTeamWindow::programEndAsks_data()
     QTest::addColumn<QByteArray>("file");
 
     QTest::newRow("Yes saves") << true << Answer::Yes << true << QStringList{"alpha.rob successfully saved"} << checked;
-    QTest::newRow("No discards") << true << Answer::No << true << QStringList() << absent;
-    QTest::newRow("Cancel keeps the program running") << true << Answer::Cancel << false << QStringList() << absent;
-    QTest::newRow("no changes, no question") << false << Answer::Cancel << true << QStringList() << absent;
+    QTest::newRow("No discards") << true << Answer::No << true << QStringList() << unchecked;
+    QTest::newRow("Cancel keeps the program running") << true << Answer::Cancel << false << QStringList() << unchecked;
+    QTest::newRow("no changes, no question") << false << Answer::Cancel << true << QStringList() << unchecked;
 }
 
 void TestTeamWindow::programEndAsks()
@@ -606,6 +606,7 @@ void TestTeamWindow::programEndAsks()
     QFETCH(QStringList, messages);
     QFETCH(QByteArray, file);
     Alliances program;
+    program.write(QStringLiteral("alpha.rob"), unchecked);
     QPointer<TeamWindow> window = program.open(QStringLiteral("alpha.rob"));
     if (change)
         boxOf(window, 0)->setChecked(true);
@@ -661,8 +662,11 @@ void TestTeamWindow::failedSaveKeepsWindowOpen()
     Alliances program;
     TeamWindow *window = program.open(QStringLiteral("alpha.rob"));
     // A folder in the team file's place cannot be replaced by the file.
+    QVERIFY(QFile::remove(program.filePath(QStringLiteral("alpha.rob"))));
     QVERIFY(QDir(program.path()).mkdir(QStringLiteral("alpha.rob")));
     boxOf(window, 0)->setChecked(true);
+    program.dialogs.answerQuestion(Answer::Yes);
+    // The file the window read has gone, so replacing it is asked too.
     program.dialogs.answerQuestion(Answer::Yes);
 
     QVERIFY(!(atProgramEnd ? program.mainWindow().close() : window->close()));
