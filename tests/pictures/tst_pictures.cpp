@@ -152,6 +152,8 @@ private slots:
     void showsWhatADamagedJpegHolds_data();
     void showsWhatADamagedJpegHolds();
     void decodesAnUnchangedFileOnce();
+    void keepsWhatTheBudgetHolds_data();
+    void keepsWhatTheBudgetHolds();
 
 private:
     PictureCache m_cache{decodeJpegFitted};
@@ -683,6 +685,62 @@ void TestPictures::decodesAnUnchangedFileOnce()
     // A new cache knows nothing of the pictures before.
     cache = PictureCache(counting);
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
+}
+
+// A budget of -1 stands for the cache as the program makes it.
+void TestPictures::keepsWhatTheBudgetHolds_data()
+{
+    QTest::addColumn<qint64>("budget");
+    // Each "file client-size" shown in turn, and how many decodes each takes.
+    QTest::addColumn<QStringList>("shows");
+    QTest::addColumn<QList<int>>("decodes");
+    // 100 x 100 pixels take 40,000 bytes.
+    const qint64 three = 120'000;
+    QTest::newRow("the least recently used goes first")
+        << three << QStringList{"a 100x100", "b 100x100", "c 100x100", "a 100x100", "d 100x100",
+                                "a 100x100", "c 100x100", "d 100x100", "b 100x100"}
+        << QList<int>{1, 1, 1, 0, 1, 0, 0, 0, 1};
+    QTest::newRow("one picture larger than the budget is never kept, and pushes none out")
+        << three << QStringList{"a 100x100", "big 200x200", "big 200x200", "a 100x100"} << QList<int>{1, 1, 1, 0};
+    QTest::newRow("no budget keeps nothing") << 0LL << QStringList{"a 100x100", "a 100x100"} << QList<int>{1, 1};
+    // Eight large layout pictures of 12 MB each: only the last two stay.
+    QTest::newRow("eight large pictures in the program's budget")
+        << -1LL << QStringList{"a 2000x1500", "b 2000x1500", "c 2000x1500", "d 2000x1500", "e 2000x1500", "f 2000x1500",
+                               "g 2000x1500", "h 2000x1500", "h 2000x1500", "g 2000x1500", "a 2000x1500"}
+        << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1};
+    // 30 panels of the shipped layout's image, each with its own picture, on a screen scaled 2x.
+    QStringList panels;
+    for (int i = 0; i < 30; ++i)
+        panels << QStringLiteral("team%1 300x226").arg(i);
+    QTest::newRow("thirty panels of the shipped layout at 2x in the program's budget")
+        << -1LL << panels + panels << QList<int>(30, 1) + QList<int>(30, 0);
+}
+
+// The cache keeps the most recently used pictures whose bytes fit its budget.
+void TestPictures::keepsWhatTheBudgetHolds()
+{
+    QFETCH(qint64, budget);
+    QFETCH(QStringList, shows);
+    QFETCH(QList<int>, decodes);
+    TestFolder folder;
+    int decoded = 0;
+    const PictureCache::Decoder counting = [&decoded](const QString &, QSize client) {
+        ++decoded;
+        return QImage(client, QImage::Format_RGB32);
+    };
+    PictureCache cache = budget < 0 ? PictureCache(counting) : PictureCache(counting, budget);
+
+    QList<int> decodesSeen;
+    for (const QString &show : shows) {
+        const QStringList parts = show.split(u' ');
+        const QStringList sides = parts[1].split(u'x');
+        if (!folder.exists(parts[0]))
+            folder.write(parts[0], "picture");
+        const int before = decoded;
+        cache.fitted(folder.filePath(parts[0]), QSize(sides[0].toInt(), sides[1].toInt()));
+        decodesSeen << decoded - before;
+    }
+    QCOMPARE(decodesSeen, decodes);
 }
 
 QTEST_MAIN(TestPictures)
