@@ -8,8 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev)
-test_packages=(xvfb xdotool x11-apps x11-utils imagemagick zlib1g-dev python3 clang-format)
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev)
+test_packages=(xvfb xdotool x11-apps x11-utils imagemagick python3 clang-format)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
 
