@@ -9,9 +9,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev libxlsxwriter-dev)
-test_packages=(xvfb xdotool xclip x11-apps x11-utils imagemagick zlib1g-dev python3 clang-format python3-openpyxl
-  python3-pil)
+build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev libxlsxwriter-dev)
+test_packages=(xvfb xdotool xclip x11-apps x11-utils imagemagick python3 clang-format python3-openpyxl python3-pil)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
 

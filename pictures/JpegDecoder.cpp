@@ -13,6 +13,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include <jpeglib.h>
@@ -33,12 +34,23 @@ struct ErrorManager
 // Warnings (a cut-off or damaged file) stay silent; the picture shows what decoded.
 void ignoreMessage(j_common_ptr) {}
 
+// Before the first scan at most this much is read: more than all of a
+// file's metadata (a colour profile of 255 markers, EXIF, XMP) takes.
+constexpr qint64 maxHeaderBytes = 64LL * 1024 * 1024;
+// After it, eight bytes a coefficient: more than libjpeg's coding of one takes
+// (a Huffman code and its bits, every 0xFF byte stuffed), so what is read
+// beyond the picture's own data (markers between the scans) costs less than
+// that data would.
+constexpr qint64 maxBytesPerCoefficient = 8;
+
 struct FileSource
 {
     jpeg_source_mgr pub;
     QFile *file;
     bool startOfFile;
     bool readFailed;
+    // What may still be read; beyond it the file is taken to end.
+    qint64 bytesLeft;
     JOCTET buffer[32 * 1024];
 };
 
@@ -49,11 +61,13 @@ void initSource(j_decompress_ptr info) { sourceOf(info)->startOfFile = true; }
 boolean fillInput(j_decompress_ptr info)
 {
     FileSource *source = sourceOf(info);
-    qint64 count = source->file->read(reinterpret_cast<char *>(source->buffer), sizeof source->buffer);
+    const qint64 wanted = std::min<qint64>(sizeof source->buffer, source->bytesLeft);
+    qint64 count = wanted > 0 ? source->file->read(reinterpret_cast<char *>(source->buffer), wanted) : 0;
     if (count < 0) {
         source->readFailed = true;
         ERREXIT(info, JERR_FILE_READ);
     }
+    source->bytesLeft -= count;
     if (count == 0) {
         if (source->startOfFile)
             ERREXIT(info, JERR_INPUT_EMPTY);
@@ -85,6 +99,90 @@ void skipInput(j_decompress_ptr info, long count)
 
 void termSource(j_decompress_ptr) {}
 
+// The file is taken to end here: what libjpeg holds of it is dropped, and it reads only an end marker.
+void endInput(j_decompress_ptr info)
+{
+    sourceOf(info)->pub.bytes_in_buffer = 0;
+    sourceOf(info)->bytesLeft = 0;
+}
+
+// Reads bytes through the source as libjpeg's own marker readers do (ours never suspends).
+void readBytes(j_decompress_ptr info, JOCTET *into, size_t count)
+{
+    jpeg_source_mgr *source = info->src;
+    while (count > 0) {
+        if (source->bytes_in_buffer == 0)
+            source->fill_input_buffer(info);
+        const size_t step = std::min(count, source->bytes_in_buffer);
+        std::memcpy(into, source->next_input_byte, step);
+        source->next_input_byte += step;
+        source->bytes_in_buffer -= step;
+        into += step;
+        count -= step;
+    }
+}
+
+// The first EXIF block of a file, which the orientation is taken from.
+struct ExifBlock
+{
+    JOCTET data[0xFFFF];
+    size_t length;
+};
+
+// An APP1 marker: the first EXIF block is kept; any other, and every later
+// one (a file may hold thousands), is skipped unread.
+boolean readApp1(j_decompress_ptr info)
+{
+    ExifBlock &exif = *static_cast<ExifBlock *>(info->client_data);
+    JOCTET length[2];
+    readBytes(info, length, 2);
+    size_t left = std::max(0, (length[0] << 8 | length[1]) - 2);
+    constexpr QByteArrayView exifStart("Exif\0\0", 6);
+    if (exif.length == 0 && left >= size_t(exifStart.size())) {
+        readBytes(info, exif.data, exifStart.size());
+        left -= exifStart.size();
+        if (QByteArrayView(exif.data, exifStart.size()) == exifStart) {
+            readBytes(info, exif.data + exifStart.size(), left);
+            exif.length = exifStart.size() + left;
+            return TRUE;
+        }
+    }
+    if (left > 0)
+        info->src->skip_input_data(info, long(left));
+    return TRUE;
+}
+
+// Scans go over the blocks of their components, and a file can repeat scans
+// of a few bytes each thousands of times (each of 10,000 took 0.8 ms in a
+// 12-megapixel picture): once the scans together have gone over every block
+// this many times, the file is taken to end. libjpeg's own progressions go over
+// a block at most six times.
+constexpr int maxScansOverABlock = 32;
+
+struct ScanBudget
+{
+    jpeg_progress_mgr pub;
+    int scan;
+    qint64 blocksLeft;
+};
+
+// Called by libjpeg as it reads: counts the blocks each new scan goes over.
+void countScanBlocks(j_common_ptr common)
+{
+    const auto info = reinterpret_cast<j_decompress_ptr>(common);
+    ScanBudget *budget = reinterpret_cast<ScanBudget *>(info->progress);
+    if (info->input_scan_number <= budget->scan)
+        return;
+    qint64 blocks = 0;
+    for (int i = 0; i < info->comps_in_scan; ++i)
+        blocks += qint64(info->cur_comp_info[i]->width_in_blocks) * info->cur_comp_info[i]->height_in_blocks;
+    // Scans passed between two calls count as large as this one.
+    budget->blocksLeft -= blocks * (info->input_scan_number - budget->scan);
+    budget->scan = info->input_scan_number;
+    if (budget->blocksLeft < 0)
+        endInput(info);
+}
+
 // Adobe's writers store CMYK inverted (255 meaning no ink) and mark the file;
 // libjpeg's own YCCK conversion yields the same convention.
 void cmykToRgb(const JSAMPLE *ink, int width, bool inverted, QRgb *rgb)
@@ -99,17 +197,6 @@ void cmykToRgb(const JSAMPLE *ink, int width, bool inverted, QRgb *rgb)
         }
         rgb[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
     }
-}
-
-// The orientation of the first EXIF block among the saved APP1 markers; 1 (as stored) without a valid one.
-int orientationOf(const jpeg_decompress_struct &info)
-{
-    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
-        const QByteArrayView data(marker->data, qsizetype(marker->data_length));
-        if (marker->marker == JPEG_APP0 + 1 && data.startsWith(QByteArrayView("Exif\0\0", 6)))
-            return std::max(1, exifOrientation(data));
-    }
-    return 1;
 }
 
 // A JPEG file read by libjpeg through a source and an error manager of our own.
@@ -129,9 +216,13 @@ public:
         m_source.pub.resync_to_restart = jpeg_resync_to_restart;
         m_source.pub.term_source = termSource;
         m_source.file = &m_file;
+        m_source.bytesLeft = maxHeaderBytes;
+        m_scans.pub.progress_monitor = countScanBlocks;
         // Created last: once it exists, only the destructor releases it.
         run([this] { jpeg_create_decompress(&m_info); });
         m_info.src = &m_source.pub;
+        m_info.progress = &m_scans.pub;
+        m_info.client_data = &m_exif;
     }
 
     ~JpegFile() { jpeg_destroy_decompress(&m_info); }
@@ -145,12 +236,14 @@ public:
     // The size returned is that of the picture upright.
     QSize readHeader()
     {
-        run([this] { jpeg_save_markers(&m_info, JPEG_APP0 + 1, 0xFFFF); });
+        run([this] { jpeg_set_marker_processor(&m_info, JPEG_APP0 + 1, readApp1); });
         run([this] { jpeg_read_header(&m_info, TRUE); });
         if (qint64(m_info.image_width) * m_info.image_height > maxJpegPixels
             || (jpeg_has_multiple_scans(&m_info) && coefficientBytes() > maxJpegCoefficientBytes))
             throw Failure::pictureTooLarge(storedSize());
-        m_orientation = orientationOf(m_info);
+        m_source.bytesLeft += maxBytesPerCoefficient * coefficientBytes() / qint64(sizeof(JCOEF));
+        m_scans.blocksLeft = maxScansOverABlock * coefficientBytes() / (DCTSIZE2 * qint64(sizeof(JCOEF)));
+        m_orientation = std::max(1, exifOrientation(QByteArrayView(m_exif.data, qsizetype(m_exif.length))));
         return turnedSize(storedSize(), m_orientation);
     }
 
@@ -212,6 +305,8 @@ private:
     {
         int status = JPEG_SUSPENDED;
         do {
+            // libjpeg calls the monitor from its own reading loops only.
+            countScanBlocks(reinterpret_cast<j_common_ptr>(&m_info));
             run([&] { status = jpeg_consume_input(&m_info); });
         } while (status != JPEG_REACHED_EOI && !(status == JPEG_SCAN_COMPLETED && dcCoefficientsExact()));
     }
@@ -251,6 +346,8 @@ private:
     QFile m_file;
     ErrorManager m_errors{};
     FileSource m_source{};
+    ScanBudget m_scans{};
+    ExifBlock m_exif{};
     jpeg_decompress_struct m_info{};
     int m_orientation = 1;
 };

@@ -10,8 +10,9 @@
 inline constexpr qint64 maxJpegPixels = 300'000'000;
 // libjpeg holds every coefficient of a picture in several scans (progressive,
 // or a scan per component; two bytes each, one per pixel and component) while
-// decoding it; this bounds that memory.
-inline constexpr qint64 maxJpegCoefficientBytes = 768LL * 1024 * 1024;
+// decoding it; this bounds that memory, so that with the largest picture Qt's
+// allocation limit lets it hold whole (128 MiB) a decode stays below 400 MiB.
+inline constexpr qint64 maxJpegCoefficientBytes = 256LL * 1024 * 1024;
 
 // True when a picture of this size and depth (at least 32 bits a pixel
 // counted) is beyond the limit Qt's image readers keep to.

@@ -11,9 +11,9 @@ bool PictureCache::Entry::matches(const Entry &other) const
         && client == other.client;
 }
 
-PictureCache::PictureCache(Decoder decode, qsizetype capacity)
+PictureCache::PictureCache(Decoder decode, qint64 budgetBytes)
     : m_decode(std::move(decode))
-    , m_capacity(capacity)
+    , m_budgetBytes(budgetBytes)
 {
 }
 
@@ -32,11 +32,15 @@ QImage PictureCache::fitted(const QString &fileName, QSize client)
         }
     }
     key.picture = m_decode(fileName, client);
-    if (m_capacity <= 0)
+    const qint64 bytes = key.picture.sizeInBytes();
+    if (m_budgetBytes <= 0 || bytes > m_budgetBytes)
         return key.picture;
     m_entries.prepend(key);
-    if (m_entries.size() > m_capacity)
+    m_keptBytes += bytes;
+    while (m_keptBytes > m_budgetBytes) {
+        m_keptBytes -= m_entries.last().picture.sizeInBytes();
         m_entries.removeLast();
+    }
     return key.picture;
 }
 

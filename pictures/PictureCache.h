@@ -9,14 +9,21 @@
 
 // Fitted JPEG pictures remembered by absolute file name, file size,
 // modification time and client size, so panels showing the same picture
-// decode it once. The most recently used are kept.
+// decode it once. The most recently used are kept, as many as their pixels'
+// bytes fit the budget; a picture larger than the whole budget is not kept.
 class PictureCache
 {
 public:
     using Decoder = std::function<QImage(const QString &fileName, QSize client)>;
 
-    // decode makes a fitted picture (see decodeJpegFitted); capacity is how many are kept.
-    explicit PictureCache(Decoder decode, qsizetype capacity = 8);
+    // 30 panels of the shipped layout's image (150 x 113) each showing its
+    // own picture on a screen scaled 2x take 7.8 MiB; the budget holds that
+    // four times over, or one picture of a large layout's image.
+    static constexpr qint64 defaultBudgetBytes = 32LL * 1024 * 1024;
+
+    // decode makes a fitted picture (see decodeJpegFitted); budgetBytes is
+    // how many bytes of pixels are kept at most, and 0 keeps nothing.
+    explicit PictureCache(Decoder decode, qint64 budgetBytes = defaultBudgetBytes);
 
     // The picture decode gives for the file and client, remembered.
     QImage fitted(const QString &fileName, QSize client);
@@ -34,7 +41,8 @@ private:
     };
 
     Decoder m_decode;
-    qsizetype m_capacity;
+    qint64 m_budgetBytes;
+    qint64 m_keptBytes = 0;
     // Most recently used first.
     QList<Entry> m_entries;
 };

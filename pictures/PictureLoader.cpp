@@ -1,13 +1,13 @@
 #include "pictures/PictureLoader.h"
 
 #include "pictures/JpegDecoder.h"
+#include "pictures/PicturePieces.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QtEndian>
 
 namespace {
 
@@ -19,58 +19,79 @@ QString extensionOf(const QString &fileName)
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+// What Qt's reader is given of a picture file, and as which format.
+struct ReaderInput
+{
+    const char *format;
+    FilePieces pieces;
+    // A PNG picture's data, checked before it is read.
+    std::optional<PngPixelData> pngPixelData;
+};
+
+std::optional<ReaderInput> pngInput(QFile &file, FileRange range)
+{
+    std::optional<PngPieces> png = pngPieces(file, range);
+    if (!png)
+        return std::nullopt;
+    return ReaderInput{"PNG", png->pieces, png->pixelData};
+}
+
+std::optional<ReaderInput> bitmapInput(QFile &file) { return ReaderInput{"BMP", bitmapPieces(file), {}}; }
+
+// An icon whose first image is a PNG is read as that PNG, under the icon's messages.
+std::optional<ReaderInput> iconInput(QFile &file)
+{
+    if (const std::optional<FileRange> png = iconPngImage(file))
+        return pngInput(file, *png);
+    return ReaderInput{"ICO", wholeFile(file), {}};
+}
+
+std::optional<ReaderInput> gifInput(QFile &file)
+{
+    std::optional<FilePieces> gif = gifPieces(file);
+    if (!gif)
+        return std::nullopt;
+    return ReaderInput{"GIF", *gif, {}};
+}
+
+std::optional<ReaderInput> pngFileInput(QFile &file) { return pngInput(file, {0, file.size()}); }
+
 struct ReaderFormat
 {
     const char *extension;
-    const char *format;
+    std::optional<ReaderInput> (*input)(QFile &file);
     const char *invalidMessage;
 };
 
 constexpr ReaderFormat readerFormats[] = {
-    {"bmp", "BMP", "Bitmap image is not valid"},
-    {"ico", "ICO", "Icon image is not valid"},
-    {"gif", "GIF", "GIF image is not valid"},
-    {"png", "PNG", "PNG image is not valid"},
+    {"bmp", bitmapInput, "Bitmap image is not valid"},
+    {"ico", iconInput, "Icon image is not valid"},
+    {"gif", gifInput, "GIF image is not valid"},
+    {"png", pngFileInput, "PNG image is not valid"},
 };
-
-// libpng allocates what a chunk's length claims before reading it, so a file of
-// a few hundred bytes could ask for gigabytes: every chunk must fit in the file.
-bool pngChunksFitFile(QFile &file)
-{
-    const qint64 size = file.size();
-    bool fits = true;
-    for (qint64 pos = 8; fits && pos + 8 <= size;) {
-        file.seek(pos);
-        const QByteArray header = file.read(8);
-        if (header.size() < 8)
-            break;
-        const qint64 length = qFromBigEndian<quint32>(header.constData());
-        fits = length <= size - pos - 8;
-        if (header.sliced(4) == "IEND")
-            break;
-        pos += 12 + length;
-    }
-    file.seek(0);
-    return fits;
-}
 
 QImage readPicture(const QString &fileName, const ReaderFormat &format)
 {
     QFile file(fileName);
     FileServices::openForReading(file);
-    if (qstrcmp(format.format, "PNG") == 0 && !pngChunksFitFile(file))
-        throw Failure(QString::fromLatin1(format.invalidMessage));
-    QImageReader reader(&file, format.format);
+    const Failure invalid(QString::fromLatin1(format.invalidMessage));
+    const std::optional<ReaderInput> input = format.input(file);
+    if (!input)
+        throw invalid;
+    FilePiecesDevice device(file, input->pieces);
+    QImageReader reader(&device, input->format);
     const QSize size = reader.size();
     const QImage::Format pixels = reader.imageFormat();
-    QImage picture = reader.read();
     // Qt refuses a picture beyond its limit with the same error as a damaged
     // one; the limit holds for the pixels it would allocate (eight bytes each for a 16-bit PNG).
     const int bitsPerPixel = pixels == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(pixels).bitsPerPixel();
-    if (picture.isNull() && size.isValid() && beyondAllocationLimit(size, bitsPerPixel))
+    if (size.isValid() && beyondAllocationLimit(size, bitsPerPixel))
         throw Failure::pictureTooLarge(size);
+    if (size.isValid() && input->pngPixelData && !pngPixelDataFitsRows(file, *input->pngPixelData))
+        throw invalid;
+    QImage picture = reader.read();
     if (picture.isNull())
-        throw Failure(QString::fromLatin1(format.invalidMessage));
+        throw invalid;
     return picture;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Failure.h"
 #include "team/ImageControl.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/Program.h"
 #include "tests/support/Testing.h"
@@ -31,29 +32,6 @@ void writeLargeJpeg(const QString &path, QSize size)
                   {JpegColours::Rgb, JpegScans::Interleaved, 50});
 }
 
-QByteArray littleEndian32(quint32 value)
-{
-    QByteArray bytes(4, 0);
-    qToLittleEndian(value, bytes.data());
-    return bytes;
-}
-
-// A bitmap file header and info header; one bit per pixel has a two-colour palette.
-QByteArray bmpHeader(QSize size, int bitsPerPixel)
-{
-    const quint32 palette = bitsPerPixel == 1 ? 8 : 0;
-    const quint32 rowBytes = (quint32(size.width()) * quint32(bitsPerPixel) + 31) / 32 * 4;
-    QByteArray header = "BM" + littleEndian32(14 + 40 + palette + rowBytes * quint32(size.height())) + littleEndian32(0)
-        + littleEndian32(14 + 40 + palette);
-    header += littleEndian32(40) + littleEndian32(quint32(size.width())) + littleEndian32(quint32(size.height()));
-    header += QByteArray("\x01\x00", 2) + char(bitsPerPixel) + QByteArray(1, 0);
-    header += littleEndian32(0) + littleEndian32(rowBytes * quint32(size.height())) + littleEndian32(2835)
-        + littleEndian32(2835) + littleEndian32(0) + littleEndian32(0);
-    if (palette)
-        header += QByteArray("\x00\x00\x00\x00\xff\xff\xff\x00", 8);
-    return header;
-}
-
 // A picture of one bit per pixel in stripes, written in pieces.
 void writeLargeBmp(const QString &path, QSize size)
 {
@@ -63,16 +41,6 @@ void writeLargeBmp(const QString &path, QSize size)
     const QByteArray row((size.width() + 31) / 32 * 4, '\x0f');
     for (int y = 0; y < size.height(); ++y)
         file.write(row);
-}
-
-QByteArray pngChunk(const QByteArray &type, const QByteArray &data)
-{
-    QByteArray chunk(4, 0);
-    qToBigEndian(quint32(data.size()), chunk.data());
-    const QByteArray body = type + data;
-    QByteArray crc(4, 0);
-    qToBigEndian(quint32(crc32(0, reinterpret_cast<const Bytef *>(body.constData()), uInt(body.size()))), crc.data());
-    return chunk + body + crc;
 }
 
 // An 8-bit RGB picture, or with sixteenBits a 16-bit RGBA one.
@@ -164,6 +132,8 @@ private slots:
     void claimedSizes();
     void largePictures_data();
     void largePictures();
+    void hostilePictures_data();
+    void hostilePictures();
     void pictureLineOfTooLargeAPicture();
 };
 
@@ -193,8 +163,9 @@ void TestPictureFaults::claimedSizes_data()
         << "scans.jpg" << withClaimedSize(perScan, QSize(17320, 17320)) << "Picture too large (17320 x 17320 pixels)";
     QTest::newRow("bitmap") << "huge.bmp" << bmpHeader(huge, 24) << "Bitmap image is not valid";
     QTest::newRow("PNG") << "huge.png" << pngClaiming(huge) << "PNG image is not valid";
-    // Found by fuzzing: a chunk after the picture data claims 1.5 GB, which libpng would allocate.
-    QTest::newRow("PNG chunk claiming gigabytes")
+    // Found by fuzzing: a chunk after the picture data claims 1.5 GB, which
+    // libpng would allocate; nothing after the picture data is read.
+    QTest::newRow("PNG chunk claiming gigabytes after the picture")
         << "chunk.png"
         << QByteArray::fromHex(
                "89504e470d0a1a0a0000000d49484452000000070000000510020000005668bdcc0000000467414d410000b18f0bfc61"
@@ -204,7 +175,7 @@ void TestPictureFaults::claimedSizes_data()
                "741414141414141414141414141414141411141414141414141414141414141414141414141414141414141414141414"
                "14141414141414141414141414141414141414141414141414141414141414141414653a63726561746500323032362d"
                "31322d31385431353a345431353a3432343a352b30303a3030c35944320000000049454e44ae426082")
-        << "PNG image is not valid";
+        << QString();
     QTest::newRow("GIF") << "huge.gif" << gifClaiming(huge) << "Picture too large (65000 x 65000 pixels)";
     QTest::newRow("icon") << "huge.ico" << icoClaiming(huge) << "Icon image is not valid";
 }
@@ -266,6 +237,31 @@ void TestPictureFaults::largePictures()
     QCOMPARE(shownMessage(image, folder.filePath(name)), message);
     QCOMPARE(image.picture().size(), shown);
     image.grab();
+}
+
+void TestPictureFaults::hostilePictures_data()
+{
+    QTest::addColumn<int>("index");
+    const QList<HostilePicture> pictures = ::hostilePictures();
+    for (int i = 0; i < pictures.size(); ++i)
+        QTest::newRow(qPrintable(pictures[i].name + QStringLiteral(": ") + pictures[i].what)) << i;
+}
+
+// Files made to cost far more than their pixels show or are refused with the
+// format's message, in bounded memory (and time, which the benchmark measures).
+void TestPictureFaults::hostilePictures()
+{
+    QFETCH(int, index);
+    const HostilePicture picture = ::hostilePictures().at(index);
+    TestFolder folder;
+    folder.write(picture.name, picture.bytes());
+    ImageControl image;
+    image.resize(150, 113);
+    image.setStretch(true);
+
+    resetPeakMemory();
+    QCOMPARE(shownMessage(image, folder.filePath(picture.name)), picture.message);
+    QCOMPARE(image.hasPicture(), picture.message.isNull());
 }
 
 // The team window reports the picture named in the team file and opens nothing.

@@ -1,6 +1,9 @@
+#include "pictures/FilePieces.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureCache.h"
+#include "pictures/PicturePieces.h"
 #include "team/ImageControl.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
@@ -152,6 +155,14 @@ private slots:
     void showsWhatADamagedJpegHolds_data();
     void showsWhatADamagedJpegHolds();
     void decodesAnUnchangedFileOnce();
+    void keepsWhatTheBudgetHolds_data();
+    void keepsWhatTheBudgetHolds();
+    void givesThePngReaderThePixelChunksOnly();
+    void givesTheGifReaderTheFirstPictureOnly();
+    void turnsByTheFirstExifBlock_data();
+    void turnsByTheFirstExifBlock();
+    void readsScansUpToTheirBound_data();
+    void readsScansUpToTheirBound();
 
 private:
     PictureCache m_cache{decodeJpegFitted};
@@ -683,6 +694,187 @@ void TestPictures::decodesAnUnchangedFileOnce()
     // A new cache knows nothing of the pictures before.
     cache = PictureCache(counting);
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
+}
+
+// A budget of -1 stands for the cache as the program makes it.
+void TestPictures::keepsWhatTheBudgetHolds_data()
+{
+    QTest::addColumn<qint64>("budget");
+    // Each "file client-size" shown in turn, and how many decodes each takes.
+    QTest::addColumn<QStringList>("shows");
+    QTest::addColumn<QList<int>>("decodes");
+    // 100 x 100 pixels take 40,000 bytes.
+    const qint64 three = 120'000;
+    QTest::newRow("the least recently used goes first")
+        << three << QStringList{"a 100x100", "b 100x100", "c 100x100", "a 100x100", "d 100x100",
+                                "a 100x100", "c 100x100", "d 100x100", "b 100x100"}
+        << QList<int>{1, 1, 1, 0, 1, 0, 0, 0, 1};
+    QTest::newRow("one picture larger than the budget is never kept, and pushes none out")
+        << three << QStringList{"a 100x100", "big 200x200", "big 200x200", "a 100x100"} << QList<int>{1, 1, 1, 0};
+    QTest::newRow("no budget keeps nothing") << 0LL << QStringList{"a 100x100", "a 100x100"} << QList<int>{1, 1};
+    // Eight large layout pictures of 12 MB each: only the last two stay.
+    QTest::newRow("eight large pictures in the program's budget")
+        << -1LL << QStringList{"a 2000x1500", "b 2000x1500", "c 2000x1500", "d 2000x1500", "e 2000x1500", "f 2000x1500",
+                               "g 2000x1500", "h 2000x1500", "h 2000x1500", "g 2000x1500", "a 2000x1500"}
+        << QList<int>{1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1};
+    // 30 panels of the shipped layout's image, each with its own picture, on a screen scaled 2x.
+    QStringList panels;
+    for (int i = 0; i < 30; ++i)
+        panels << QStringLiteral("team%1 300x226").arg(i);
+    QTest::newRow("thirty panels of the shipped layout at 2x in the program's budget")
+        << -1LL << panels + panels << QList<int>(30, 1) + QList<int>(30, 0);
+}
+
+// The cache keeps the most recently used pictures whose bytes fit its budget.
+void TestPictures::keepsWhatTheBudgetHolds()
+{
+    QFETCH(qint64, budget);
+    QFETCH(QStringList, shows);
+    QFETCH(QList<int>, decodes);
+    TestFolder folder;
+    int decoded = 0;
+    const PictureCache::Decoder counting = [&decoded](const QString &, QSize client) {
+        ++decoded;
+        return QImage(client, QImage::Format_RGB32);
+    };
+    PictureCache cache = budget < 0 ? PictureCache(counting) : PictureCache(counting, budget);
+
+    QList<int> decodesSeen;
+    for (const QString &show : shows) {
+        const QStringList parts = show.split(u' ');
+        const QStringList sides = parts[1].split(u'x');
+        if (!folder.exists(parts[0]))
+            folder.write(parts[0], "picture");
+        const int before = decoded;
+        cache.fitted(folder.filePath(parts[0]), QSize(sides[0].toInt(), sides[1].toInt()));
+        decodesSeen << decoded - before;
+    }
+    QCOMPARE(decodesSeen, decodes);
+}
+
+// Text, private and repeated chunks, and all after the picture data, are left
+// out; what is given is the file's own bytes, and shows the same picture.
+void TestPictures::givesThePngReaderThePixelChunksOnly()
+{
+    const QByteArray plain = onePixelPng();
+    // The signature and IHDR, then IDAT and IEND.
+    const QByteArray header = plain.left(8 + 25);
+    const QByteArray rows = qCompress(QByteArray(4, 0)).mid(4);
+    const QByteArray pixels = pngChunk("IDAT", rows.left(5)) + pngChunk("IDAT", rows.mid(5));
+    const QByteArray gamma = pngChunk("gAMA", QByteArray::fromHex("0000b18f"));
+    const QByteArray text = pngChunk("tEXt", "Comment\0robot") + pngChunk("zTXt", QByteArray("k\0\0x", 4))
+        + pngChunk("iTXt", QByteArray("k\0\0\0\0\0x", 8)) + pngChunk("ruSt", "private");
+    TestFolder folder;
+    folder.write("robot.png",
+                 header + text + gamma + pngChunk("gAMA", QByteArray::fromHex("000186a0")) + pixels
+                     + pngChunk("tIME", QByteArray(7, 1)) + pixels + text + plain.right(12));
+    QFile file(folder.filePath("robot.png"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+
+    const std::optional<PngPieces> given = pngPieces(file, {0, file.size()});
+
+    QVERIFY(given);
+    FilePiecesDevice device(file, given->pieces);
+    QCOMPARE(device.readAll(), header + gamma + pixels + plain.right(12));
+    QCOMPARE(given->pixelData.rowBytes, 1 + 3);
+    QVERIFY(pngPixelDataFitsRows(file, given->pixelData));
+    ImageControl image;
+    showPictureFile(image, folder.filePath("robot.png"), m_cache);
+    QCOMPARE(image.picture().size(), QSize(1, 1));
+    QCOMPARE(image.picture().pixelColor(0, 0), QColor(Qt::black));
+}
+
+// Comments and application blocks are left out, the last control block before the picture kept.
+void TestPictures::givesTheGifReaderTheFirstPictureOnly()
+{
+    const QByteArray screen = redGif.left(13 + 6);
+    const QByteArray control("\x21\xf9\x04\x00\x00\x00\x00\x00", 8);
+    const QByteArray transparent("\x21\xf9\x04\x01\x00\x00\x00\x00", 8);
+    const QByteArray comment("\x21\xfe\x03"
+                             "abc\x02"
+                             "de\x00",
+                             10);
+    const QByteArray application = QByteArray("\x21\xff\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    const QByteArray frames = redGif.mid(screen.size()).chopped(1).repeated(2) + ";";
+    TestFolder folder;
+    folder.write("robot.gif", screen + comment + transparent + application + control + frames);
+    QFile file(folder.filePath("robot.gif"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+
+    const std::optional<FilePieces> given = gifPieces(file);
+
+    QVERIFY(given);
+    FilePiecesDevice device(file, *given);
+    QCOMPARE(device.readAll(), screen + control + frames);
+    ImageControl image;
+    showPictureFile(image, folder.filePath("robot.gif"), m_cache);
+    QVERIFY(near(image.picture().pixelColor(0, 0), Qt::red, 0));
+}
+
+void TestPictures::turnsByTheFirstExifBlock_data()
+{
+    QTest::addColumn<QByteArray>("segments");
+    QTest::addColumn<bool>("turned");
+    const auto app1 = [](const QByteArray &body) { return jpegSegment(0xe1, body); };
+    const QByteArray xmp = app1("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>");
+    QTest::newRow("XMP, then EXIF 6") << xmp + app1(exifOrientation(6)) << true;
+    QTest::newRow("a block too short to name itself, then EXIF 6") << app1("Exi") + app1(exifOrientation(6)) << true;
+    QTest::newRow("EXIF 6, then EXIF 1") << app1(exifOrientation(6)) + app1(exifOrientation(1)) << true;
+    QTest::newRow("EXIF 1, then EXIF 6") << app1(exifOrientation(1)) + app1(exifOrientation(6)) << false;
+    QTest::newRow("a damaged EXIF block, then EXIF 6")
+        << app1(QByteArray("Exif\0\0XX", 8)) + app1(exifOrientation(6)) << false;
+    QTest::newRow("a thousand EXIF 1 blocks, then EXIF 6")
+        << app1(exifOrientation(1)).repeated(1000) + app1(exifOrientation(6)) << false;
+}
+
+// Stored 128 x 64 and fitted into 64 x 64: turned it is 32 x 64.
+void TestPictures::turnsByTheFirstExifBlock()
+{
+    QFETCH(QByteArray, segments);
+    QFETCH(bool, turned);
+    TestFolder folder;
+    folder.write("phone.jpg", withMarkersAfterStart(encodeJpeg(quadrantPicture(QSize(128, 64))), segments));
+    ImageControl image;
+    image.resize(64, 64);
+
+    showPictureFile(image, folder.filePath("phone.jpg"), m_cache);
+
+    QCOMPARE(image.picture().pixelColor(16, 48) != grey, turned);
+}
+
+void TestPictures::readsScansUpToTheirBound_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("emptyScans");
+    QTest::addColumn<int>("grey");
+    // Fitted at an eighth, where only the DC coefficients are read, and whole.
+    for (const auto &[name, size] :
+         {std::pair{"fitted.jpg", QSize(2048, 2048)}, std::pair{"whole.jpeg", QSize(256, 256)}}) {
+        QTest::addRow("%s, no empty scans", name) << name << size << 0 << 160;
+        QTest::addRow("%s, 32 scans in all", name) << name << size << 30 << 160;
+        // The refinement is the 33rd scan: the file is taken to end before it.
+        QTest::addRow("%s, 33 scans in all", name) << name << size << 31 << 128;
+        QTest::addRow("%s, 10,002 scans in all", name) << name << size << 10'000 << 128;
+    }
+}
+
+// Scans may go over every block 32 times; the file is taken to end there.
+void TestPictures::readsScansUpToTheirBound()
+{
+    QFETCH(QString, name);
+    QFETCH(QSize, size);
+    QFETCH(int, emptyScans);
+    QFETCH(int, grey);
+    TestFolder folder;
+    folder.write(name, progressiveGreyJpeg(size, emptyScans));
+    ImageControl image;
+    image.resize(100, 100);
+
+    showPictureFile(image, folder.filePath(name), m_cache);
+
+    QVERIFY2(near(image.picture().pixelColor(5, 5), QColor(grey, grey, grey), 2),
+             qPrintable(image.picture().pixelColor(5, 5).name()));
 }
 
 QTEST_MAIN(TestPictures)
