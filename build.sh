@@ -10,7 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev libxlsxwriter-dev)
-test_packages=(xvfb xdotool xclip x11-apps x11-utils imagemagick python3 clang-format python3-openpyxl python3-pil)
+# openbox: the end-to-end scenarios run under a window manager too.
+test_packages=(xvfb xdotool xclip x11-apps x11-utils imagemagick python3 clang-format python3-openpyxl python3-pil
+  openbox)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
 

@@ -12,6 +12,7 @@
 #include "platform/Guard.h"
 #include "platform/ListBoxes.h"
 #include "platform/Names.h"
+#include "platform/WindowFrames.h"
 #include "teamwindow/TeamWindow.h"
 
 #include <QCloseEvent>
@@ -21,7 +22,6 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QWindow>
 
 namespace {
 
@@ -29,13 +29,6 @@ const QString unsavedListQuestion = QStringLiteral(
     "The team list was not saved. End the program all the same? The list will then be as it was at start.");
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
-
-// The window's sizes are outer sizes, so the frame counts; it is known once the platform window exists.
-QMargins frameOf(QWidget *window)
-{
-    window->winId();
-    return window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-}
 
 } // namespace
 
@@ -99,16 +92,16 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     m_addFileDialog.resizable = true;
 
     // The design size: 208 x 533 below the menu bar.
-    resize(208, 533 + menuBar()->sizeHint().height());
+    setFixedSize(208, 533 + menuBar()->sizeHint().height());
     // A list that cannot be read leaves the window at its design size and place.
     guarded([this] {
         loadTeamList();
-        const QMargins frame = frameOf(this);
-        resize(width(), screenSize().height() - 50 - frame.top() - frame.bottom());
-        move(0, 0);
-        m_nextWindowPos = QPoint(width() + frame.left() + frame.right() + 10, 10);
+        // In the top-left corner, as tall as the screen less 50, by its frame, so its title bar is on the screen.
+        placeByFrame(this, [this] {
+            setFixedSize(width(), screenSize().height() - 50 - (frameGeometry().height() - height()));
+            move(0, 0);
+        });
     });
-    setFixedSize(size());
 }
 
 MainWindow::~MainWindow() = default;
@@ -263,12 +256,13 @@ void MainWindow::computeNextWindowPosition()
 
 void MainWindow::placeTeamWindow(TeamWindow *window) const
 {
-    const QSize screen = screenSize();
-    const QRect frame = window->frameGeometry();
-    if (frame.width() + m_nextWindowPos.x() < screen.width())
-        window->move(m_nextWindowPos.x(), window->y());
-    if (frame.height() + m_nextWindowPos.y() < screen.height())
-        window->move(window->x(), m_nextWindowPos.y());
+    placeByFrame(window, [window, next = m_nextWindowPos] {
+        // Each way on its own: where it does not fit, the window stays where it was designed to show.
+        const QSize screen = screenSize();
+        const QSize frame = window->frameGeometry().size();
+        window->move(frame.width() + next.x() < screen.width() ? next.x() : TeamWindow::designPosition.x(),
+                     frame.height() + next.y() < screen.height() ? next.y() : TeamWindow::designPosition.y());
+    });
 }
 
 void MainWindow::updateWindowMenu()

@@ -5,10 +5,14 @@
 #include "pictures/PictureLoader.h"
 #include "platform/Failure.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
+
+// Wide enough to see on a photo, narrow enough to hide little of it.
+constexpr qreal focusFrameWidth = 2;
 
 void showFittedJpeg(ImageControl &image, const QString &fileName, PictureCache &cache)
 {
@@ -35,6 +39,8 @@ void showFittedJpeg(ImageControl &image, const QString &fileName, PictureCache &
 ImageControl::ImageControl(QWidget *parent)
     : QWidget(parent)
 {
+    // By Tab and by a click, so the keyboard alone can choose a picture.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void ImageControl::setStretch(bool stretch)
@@ -67,14 +73,19 @@ QImage &ImageControl::canvas()
 
 void ImageControl::paintEvent(QPaintEvent *)
 {
-    if (m_picture.isNull())
-        return;
     QPainter painter(this);
-    if (m_stretch) {
+    if (m_stretch && !m_picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), m_picture);
-    } else {
+    } else if (!m_picture.isNull()) {
         painter.drawImage(QPoint(0, 0), m_picture);
+    }
+    // Inside the control, over the picture, so the layout around it needs no room for it.
+    if (hasFocus()) {
+        const qreal half = focusFrameWidth / 2;
+        painter.setPen(
+            QPen(palette().color(QPalette::Highlight), focusFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
     }
 }
 
@@ -94,6 +105,18 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *event)
             emit clicked();
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void ImageControl::keyPressEvent(QKeyEvent *event)
+{
+    const bool opens = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!opens || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A held key opens the dialog once.
+    if (!event->isAutoRepeat())
+        emit clicked();
 }
 
 void showPictureFile(ImageControl &image, const QString &fileName, PictureCache &cache)

@@ -10,7 +10,8 @@
 // when stretching is on. Drawing goes to canvas(): the held picture, or, when
 // the control holds none, a new bitmap of the control's own size (in device
 // pixels on a scaled screen). A picture carrying a device pixel ratio is shown
-// at its size in the control's units.
+// at its size in the control's units. It takes the focus, shows a frame
+// while it has it, and Space or Enter then acts as a click.
 class ImageControl : public QWidget
 {
     Q_OBJECT
@@ -31,13 +32,15 @@ public:
     QImage &canvas();
 
 signals:
-    // A left-button click: pressed and released inside the control.
+    // A left-button click (pressed and released inside the control), or
+    // Space or Enter while it has the focus.
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QImage m_picture;

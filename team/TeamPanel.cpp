@@ -8,6 +8,7 @@
 #include "team/ImageControl.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -137,6 +138,9 @@ void TeamPanel::createControl(const LayoutRecord &control)
         // Notes past the memo's height would scroll out of sight with no sign of them.
         notes->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         notes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Tab moves on to the next control, as everywhere else; Ctrl+Tab types a tab.
+        notes->setTabChangesFocus(true);
+        notes->installEventFilter(this);
         connect(notes, &QPlainTextEdit::textChanged, this, modified);
         m_memos.append(notes);
         widget = notes;
@@ -234,14 +238,36 @@ void TeamPanel::toggleMark(QCheckBox *box)
     markModified();
 }
 
-// Installed on the check boxes only.
+// Installed on the check boxes and the memos.
 bool TeamPanel::eventFilter(QObject *watched, QEvent *event)
 {
-    // Qt delivers the second press of a quick pair as a double click; every right press marks or clears.
-    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (press && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
-        auto *box = static_cast<QCheckBox *>(watched);
-        guarded([&] { toggleMark(box); });
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Qt delivers the second press of a quick pair as a double click; every right press marks or clears.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+            if (auto *box = qobject_cast<QCheckBox *>(watched))
+                guarded([&] { toggleMark(box); });
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Qt types no text for a key with Ctrl held.
+        auto *notes = qobject_cast<QPlainTextEdit *>(watched);
+        if (notes && key->key() == Qt::Key_Tab && key->modifiers() == Qt::ControlModifier) {
+            notes->insertPlainText(QStringLiteral("\t"));
+            return true;
+        }
+        // Shift+Space is the keyboard's right click, and only that: the box's own Space toggle does not run.
+        auto *box = qobject_cast<QCheckBox *>(watched);
+        if (box && key->key() == Qt::Key_Space && key->modifiers() == Qt::ShiftModifier) {
+            if (!key->isAutoRepeat())
+                guarded([&] { toggleMark(box); });
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
     }
     return QGroupBox::eventFilter(watched, event);
 }

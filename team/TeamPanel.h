@@ -70,8 +70,8 @@ private:
     TeamRecord shownRecord() const;
     void showPicture(ImageControl *image, const QString &pictureFile);
     void choosePicture();
-    // Right-click marking: a right click marks a check box (ticked and bold)
-    // or, on a marked one, clears it.
+    // Marking, by a right click or Shift+Space: marks a check box (ticked and
+    // bold) or, on a marked one, clears it.
     void toggleMark(QCheckBox *box);
     void markModified() { m_modified = true; }
 

@@ -47,7 +47,7 @@ TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &teamName)
     setAttribute(Qt::WA_DeleteOnClose);
     setCentralWidget(m_client);
     resize(329, 329);
-    move(437, 115);
+    move(designPosition);
 
     QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     QList<QAction *> commands;

@@ -5,6 +5,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
+#include <QPoint>
 
 class QAction;
 class QDropEvent;
@@ -26,6 +27,10 @@ class TeamWindow : public QMainWindow
     Q_OBJECT
 
 public:
+    // Where the window's frame shows until it is placed, and stays in a
+    // direction the screen has no room for it.
+    static constexpr QPoint designPosition{437, 115};
+
     // Builds and shows a window for the team. When building fails, the window
     // is discarded and the failure propagates.
     static TeamWindow *create(const ProgramFolder &folder, const QString &teamName);

@@ -15,7 +15,7 @@ step "open alpha"
 select_row 0
 open_row 0
 team=$(window "Viewing: alpha")
-expect_geometry "$team" 218 10 "$panel_width" -
+expect_geometry "$team" "$(cascade_left)" 10 "$panel_width" -
 geometry "$team"
 single_height=$height
 expect_team_row_shown "$team" 0
@@ -26,7 +26,7 @@ drag "$main" 60 $((list_top + row_height + row_height / 2)) "$team" 100 "$(team_
 alliance=$(window "Viewing: Alliance")
 [ "$alliance" = "$team" ] || fail "the same window renamed" "another window $alliance"
 expect_no_window "Viewing: alpha"
-expect_geometry "$team" 218 10 $((2 * panel_width)) "$single_height"
+expect_geometry "$team" "$(cascade_left)" 10 $((2 * panel_width)) "$single_height"
 # The window is painted afresh at its new size; alpha's panel looks exactly as before.
 expect_team_row_shown "$team" 1
 found=$(pixels_digest "$team" 0 "$(menu_height "$team")" "$panel_width" "$panel_height")
@@ -35,7 +35,8 @@ found=$(pixels_digest "$team" 0 "$(menu_height "$team")" "$panel_width" "$panel_
 step "mark a box of bravo, the second panel"
 mark_checkbox "$team" 4 1
 # The picture for the README: the main window and an alliance beside it.
-picture main-and-alliance $((218 + 2 * panel_width + 10)) $((single_height + 20))
+frame "$team"
+picture main-and-alliance $((frame_left + frame_width + 10)) $((frame_top + frame_height + 10))
 
 step "Save with no team selected in the window's list says so and saves nothing"
 keep_copy bravo.rob

@@ -29,7 +29,7 @@ open_row 0
 first=$(window "Viewing: alpha")
 open_row 0
 second=$(another_window "Viewing: alpha" "$first")
-expect_geometry "$second" 238 30 - -
+expect_geometry "$second" $(($(cascade_left) + 20)) 30 - -
 
 step "the first window saves"
 toggle_checkbox "$first" 0

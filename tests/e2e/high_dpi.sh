@@ -21,8 +21,8 @@ run_at() {
   export QT_SCALE_FACTOR=$s
   put teams.bak alpha bravo
   start_program
-  geometry "$main"
-  echo "$width $height" >"$work/$s.main"
+  frame "$main"
+  echo "$width $frame_height" >"$work/$s.main"
 
   step "at ${s}x: open alpha"
   press "$main" Home F3
@@ -54,9 +54,12 @@ run_at 2
 step "window sizes at 2x"
 read -r w1 h1 <"$work/1.main"
 read -r w2 h2 <"$work/2.main"
-# The main window is the screen's height less 50, counted in the scaled units.
-[ "$w2 $h2" = "$((2 * w1)) $((2 * (screen_h / 2 - 50)))" ] \
-  || fail "a main window of $((2 * w1)) x $((2 * (screen_h / 2 - 50)))" "$w2 x $h2"
+# The main window, frame included, is the screen's height less 50, counted in
+# the scaled units; a window manager's frame of an odd number of pixels cannot
+# be halved exactly.
+outer=$((2 * (screen_h / 2 - 50)))
+[ "$w2" = $((2 * w1)) ] && [ "$h2" -ge $((outer - 1)) ] && [ "$h2" -le "$outer" ] \
+  || fail "a main window of $((2 * w1)) x $outer, frame included" "$w2 x $h2"
 for kind in team alliance; do
   read -r w1 h1 <"$work/1.$kind"
   read -r w2 h2 <"$work/2.$kind"

@@ -7,6 +7,10 @@
 # and drives the program with the helpers below. Any failed expectation stops
 # the scenario with a message naming the scenario, the step, what was expected
 # and what was found, and leaves a screenshot in OUTPUT_DIR/screenshots.
+#
+# With DUDOZIVE_E2E_WM=openbox (the one window manager the harness knows) the
+# display runs openbox, so the windows have frames and title bars; without it
+# they have none.
 
 set -euo pipefail
 export LC_ALL=C
@@ -23,11 +27,15 @@ work=""
 folder=""
 screenshots=""
 xvfb_pid=""
+wm_pid=""
 program_pid=""
 main=""
 
+# Names the scenario's screenshots and pictures apart from those of its run without one.
+readonly run_suffix=${DUDOZIVE_E2E_WM:+_under_$DUDOZIVE_E2E_WM}
+
 begin() {
-  scenario=$1
+  scenario=$1$run_suffix
   screenshots="$2/screenshots"
   mkdir -p "$screenshots"
   rm -f "$screenshots/$scenario.png"
@@ -64,6 +72,24 @@ start_display() {
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   export XDG_RUNTIME_DIR="$work/runtime"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
+  [ -z "${DUDOZIVE_E2E_WM:-}" ] || start_window_manager "$DUDOZIVE_E2E_WM"
+}
+
+# A window manager announces itself on the root window once it manages windows.
+# Openbox runs with its own defaults but for one: as on a bare server, a new
+# window takes the focus only when the scenario gives it (find_list_top needs
+# the main window unfocused at first).
+start_window_manager() {
+  sed 's|<focusNew>yes</focusNew>|<focusNew>no</focusNew>|' /etc/xdg/openbox/rc.xml >"$work/openbox.xml"
+  "$1" --config-file "$work/openbox.xml" >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  local tries=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    tries=$((tries + 1))
+    [ "$tries" -le "$wait_limit_tenths" ] && kill -0 "$wm_pid" 2>/dev/null \
+      || fail "a running $1" "none ($(tail -n 3 "$work/wm.log"))"
+    sleep 0.1
+  done
 }
 
 end_scenario() {
@@ -72,6 +98,10 @@ end_scenario() {
   if [ -n "$program_pid" ] && kill -0 "$program_pid" 2>/dev/null; then
     kill "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
+  fi
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
@@ -289,30 +319,64 @@ shown_titles() {
   echo "${titles:-none}"
 }
 
-# geometry ID: sets left, top, width and height of the window.
+# geometry ID: sets left, top, width and height of the window's client area
+# on the screen, which clicks count from. (xdotool's getwindowgeometry adds a
+# window manager's frame twice.)
 geometry() {
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  left=$X top=$Y width=$WIDTH height=$HEIGHT
+  local info
+  info=$(xwininfo -id "$1")
+  left=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+  top=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  width=$(sed -n 's/^ *Width: *//p' <<<"$info")
+  height=$(sed -n 's/^ *Height: *//p' <<<"$info")
 }
 
-# expect_geometry ID LEFT TOP WIDTH HEIGHT ("-" for a value not checked).
-# Waits a little, since a window is placed and sized just after it shows.
+# frame ID: sets frame_left, frame_top, frame_width and frame_height, the
+# window's outer frame, title bar included. Without a window manager the
+# frame is the client area.
+frame() {
+  geometry "$1"
+  local extents
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^.* = //p' | tr -d ' ')
+  local frame_l=0 frame_r=0 frame_t=0 frame_b=0
+  [ -z "$extents" ] || IFS=, read -r frame_l frame_r frame_t frame_b <<<"$extents"
+  frame_left=$((left - frame_l)) frame_top=$((top - frame_t))
+  frame_width=$((width + frame_l + frame_r)) frame_height=$((height + frame_t + frame_b))
+}
+
+# expect_geometry ID LEFT TOP WIDTH HEIGHT ("-" for a value not checked): the
+# window's frame at LEFT, TOP, its client area WIDTH x HEIGHT, as the program
+# places frames and sizes client areas. Waits a little, since a window is
+# placed and sized just after it shows, and once more when it is framed.
 expect_geometry() {
   local id=$1 expected="$2 $3 $4 $5" tries=0
   until geometry_is "$id" "$2" "$3" "$4" "$5"; do
     tries=$((tries + 1))
-    [ "$tries" -le 20 ] || fail "window at left top width height $expected" "$left $top $width $height"
+    [ "$tries" -le 20 ] || fail "window's frame at left top, client area width height $expected" \
+      "$frame_left $frame_top $width $height"
     sleep 0.1
   done
 }
 
 geometry_is() {
-  geometry "$1"
-  local -a want=("$2" "$3" "$4" "$5") got=("$left" "$top" "$width" "$height")
+  frame "$1"
+  local -a want=("$2" "$3" "$4" "$5") got=("$frame_left" "$frame_top" "$width" "$height")
   local i
   for i in 0 1 2 3; do
     [ "${want[$i]}" = "-" ] || [ "${want[$i]}" = "${got[$i]}" ] || return 1
   done
+}
+
+# expect_frame_height ID HEIGHT: the window is HEIGHT tall, frame included.
+expect_frame_height() {
+  frame "$1"
+  [ "$frame_height" -eq "$2" ] || fail "a window $2 tall, frame included" "$frame_height"
+}
+
+# The left edge of the first team window's frame: 10 pixels right of the main window's frame.
+cascade_left() {
+  frame "$main"
+  echo $((frame_left + frame_width + 10))
 }
 
 # Without a window manager nothing gives focus, so each key goes through an explicit one.
@@ -553,7 +617,7 @@ exit_program() {
 
 # picture NAME WIDTH HEIGHT: the screen's top-left corner saved as NAME.png.
 picture() {
-  import -window root -crop "$2x$3+0+0" +repage "$screenshots/$1.png"
+  import -window root -crop "$2x$3+0+0" +repage "$screenshots/$1$run_suffix.png"
 }
 
 finish() {

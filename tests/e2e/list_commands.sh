@@ -15,7 +15,7 @@ step "New Team with F9: the prompt takes a name and the team's window opens"
 press "$main" F9
 answer_prompt FileName charlie
 team=$(window "Viewing: charlie")
-expect_geometry "$team" 218 10 - -
+expect_geometry "$team" "$(cascade_left)" 10 - -
 # No file until the window saves.
 expect_absent charlie.rob
 save_team "$team" charlie.rob
@@ -25,7 +25,7 @@ step "with charlie's window open, alpha's opens 20 pixels further right and down
 # Rows: alpha, bravo, charlie.
 open_row 0
 second=$(window "Viewing: alpha")
-expect_geometry "$second" 238 30 - -
+expect_geometry "$second" $(($(cascade_left) + 20)) 30 - -
 press "$second" F5
 press "$team" F5
 expect_no_window "Viewing: charlie"

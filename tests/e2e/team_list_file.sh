@@ -21,7 +21,9 @@ startup_case() {
   [ "$list" != "-" ] || source=teams.bak
   [ ! -e "$folder/$source" ] || keep_copy "$source"
   start_program
-  expect_geometry "$main" 0 0 208 $((screen_height - 50))
+  # In the top-left corner by its frame, so its title bar is on the screen.
+  expect_geometry "$main" 0 0 208 -
+  expect_frame_height "$main" $((screen_height - 50))
   if [ "$rows" -ge 2 ]; then
     step "$label: the rows are listed"
     expect_rows "$rows"

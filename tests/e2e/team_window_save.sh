@@ -13,7 +13,7 @@ step "double-click alpha: its window opens beside the main window"
 select_row 0
 open_row 0
 team=$(window "Viewing: alpha")
-expect_geometry "$team" 218 10 330 -
+expect_geometry "$team" "$(cascade_left)" 10 330 -
 
 step "mark, check and uncheck boxes, type notes and an edit"
 mark_checkbox "$team" 1

@@ -25,7 +25,7 @@ step "Cancel: the window stays open, nothing is written"
 open_alpha
 type_notes "$team" $'\nnew note'
 close_and_answer Escape
-expect_geometry "$team" 218 10 - -
+expect_geometry "$team" "$(cascade_left)" 10 - -
 expect_unchanged alpha.rob
 
 step "No: the window closes, nothing is written"

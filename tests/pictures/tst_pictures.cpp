@@ -8,9 +8,11 @@
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -130,6 +132,9 @@ private slots:
     void paintsByStretch();
     void clicksWithTheLeftButtonOnly_data();
     void clicksWithTheLeftButtonOnly();
+    void opensWithSpaceOrEnter_data();
+    void opensWithSpaceOrEnter();
+    void showsTheFocus();
 
     void scaleNumerator_data();
     void scaleNumerator();
@@ -235,6 +240,61 @@ void TestPictures::clicksWithTheLeftButtonOnly()
     QTest::mousePress(&image, button, {}, QPoint(5, 5));
     QTest::mouseRelease(&image, button, {}, releaseAt);
     QCOMPARE(clicked.count(), clicks);
+}
+
+void TestPictures::opensWithSpaceOrEnter_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("autoRepeat");
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false << 1;
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false << 1;
+    QTest::newRow("Enter of the keypad") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << false
+                                         << 1;
+    QTest::newRow("held Space repeats nothing") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << true << 0;
+    QTest::newRow("Shift+Space") << int(Qt::Key_Space) << Qt::KeyboardModifiers(Qt::ShiftModifier) << false << 0;
+    QTest::newRow("Ctrl+Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::ControlModifier) << false << 0;
+    QTest::newRow("a letter") << int(Qt::Key_A) << Qt::KeyboardModifiers() << false << 0;
+}
+
+void TestPictures::opensWithSpaceOrEnter()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, autoRepeat);
+    QFETCH(int, clicks);
+    ImageControl image;
+    image.resize(20, 20);
+    QSignalSpy clicked(&image, &ImageControl::clicked);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, QString(), autoRepeat);
+    QApplication::sendEvent(&image, &press);
+    QCOMPARE(clicked.count(), clicks);
+}
+
+// Tab reaches the image, which then shows a frame in the highlight colour.
+void TestPictures::showsTheFocus()
+{
+    QWidget window;
+    auto *before = new QWidget(&window);
+    before->setFocusPolicy(Qt::StrongFocus);
+    auto *image = new ImageControl(&window);
+    image->setGeometry(10, 10, 40, 30);
+    image->setPicture(solidPicture(QSize(40, 30), Qt::red));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QCOMPARE(image->grab().toImage().pixelColor(0, 0), QColor(Qt::red));
+
+    QTest::keyClick(before, Qt::Key_Tab);
+
+    QVERIFY(image->hasFocus());
+    const QImage shown = image->grab().toImage();
+    const QColor highlight = image->palette().color(QPalette::Highlight);
+    for (const QPoint edge : {QPoint(0, 0), QPoint(1, 15), QPoint(39, 29), QPoint(20, 28)})
+        QCOMPARE(shown.pixelColor(edge), highlight);
+    QCOMPARE(shown.pixelColor(20, 15), QColor(Qt::red));
 }
 
 void TestPictures::scaleNumerator_data()

@@ -6,8 +6,10 @@
 #include "tests/support/TestFolder.h"
 #include "tests/team/TeamTesting.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -28,6 +30,18 @@ int slotOf(const TeamPanel &team, const Layout &layout, const QWidget *control)
 {
     const qsizetype n = controlsOf(team).indexOf(control);
     return n < 0 ? -1 : layout.controls.at(n).slot;
+}
+
+// Space pressed and released on the control, as the keyboard sends it; a
+// held key adds an auto-repeated press.
+void pressSpace(QWidget *control, Qt::KeyboardModifiers modifiers, bool held)
+{
+    QTest::keyPress(control, Qt::Key_Space, modifiers);
+    if (held) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, modifiers, QStringLiteral(" "), true);
+        QApplication::sendEvent(control, &repeat);
+    }
+    QTest::keyRelease(control, Qt::Key_Space, modifiers);
 }
 
 } // namespace
@@ -52,6 +66,7 @@ private slots:
     void pictureClick_data();
     void pictureClick();
     void notesScrollWhenLong();
+    void tabInTheNotes();
 
 private:
     std::optional<TestFolder> m_folder;
@@ -275,6 +290,21 @@ void TestTeamPanel::marking_data()
                                                       << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
     QTest::newRow("left twice quickly") << "Ll"
                                         << "checkbox A [ ]" << crlfLines({"<**********>"});
+    // S is Shift+Space, s the same key held (an auto-repeated press), K a plain Space.
+    QTest::newRow("Shift+Space") << "S"
+                                 << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("Shift+Space twice") << "SS"
+                                       << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("Shift+Space held") << "s"
+                                      << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("Shift+Space on a checked box") << "KS"
+                                                  << "checkbox A [x] bold" << crlfLines({"!rup", "<**********>"});
+    QTest::newRow("Shift+Space after a right click") << "RS"
+                                                     << "checkbox A [ ]" << crlfLines({"<**********>"});
+    QTest::newRow("Space") << "K"
+                           << "checkbox A [x]" << crlfLines({"#rup", "<**********>"});
+    QTest::newRow("Space on a marked box") << "SK"
+                                           << "checkbox A [ ] bold" << crlfLines({"<**********>"});
 }
 
 void TestTeamPanel::marking()
@@ -287,6 +317,10 @@ void TestTeamPanel::marking()
     team.build();
 
     for (const QChar c : clicks) {
+        if (c == u'S' || c == u's' || c == u'K') {
+            pressSpace(checkBoxOf(team, 0), c == u'K' ? Qt::NoModifier : Qt::ShiftModifier, c == u's');
+            continue;
+        }
         const QChar letter = c.toUpper();
         const Qt::MouseButton button = letter == u'R' ? Qt::RightButton
             : letter == u'L'                          ? Qt::LeftButton
@@ -361,6 +395,34 @@ void TestTeamPanel::notesScrollWhenLong()
         QPlainTextEdit *memo = memoOf(team);
         QTRY_COMPARE(memo->verticalScrollBar()->isVisible(), many);
     }
+}
+
+// Tab leaves the notes for the next control; Ctrl+Tab types a tab, which the
+// file keeps as it stands.
+void TestTeamPanel::tabInTheNotes()
+{
+    m_folder->write("edit.dat",
+                    crlfLines(
+                        {"330 420", "memo", "8", "18", "312", "60", "edit", "8", "90", "100", "21", "layout text"}));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    team.build();
+    team.show();
+    team.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&team));
+    QPlainTextEdit *memo = memoOf(team);
+    memo->setFocus(Qt::TabFocusReason);
+    QVERIFY(memo->hasFocus());
+
+    QTest::keyClicks(memo, QStringLiteral("a"));
+    QTest::keyClick(memo, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(memo, QStringLiteral("b"));
+    QVERIFY(memo->hasFocus());
+    QTest::keyClick(memo, Qt::Key_Tab);
+
+    QVERIFY(editOf(team, 0)->hasFocus());
+    QCOMPARE(memo->toPlainText(), QStringLiteral("a\tb"));
+    team.save();
+    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"-a\tb", "$layout text", "<**********>"}));
 }
 
 QTEST_MAIN(TestTeamPanel)
