@@ -37,6 +37,11 @@ public:
     // lacks part of what the file holds, so it refuses to save.
     void save();
 
+    // Shows the team's file again as it now stands, as a panel built now
+    // would; the caller makes sure no change of the user's is lost. A panel
+    // whose build did not finish is left as it is.
+    void reload();
+
     // True when the user changed the panel's values since it was built or
     // last saved.
     bool isModified() const { return m_modified; }

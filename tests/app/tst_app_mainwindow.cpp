@@ -277,12 +277,14 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("keys");
     QTest::addColumn<QStringList>("commands");
 
-    QTest::newRow("File") << 0 << "&File"
-                          << QStringList{"&Add File",   "&New Team", "&Open",   "&Load Text", "&Export Text",
-                                         "Export &CSV", "&Rename",   "&Delete", "E&xit"}
-                          << QStringList{"F10", "F9", "F3", "F8", "F11", "Ctrl+F11", "F6", "F7", "F4"}
-                          << QStringList{"addFile",   "newTeam",    "openSelectedTeam", "loadText",   "exportText",
-                                         "exportCsv", "renameTeam", "deleteTeam",       "exitProgram"};
+    QTest::newRow("File") << 0 << "&File" << QStringList{"&Add File",   "&New Team",     "&Open",        "&Load Text",
+                                                         "&Merge Text", "Merge &Folder", "&Export Text", "Export &CSV",
+                                                         "&Rename",     "&Delete",       "E&xit"}
+                          << QStringList{"F10", "F9",       "F3", "F8", "Shift+F8", "Ctrl+Shift+F8",
+                                         "F11", "Ctrl+F11", "F6", "F7", "F4"}
+                          << QStringList{"addFile",    "newTeam",     "openSelectedTeam", "loadText",
+                                         "mergeText",  "mergeFolder", "exportText",       "exportCsv",
+                                         "renameTeam", "deleteTeam",  "exitProgram"};
     QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""}
                             << QStringList{"showAllWindows", ""};
     QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""}
@@ -452,7 +454,8 @@ void TestMainWindow::helpIndexListsCommands()
     program.trigger(QStringLiteral("showHelpIndex"));
 
     QCOMPARE(program.dialogs.messages(),
-             QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nExport Text\tF11\n"
+             QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nMerge Text\tShift+F8\n"
+                         "Merge Folder\tCtrl+Shift+F8\nExport Text\tF11\n"
                          "Export CSV\tCtrl+F11\nRename\tF6\nDelete\tF7\nExit\tF4\nShow All\tF12\nAbout\t"});
     QCOMPARE(program.dialogs.shown.constFirst().kind, ScriptedDialogs::Kind::Message);
 }

@@ -61,6 +61,7 @@ void ScriptedDialogs::clear()
 {
     shown.clear();
     unanswered.clear();
+    previews.clear();
 }
 
 namespace {
@@ -106,4 +107,18 @@ std::optional<QString> ScriptedDialogs::openPicture(const QString &filter, const
     dialogDirectory = directory;
     shown.append({Kind::OpenPicture, filter});
     return takeAnswer(m_pictures, unanswered, QStringLiteral("open picture")).value_or(std::nullopt);
+}
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString &caption, const QString &directory)
+{
+    dialogDirectory = directory;
+    shown.append({Kind::Folder, caption});
+    return takeAnswer(m_folders, unanswered, caption).value_or(std::nullopt);
+}
+
+bool ScriptedDialogs::confirmMerge(const MergePreview &preview)
+{
+    shown.append({Kind::Preview, preview.summary});
+    previews.append(preview);
+    return takeAnswer(m_merges, unanswered, QStringLiteral("Merge Preview")).value_or(false);
 }
