@@ -113,7 +113,9 @@ OtherRecord readOther(const ProgramFolder &other, const QString &path)
         if (entry.kind != TeamFile::Entry::Kind::Picture
             || !FileServices::readableFileExists(other.resolve(entry.text)))
             continue;
-        if (ProgramFolder::isBareName(entry.text) && !entry.text.isEmpty() && !isKeptName(entry.text))
+        // Only a plain file is copied: a pipe or a device would never end.
+        if (ProgramFolder::isBareName(entry.text) && !entry.text.isEmpty() && !isKeptName(entry.text)
+            && QFileInfo(other.filePath(entry.text)).isFile())
             record.picture = entry.text;
         break;
     }

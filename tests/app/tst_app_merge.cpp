@@ -121,8 +121,8 @@ private slots:
     void closingMessage();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
-    void keptNamesAreNoPictures_data();
-    void keptNamesAreNoPictures();
+    void otherFilesAreNoPictures_data();
+    void otherFilesAreNoPictures();
     void folderTeams_data();
     void folderTeams();
     void otherLayoutAsked_data();
@@ -414,29 +414,34 @@ void TestMerge::cancelWritesNothing()
     QCOMPARE(program.dialogs.messages(), QStringList());
 }
 
-void TestMerge::keptNamesAreNoPictures_data()
+void TestMerge::otherFilesAreNoPictures_data()
 {
     QTest::addColumn<QString>("picture");
-    QTest::newRow("the other's list") << "teams.lst";
-    QTest::newRow("the other's backup, another case") << "Teams.BAK";
-    QTest::newRow("the other's layout") << "edit.dat";
-    QTest::newRow("the other's lock") << "dudozive.lock";
-    QTest::newRow("the other's default") << "BKSUB.JPG";
-    QTest::newRow("a team file") << "delta.rob";
-    QTest::newRow("the program") << QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("the other's list") << "teams.lst" << false;
+    QTest::newRow("the other's backup, another case") << "Teams.BAK" << false;
+    QTest::newRow("the other's layout") << "edit.dat" << false;
+    QTest::newRow("the other's lock") << "dudozive.lock" << false;
+    QTest::newRow("the other's default") << "BKSUB.JPG" << false;
+    QTest::newRow("a team file") << "delta.rob" << false;
+    QTest::newRow("the program") << QFileInfo(QCoreApplication::applicationFilePath()).fileName() << false;
+    QTest::newRow("a pipe") << "robot.jpg" << true;
 }
 
-// A picture line naming one of the program's own files copies nothing.
-void TestMerge::keptNamesAreNoPictures()
+// A picture line naming one of the program's own files, or no plain file, copies nothing.
+void TestMerge::otherFilesAreNoPictures()
 {
     QFETCH(QString, picture);
+    QFETCH(bool, pipe);
     Program program;
     program.write(QStringLiteral("edit.dat"), layout);
     program.write(alphaFile, alphaWith({}));
     TestFolder other;
     other.write(QStringLiteral("edit.dat"), layout);
     // Read as the other's team list when it is named so.
-    if (!other.exists(picture))
+    if (pipe)
+        QCOMPARE(::mkfifo(QFile::encodeName(other.filePath(picture)).constData(), 0600), 0);
+    else if (!other.exists(picture))
         other.write(picture, "alpha\r\ndelta\r\n");
     other.write(alphaFile, alphaWith({}, '@' + picture.toLatin1()));
     other.write(QStringLiteral("delta.rob"), crlfLines({'@' + picture.toLatin1()}));
