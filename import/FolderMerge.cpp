@@ -164,8 +164,8 @@ MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &othe
             continue;
         }
         planner.list(team, name);
-        if (planner.hasFile(name)) {
-            planner.mergeIntoFile(team, there.entries, [&](TeamRecord &record, TeamChange &) {
+        if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
+            planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record, TeamChange &) {
                 if (!there.picture.isEmpty() && planner.layout().hasImage() && showsNoPicture(record)) {
                     takePicture(team, there.picture);
                     record.picture = team.change.pictureHere;

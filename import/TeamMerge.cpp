@@ -91,13 +91,14 @@ TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &
     TeamChange change;
     const QList<Mark> before = record.marks;
     const qsizetype keptBefore = record.keptLines.size();
-    // Without a memo the notes are among the kept lines, as the reader put them there.
+    // Without a memo the notes are among the kept lines, as the reader put them
+    // there; only notes lines there start with "-", so the others never match.
     QStringList &notes = m_hasMemo ? record.notes : record.keptLines;
-    QSet<QString> notesHeld;
-    for (const QString &line : std::as_const(notes)) {
-        if (m_hasMemo || isNoteLine(line))
-            notesHeld.insert(line);
-    }
+    // Hashed only when long: a scout's record holds a few lines, quicker compared one by one.
+    constexpr qsizetype hashedFrom = 64;
+    std::optional<QSet<QString>> hashed;
+    if (notes.size() + entries.size() > hashedFrom)
+        hashed.emplace(notes.cbegin(), notes.cend());
     QHash<int, Mark> kept = keptMarks(record.keptLines);
     // The reader keeps the last text of each edit.
     std::array<std::optional<QString>, TeamFile::editPrefixes.size()> edits;
@@ -116,8 +117,10 @@ TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &
             break;
         }
         case TeamFile::Entry::Kind::MemoLine:
-            if (entry.text != QLatin1String("-") && !notesHeld.contains(entry.text)) {
-                notesHeld.insert(entry.text);
+            if (entry.text != QLatin1String("-")
+                && !(hashed ? hashed->contains(entry.text) : notes.contains(entry.text))) {
+                if (hashed)
+                    hashed->insert(entry.text);
                 notes.append(entry.text);
                 ++change.notes;
                 changed = true;
@@ -212,6 +215,7 @@ bool MergePlanner::start(MergeTeam &team)
         skip(team, MergeTeam::Skip::UnsavedChanges);
         return false;
     }
+    team.path = m_folder.teamFilePath(team.name);
     return true;
 }
 
@@ -224,21 +228,21 @@ void MergePlanner::list(MergeTeam &team, const QString &row)
     }
 }
 
-bool MergePlanner::hasFile(const QString &teamName) const
-{
-    // A link counts as a file that is there, so nothing is created through it.
-    return FileServices::fileExists(m_folder.teamFilePath(teamName));
-}
+FileServices::NameState MergePlanner::fileOf(const MergeTeam &team) { return FileServices::stateOf(team.path); }
 
-void MergePlanner::mergeIntoFile(MergeTeam &team, const QList<TeamFile::Entry> &entries,
+void MergePlanner::mergeIntoFile(MergeTeam &team, const FileServices::NameState &file,
+                                 const QList<TeamFile::Entry> &entries,
                                  const std::function<void(TeamRecord &record, TeamChange &change)> &more)
 {
     try {
-        const QString path = m_folder.teamFilePath(team.name);
         // Refused now, so the preview says so, rather than halfway through the writing.
-        FileServices::refuseLink(path);
-        FileServices::refuseTooLarge(path);
-        team.record = m_reader.readFile(path);
+        if (file.kind == FileServices::NameState::Kind::Link)
+            FileServices::refuseLink(team.path);
+        if (file.size > FileServices::largestShownFile)
+            FileServices::refuseTooLarge(team.path);
+        // Found above, so it is read without looking for it again.
+        team.record = m_reader.blank();
+        TeamFile::read(team.path, [&](const TeamFile::Entry &entry) { m_reader.take(team.record, entry); });
         team.change = m_rules.merge(team.record, entries);
         if (more)
             more(team.record, team.change);
@@ -312,14 +316,13 @@ void writeMerge(const ProgramFolder &folder, const MergePlan &plan, MergeOutcome
                 throw stoppedAt(failure, team.change.pictureHere, team.name);
             }
         }
-        const QString path = folder.teamFilePath(team.name);
         try {
             if (team.outcome == MergeTeam::Outcome::New)
-                writeNewFile(path, team.newFile);
+                writeNewFile(team.path, team.newFile);
             else if (team.outcome == MergeTeam::Outcome::Changed)
-                TeamFile::write(path, team.record.lines(plan.layout).lines);
+                TeamFile::write(team.path, team.record.lines(plan.layout).lines);
         } catch (const Failure &failure) {
-            throw stoppedAt(failure, QFileInfo(path).fileName(), team.name);
+            throw stoppedAt(failure, QFileInfo(team.path).fileName(), team.name);
         }
         switch (team.outcome) {
         case MergeTeam::Outcome::New:

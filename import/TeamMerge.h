@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileServices.h"
 #include "platform/ProgramFolder.h"
 #include "records/Layout.h"
 #include "records/TeamFile.h"
@@ -119,6 +120,8 @@ struct MergeTeam
     };
 
     QString name;
+    // Its file here; empty for a name the folder refuses.
+    QString path;
     Outcome outcome = Outcome::Skipped;
     Skip skip = Skip::Failure;
     QString failure;
@@ -161,14 +164,17 @@ public:
     // Reads the folder's layout, failing as the layout reader does.
     MergePlanner(const ProgramFolder &folder, const MergeContext &context);
 
-    // A team to plan: false when it is skipped, for its name or its unsaved changes.
+    // A team to plan, its path found: false when it is skipped, for its name or its unsaved changes.
     bool start(MergeTeam &team);
     // The team gets row in the team list, unless the list has it.
     void list(MergeTeam &team, const QString &row);
-    bool hasFile(const QString &teamName) const;
-    // The team with a file here: its record, with the entries merged in; more
-    // adds what else the merge takes. A failure to read the file skips the team.
-    void mergeIntoFile(MergeTeam &team, const QList<TeamFile::Entry> &entries,
+    // What the team's name holds here: a team file when it takes the name (a
+    // link counts, so nothing is created through it).
+    static FileServices::NameState fileOf(const MergeTeam &team);
+    // The team whose name the file takes: its record, with the entries merged
+    // in; more adds what else the merge takes. A failure to read the file, a
+    // link or a file too large skips the team.
+    void mergeIntoFile(MergeTeam &team, const FileServices::NameState &file, const QList<TeamFile::Entry> &entries,
                        const std::function<void(TeamRecord &record, TeamChange &change)> &more = {});
     // The team with no file here, to be written with these lines.
     void addNew(MergeTeam &team, LineBlock file);

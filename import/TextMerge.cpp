@@ -61,8 +61,8 @@ MergePlan planTextMerge(const ProgramFolder &folder, const QList<IncomingTeam> &
         if (!planner.start(team))
             continue;
         planner.list(team, rowOf(team.name));
-        if (planner.hasFile(team.name)) {
-            planner.mergeIntoFile(team, entriesOf(incoming.lines));
+        if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
+            planner.mergeIntoFile(team, file, entriesOf(incoming.lines));
             continue;
         }
         // The first "$" line's lines as Load Text writes them, then what the later ones add.

@@ -78,16 +78,13 @@ TeamRecordReader::TeamRecordReader(const ProgramFolder &folder, Layout layout)
 {
     if (FileServices::readableFileExists(m_folder.filePath(ProgramFolder::defaultPictureName)))
         m_defaultPicture = ProgramFolder::defaultPictureName;
+    // Made once: thousands of teams read against one layout start from it.
+    m_blank.marks.fill(Mark::None, m_layout.checkBoxCaptions().size());
+    m_blank.edits = m_layout.editTexts();
+    m_blank.picture = defaultPicture();
 }
 
-TeamRecord TeamRecordReader::blank() const
-{
-    TeamRecord record;
-    record.marks.fill(Mark::None, m_layout.checkBoxCaptions().size());
-    record.edits = m_layout.editTexts();
-    record.picture = defaultPicture();
-    return record;
-}
+TeamRecord TeamRecordReader::blank() const { return m_blank; }
 
 TeamRecord TeamRecordReader::read(const QString &teamName) { return readFile(m_folder.teamFilePath(teamName)); }
 

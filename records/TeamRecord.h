@@ -77,5 +77,6 @@ private:
     bool m_hasMemo;
     bool m_hasImage;
     QString m_defaultPicture;
+    TeamRecord m_blank;
     QHash<QString, bool> m_pictures;
 };

@@ -78,33 +78,6 @@ QStringList identities(const TestFolder &folder)
     return all;
 }
 
-// The inputs Load Text is tested and fuzzed with.
-QStringList importInputs()
-{
-    QStringList inputs;
-    const QDir corpus(QStringLiteral(DUDOZIVE_SOURCE_DIR "/fuzz/corpus/import"));
-    for (const QString &name : corpus.entryList(QDir::Files))
-        inputs.append(corpus.filePath(name));
-    return inputs;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : TestFolder::noFile;
-}
-
-// Every byte a line can hold.
-QByteArray allBytesButLineEnds()
-{
-    QByteArray bytes;
-    for (int c = 0; c < 256; ++c) {
-        if (c != '\r' && c != '\n')
-            bytes += char(c);
-    }
-    return bytes;
-}
-
 } // namespace
 
 class TestMerge : public QObject
@@ -121,6 +94,8 @@ private slots:
     void closingMessage();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
+    void progressCancelled_data();
+    void progressCancelled();
     void otherFilesAreNoPictures_data();
     void otherFilesAreNoPictures();
     void folderTeams_data();
@@ -414,6 +389,44 @@ void TestMerge::cancelWritesNothing()
     QCOMPARE(program.dialogs.messages(), QStringList());
 }
 
+void TestMerge::progressCancelled_data()
+{
+    QTest::addColumn<int>("later");
+    QTest::addColumn<int>("previews");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QByteArray>("bravo");
+
+    QTest::newRow("while reading: no preview, nothing written") << 0 << 0 << QStringList() << alphaWith({});
+    QTest::newRow("while writing: stopped after the current team")
+        << 1 << 1
+        << QStringList{"2 teams merged from input.txt: 1 new, 1 changed, 0 unchanged\n"
+                       "Merge cancelled: the teams after these were not merged"}
+        << alphaWith({"#rup"});
+}
+
+void TestMerge::progressCancelled()
+{
+    QFETCH(int, later);
+    QFETCH(int, previews);
+    QFETCH(QStringList, messages);
+    QFETCH(QByteArray, bravo);
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("bravo.rob"), alphaWith({}));
+    program.write(QStringLiteral("charlie.rob"), alphaWith({}));
+    program.start();
+    program.dialogs.cancelProgressAfter(2, later);
+
+    mergeText(program, crlfLines({"$alpha", "-a", "$bravo", "#rup", "$charlie", "#rup"}));
+
+    QCOMPARE(program.dialogs.previews.size(), previews);
+    QCOMPARE(program.dialogs.messages(), messages);
+    QCOMPARE(program.read(QStringLiteral("bravo.rob")), bravo);
+    QCOMPARE(program.read(QStringLiteral("charlie.rob")), alphaWith({}));
+    QCOMPARE(program.exists(alphaFile), previews == 1);
+    QCOMPARE(program.rows(), previews == 1 ? (QStringList{"alpha", "bravo"}) : QStringList());
+}
+
 void TestMerge::otherFilesAreNoPictures_data()
 {
     QTest::addColumn<QString>("picture");
@@ -698,7 +711,7 @@ void TestMerge::fullDiskStopsAtATeam()
 void TestMerge::mergingTwiceChangesNothing_data()
 {
     QTest::addColumn<QByteArray>("input");
-    for (const QString &path : importInputs())
+    for (const QString &path : importCorpus())
         QTest::newRow(qPrintable(QFileInfo(path).fileName())) << fileBytes(path);
     QTest::newRow("teams twice, notes repeated") << crlfLines(
         {"$alpha", "-a", "-a", "#rup", "$bravo", "!limbo", "$alpha", "-b", "!rup", "-a", "#limbo", "-", "$bravo", "-"});

@@ -27,6 +27,10 @@ std::unique_ptr<Progress> ScriptedDialogs::startProgress(const QString &caption,
     shown.append({Kind::Progress, caption});
     progressSteps.clear();
     progressTotal = total;
+    if (m_progressesBeforeCancel > 0) {
+        --m_progressesBeforeCancel;
+        return std::make_unique<ScriptedProgress>(*this, -1);
+    }
     return std::make_unique<ScriptedProgress>(*this, std::exchange(m_cancelAfter, -1));
 }
 

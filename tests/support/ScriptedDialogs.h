@@ -31,8 +31,12 @@ public:
     void answerFolder(std::optional<QString> path) { m_folders.append(std::move(path)); }
     // Merge, or Cancel for false.
     void answerMerge(bool merge) { m_merges.append(merge); }
-    // The next progress is cancelled at its steps-th advance.
-    void cancelProgressAfter(int steps) { m_cancelAfter = steps; }
+    // The next progress, or the one after the next `later` ones, is cancelled at its steps-th advance.
+    void cancelProgressAfter(int steps, int later = 0)
+    {
+        m_cancelAfter = steps;
+        m_progressesBeforeCancel = later;
+    }
 
     // The texts of messages and errors, in the order shown.
     QStringList messages() const;
@@ -73,4 +77,5 @@ private:
     QList<std::optional<QString>> m_folders;
     QList<bool> m_merges;
     int m_cancelAfter = -1;
+    int m_progressesBeforeCancel = 0;
 };
