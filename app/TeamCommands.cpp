@@ -52,7 +52,7 @@ QString listText(const QStringList &items)
 QString pictureText(const TeamChange &change)
 {
     QString text = QLatin1String("picture ") + change.pictureThere;
-    if (change.pictureReused)
+    if (change.pictureAlreadyHere)
         text += QLatin1String(", already here");
     if (change.pictureHere != change.pictureThere)
         text += QLatin1String(" as ") + change.pictureHere;

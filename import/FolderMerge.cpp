@@ -45,6 +45,16 @@ bool isKeptName(const QString &name)
 
 namespace {
 
+// Where a picture of the other folder goes here.
+struct PicturePlace
+{
+    QString name;
+    // A file of the same bytes was here before the merge.
+    bool alreadyHere = false;
+    // This team copies it in; a later team taking the same picture does not.
+    bool copy = false;
+};
+
 // The names pictures are copied in under, those planned so far included.
 class PictureNames
 {
@@ -55,9 +65,9 @@ public:
     }
 
     // Where the picture file at source goes in the folder: the first of its
-    // name, NAME-2.EXT, NAME-3.EXT, ... that is free or holds the same bytes
-    // (reused then), and is no name the folder keeps.
-    QString place(const QString &source, const QString &name, bool &reused)
+    // name, NAME-2.EXT, NAME-3.EXT, ... that is free or holds the same bytes,
+    // and is no name the folder keeps.
+    PicturePlace place(const QString &source, const QString &name)
     {
         const qsizetype dot = name.lastIndexOf(u'.');
         const QString stem = dot < 0 ? name : name.left(dot);
@@ -66,17 +76,15 @@ public:
             const QString candidate = n == 1 ? name : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
             if (isKeptName(candidate))
                 continue;
-            const QString held = m_planned.value(candidate, m_folder.filePath(candidate));
+            const auto planned = m_planned.constFind(candidate);
+            const QString held = planned == m_planned.cend() ? m_folder.filePath(candidate) : *planned;
             const QFileInfo info(held);
             if (!info.exists() && !info.isSymLink()) {
                 m_planned.insert(candidate, source);
-                reused = false;
-                return candidate;
+                return {candidate, false, true};
             }
-            if (info.isFile() && FileServices::sameContents(source, held)) {
-                reused = true;
-                return candidate;
-            }
+            if (info.isFile() && FileServices::sameContents(source, held))
+                return {candidate, planned == m_planned.cend(), false};
         }
     }
 
@@ -137,9 +145,11 @@ MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &othe
     MergePlan plan{planner.layout(), {}, false};
     plan.teams.reserve(teams.size());
     const auto takePicture = [&](MergeTeam &team, const QString &there) {
+        const PicturePlace place = pictures.place(other.filePath(there), there);
         team.change.pictureThere = there;
-        team.change.pictureHere = pictures.place(other.filePath(there), there, team.change.pictureReused);
-        if (!team.change.pictureReused)
+        team.change.pictureHere = place.name;
+        team.change.pictureAlreadyHere = place.alreadyHere;
+        if (place.copy)
             team.pictureSource = other.filePath(there);
     };
     for (const QString &name : teams) {

@@ -67,10 +67,10 @@ struct TeamChange
     // Not changes: this record's texts stay.
     QList<EditConflict> conflicts;
     // The other folder's picture the record now shows: its name there, its
-    // name here, and whether a file of the same bytes was here already.
+    // name here, and whether a file of the same bytes was here before the merge.
     QString pictureThere;
     QString pictureHere;
-    bool pictureReused = false;
+    bool pictureAlreadyHere = false;
 
     bool changesRecord() const;
 };

@@ -78,6 +78,16 @@ QStringList identities(const TestFolder &folder)
     return all;
 }
 
+// The team files the records' golden tests read, of every shape a team file takes.
+QList<QByteArray> goldenTeamFiles()
+{
+    QList<QByteArray> files;
+    const QDir teams(QStringLiteral(DUDOZIVE_SOURCE_DIR "/tests/golden/data/teams"));
+    for (const QString &name : teams.entryList(QDir::Files))
+        files.append(fileBytes(teams.filePath(name)));
+    return files;
+}
+
 } // namespace
 
 class TestMerge : public QObject
@@ -112,6 +122,8 @@ private slots:
     void mergingTwiceChangesNothing();
     void ownExportChangesNothing_data();
     void ownExportChangesNothing();
+    void teamFilesMergedTwice_data();
+    void teamFilesMergedTwice();
 };
 
 void TestMerge::mergeTextCases_data()
@@ -595,7 +607,7 @@ void TestMerge::otherFolderOnlyRead()
 
     QCOMPARE(previewLines(program),
              (QStringList{"alpha: marks Climbs, notes +1, Driver: Alex, picture robot.jpg",
-                          "delta: new team, picture robot.jpg, already here"}));
+                          "delta: new team, picture robot.jpg"}));
     QCOMPARE(program.read(alphaFile), alphaWith({"!rup"}, "@robot.jpg", {"-old", "-x"}, "$Alex"));
     QCOMPARE(program.read(QStringLiteral("delta.rob")), alphaWith({"#rup"}, "@robot.jpg"));
     QCOMPARE(program.read(QStringLiteral("robot.jpg")), robot);
@@ -776,6 +788,64 @@ void TestMerge::ownExportChangesNothing()
 
     QCOMPARE(previewLines(program), (QStringList{"alpha: no change", "bravo: no change"}));
     QCOMPARE(identities(program), before);
+}
+
+void TestMerge::teamFilesMergedTwice_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QByteArray>("layoutFile");
+    const QByteArray shipped = fileBytes(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"));
+    const QByteArray bare = layoutOf({"checkbox:Climbs", "edit:Driver"});
+    QTest::newRow("Merge Text, the shipped layout") << false << shipped;
+    QTest::newRow("Merge Text, no memo, no image") << false << bare;
+    QTest::newRow("Merge Folder, the shipped layout") << true << shipped;
+    QTest::newRow("Merge Folder, no memo, no image") << true << bare;
+}
+
+// Team k here holds one team file, there the next one: whatever they hold, a
+// second merge finds nothing to change and rewrites nothing.
+void TestMerge::teamFilesMergedTwice()
+{
+    QFETCH(bool, folder);
+    QFETCH(QByteArray, layoutFile);
+    const QList<QByteArray> files = goldenTeamFiles();
+    QVERIFY(files.size() > 50);
+    Program program;
+    TestFolder other;
+    program.write(QStringLiteral("edit.dat"), layoutFile);
+    other.write(QStringLiteral("edit.dat"), layoutFile);
+    program.addShipped(QStringLiteral("bksub.jpg"));
+    // Pictures the files name, there only.
+    other.write(QStringLiteral("robot.jpg"), robot);
+    other.write(QStringLiteral("robot.bmp"), otherRobot);
+    QStringList rows;
+    for (qsizetype k = 0; k < files.size(); ++k) {
+        rows.append(QStringLiteral("t%1").arg(k));
+        program.write(rows.constLast() + QLatin1String(".rob"), files.at(k));
+        other.write(rows.constLast() + QLatin1String(".rob"), files.at((k + 1) % files.size()));
+    }
+    // One more team there only.
+    rows.append(QStringLiteral("new"));
+    other.write(QStringLiteral("new.rob"), files.constFirst());
+    ExportOutcome exported;
+    exportCombinedText(other.folder(), rows, program.filePath(QStringLiteral("input.txt")), exported);
+    program.start();
+    const auto merge = [&] {
+        if (folder)
+            mergeFolder(program, other);
+        else
+            mergeInput(program);
+    };
+    merge();
+    QVERIFY(program.dialogs.previews.constFirst().summary.startsWith(QLatin1String("1 new, ")));
+    const QStringList once = identities(program);
+
+    merge();
+
+    QCOMPARE(program.dialogs.previews.size(), 2);
+    const QString summary = program.dialogs.previews.constLast().summary;
+    QVERIFY2(summary.startsWith(QLatin1String("0 new, 0 changed, ")), qPrintable(summary));
+    QCOMPARE(identities(program), once);
 }
 
 QTEST_MAIN(TestMerge)
