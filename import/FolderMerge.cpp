@@ -175,7 +175,7 @@ MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &othe
         }
         planner.list(team, name);
         if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
-            planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record, TeamChange &) {
+            planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record) {
                 if (!there.picture.isEmpty() && planner.layout().hasImage() && showsNoPicture(record)) {
                     takePicture(team, there.picture);
                     record.picture = team.change.pictureHere;

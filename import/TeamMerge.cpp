@@ -232,7 +232,7 @@ FileServices::NameState MergePlanner::fileOf(const MergeTeam &team) { return Fil
 
 void MergePlanner::mergeIntoFile(MergeTeam &team, const FileServices::NameState &file,
                                  const QList<TeamFile::Entry> &entries,
-                                 const std::function<void(TeamRecord &record, TeamChange &change)> &more)
+                                 const std::function<void(TeamRecord &record)> &more)
 {
     try {
         // Refused now, so the preview says so, rather than halfway through the writing.
@@ -245,7 +245,7 @@ void MergePlanner::mergeIntoFile(MergeTeam &team, const FileServices::NameState 
         TeamFile::read(team.path, [&](const TeamFile::Entry &entry) { m_reader.take(team.record, entry); });
         team.change = m_rules.merge(team.record, entries);
         if (more)
-            more(team.record, team.change);
+            more(team.record);
     } catch (const Failure &failure) {
         team.row.reset();
         team.record = {};

@@ -175,7 +175,7 @@ public:
     // in; more adds what else the merge takes. A failure to read the file, a
     // link or a file too large skips the team.
     void mergeIntoFile(MergeTeam &team, const FileServices::NameState &file, const QList<TeamFile::Entry> &entries,
-                       const std::function<void(TeamRecord &record, TeamChange &change)> &more = {});
+                       const std::function<void(TeamRecord &record)> &more = {});
     // The team with no file here, to be written with these lines.
     void addNew(MergeTeam &team, LineBlock file);
     static void skip(MergeTeam &team, MergeTeam::Skip why, const QString &failure = {});

@@ -40,6 +40,8 @@ QList<IncomingTeam> readCombinedTeams(const QString &inputPath)
 
 namespace {
 
+constexpr qint64 mebibyte = 1024 * 1024;
+
 // A team's row is its file's name up to the first ".", as Load Text lists it.
 QString rowOf(const QString &teamName) { return teamNameOf(ProgramFolder::teamFileName(teamName)); }
 
@@ -60,6 +62,14 @@ MergePlan planTextMerge(const ProgramFolder &folder, const QList<IncomingTeam> &
         team.name = incoming.name;
         if (!planner.start(team))
             continue;
+        // Its file would be too large to show.
+        if (incoming.lines.end() > FileServices::largestShownFile) {
+            MergePlanner::skip(team, MergeTeam::Skip::Failure,
+                               QStringLiteral("its lines in the input are too large to merge (%1 MiB; at most %2 MiB)")
+                                   .arg((incoming.lines.end() + mebibyte - 1) / mebibyte)
+                                   .arg(FileServices::largestShownFile / mebibyte));
+            continue;
+        }
         planner.list(team, rowOf(team.name));
         if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
             planner.mergeIntoFile(team, file, entriesOf(incoming.lines));

@@ -679,12 +679,17 @@ void TestMerge::skippedTeams()
     program.write(QStringLiteral("charlie.rob"), QByteArray(65 * 1024 * 1024, '-'));
     program.start();
 
-    mergeText(program, crlfLines({"$alpha", "#rup", "$charlie", "#rup", "$bravo", "#rup"}));
+    // delta's one line, with its line end, is 65 MiB.
+    mergeText(program,
+              crlfLines({"$alpha", "#rup", "$charlie", "#rup", "$bravo", "#rup", "$delta",
+                         "-" + QByteArray(65 * 1024 * 1024 - 2, 'x')}));
 
     QCOMPARE(previewLines(program),
              (QStringList{"alpha: skipped, alpha.rob is a link; the program writes only its own files",
                           "charlie: skipped, charlie.rob is too large to show (65 MiB; at most 64 MiB)",
-                          "bravo: ticks Climbs"}));
+                          "bravo: ticks Climbs",
+                          "delta: skipped, its lines in the input are too large to merge (65 MiB; at most 64 MiB)"}));
+    QVERIFY(!program.exists(QStringLiteral("delta.rob")));
     QVERIFY(QFileInfo(program.filePath(alphaFile)).isSymLink());
     QCOMPARE(program.rows(), QStringList{"bravo"});
 }
