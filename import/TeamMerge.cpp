@@ -207,15 +207,18 @@ void MergePlanner::skip(MergeTeam &team, MergeTeam::Skip why, const QString &fai
 
 bool MergePlanner::start(MergeTeam &team)
 {
-    if (!ProgramFolder::isBareName(team.name)) {
+    // The one check of the name: the folder refuses a path for one that is not bare.
+    try {
+        team.path = m_folder.teamFilePath(team.name);
+    } catch (const Failure &) {
         skip(team, MergeTeam::Skip::NameLeavesFolder);
         return false;
     }
     if (m_context.hasUnsavedChanges && m_context.hasUnsavedChanges(team.name)) {
+        team.path.clear();
         skip(team, MergeTeam::Skip::UnsavedChanges);
         return false;
     }
-    team.path = m_folder.teamFilePath(team.name);
     return true;
 }
 

@@ -43,7 +43,7 @@ namespace {
 constexpr qint64 mebibyte = 1024 * 1024;
 
 // A team's row is its file's name up to the first ".", as Load Text lists it.
-QString rowOf(const QString &teamName) { return teamNameOf(ProgramFolder::teamFileName(teamName)); }
+QString rowOf(const MergeTeam &team) { return teamNameOf(team.path.mid(team.path.lastIndexOf(u'/') + 1)); }
 
 } // namespace
 
@@ -70,7 +70,7 @@ MergePlan planTextMerge(const ProgramFolder &folder, const QList<IncomingTeam> &
                                    .arg(FileServices::largestShownFile / mebibyte));
             continue;
         }
-        planner.list(team, rowOf(team.name));
+        planner.list(team, rowOf(team));
         if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
             planner.mergeIntoFile(team, file, entriesOf(incoming.lines));
             continue;
