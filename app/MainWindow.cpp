@@ -6,16 +6,20 @@
 #include "export/CsvExport.h"
 #include "export/TextExport.h"
 #include "export/WorkbookExport.h"
+#include "import/FolderMerge.h"
 #include "import/TextImport.h"
+#include "import/TextMerge.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "platform/Guard.h"
 #include "platform/ListBoxes.h"
 #include "platform/Names.h"
 #include "platform/WindowFrames.h"
+#include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QListView>
@@ -64,6 +68,10 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     addCommand(fileMenu, QStringLiteral("openSelectedTeam"), QStringLiteral("&Open"), Qt::Key_F3,
                &MainWindow::openSelectedTeam);
     addCommand(fileMenu, QStringLiteral("loadText"), QStringLiteral("&Load Text"), Qt::Key_F8, &MainWindow::loadText);
+    addCommand(fileMenu, QStringLiteral("mergeText"), QStringLiteral("&Merge Text"), Qt::SHIFT | Qt::Key_F8,
+               &MainWindow::mergeText);
+    addCommand(fileMenu, QStringLiteral("mergeFolder"), QStringLiteral("Merge &Folder"),
+               Qt::CTRL | Qt::SHIFT | Qt::Key_F8, &MainWindow::mergeFolder);
     addCommand(fileMenu, QStringLiteral("exportText"), QStringLiteral("&Export Text"), Qt::Key_F11,
                &MainWindow::exportText);
     addCommand(fileMenu, QStringLiteral("exportCsv"), QStringLiteral("Export &CSV"), Qt::CTRL | Qt::Key_F11,
@@ -395,6 +403,83 @@ void MainWindow::loadText()
     addImportedRows(outcome.rows);
     if (!report.isEmpty())
         dialogs().showMessage(report);
+}
+
+void MainWindow::mergeText()
+{
+    const std::optional<QString> name =
+        dialogs().inputQuery(QStringLiteral("Merge File"), QStringLiteral("Enter name of text file"), QString());
+    if (!name)
+        return;
+    const QList<IncomingTeam> teams = readCombinedTeams(m_folder.resolve(*name));
+    runMerge(QStringLiteral("Merge Text"), *name, teams.size(),
+             [&](const MergeContext &context, const MergeProgress &advance) {
+                 return planTextMerge(m_folder, teams, context, advance);
+             });
+}
+
+void MainWindow::mergeFolder()
+{
+    const std::optional<QString> chosen = dialogs().chooseFolder(QStringLiteral("Merge Folder"), m_folder.path());
+    if (!chosen)
+        return;
+    const ProgramFolder other(*chosen);
+    const QString shownName = QDir::toNativeSeparators(other.path());
+    if (QFileInfo(other.path()).canonicalFilePath() == QFileInfo(m_folder.path()).canonicalFilePath()) {
+        dialogs().showMessage(
+            QStringLiteral("%1 is the program's own folder; choose the folder of another copy").arg(shownName));
+        return;
+    }
+    if (layoutsDiffer(m_folder, other) && dialogs().ask(otherLayoutQuestion, false, Answer::No) == Answer::No)
+        return;
+    const QStringList teams = otherFolderTeams(other);
+    runMerge(QStringLiteral("Merge Folder"), shownName, teams.size(),
+             [&](const MergeContext &context, const MergeProgress &advance) {
+                 return planFolderMerge(m_folder, other, teams, context, advance);
+             });
+}
+
+void MainWindow::runMerge(
+    const QString &command, const QString &sourceName, qsizetype teams,
+    const std::function<MergePlan(const MergeContext &context, const MergeProgress &advance)> &plan)
+{
+    const auto panelsOf = [this](const QString &teamName) {
+        QList<TeamPanel *> panels;
+        for (const TeamWindow *window : teamWindows())
+            panels += window->panelsOf(teamName);
+        return panels;
+    };
+    const MergeContext context{m_teamRows->rows(), [&](const QString &teamName) {
+                                   const QList<TeamPanel *> panels = panelsOf(teamName);
+                                   return std::any_of(panels.cbegin(), panels.cend(),
+                                                      [](const TeamPanel *panel) { return panel->isModified(); });
+                               }};
+    const QString caption = command + QStringLiteral(": ") + sourceName;
+    MergePlan merge;
+    {
+        const std::unique_ptr<Progress> progress = dialogs().startProgress(caption, teams);
+        merge = plan(context, [&](qsizetype done) { return progress->advance(done); });
+    }
+    if (merge.cancelled || !dialogs().confirmMerge(mergePreviewOf(merge)))
+        return;
+    MergeOutcome outcome;
+    // The teams written are shown again where they are open and listed, however the writing ended.
+    const auto showMerged = [&] {
+        for (const QString &teamName : std::as_const(outcome.written)) {
+            for (TeamPanel *panel : panelsOf(teamName))
+                guarded([panel] { panel->reload(); });
+        }
+        addImportedRows(outcome.rows);
+    };
+    try {
+        const std::unique_ptr<Progress> progress = dialogs().startProgress(caption, merge.teams.size());
+        writeMerge(m_folder, merge, outcome, [&](qsizetype done) { return progress->advance(done); });
+    } catch (const Failure &failure) {
+        guarded(showMerged);
+        throw Failure(mergeFailureReport(merge, outcome, sourceName, failure.message()));
+    }
+    showMerged();
+    dialogs().showMessage(mergeReport(merge, outcome, sourceName));
 }
 
 void MainWindow::runExport(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "export/ExportTarget.h"
+#include "import/TeamMerge.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 
@@ -36,6 +37,8 @@ public:
     void newTeam();
     void addFile();
     void loadText();
+    void mergeText();
+    void mergeFolder();
     void exportText();
     void exportCsv();
     void exportWorkbook();
@@ -71,6 +74,12 @@ private:
                                        bool explainRefusal);
     // Adds an import's rows in one go, keeping the selected row selected.
     void addImportedRows(const QStringList &rows);
+    // Plans a merge from the source called sourceName with plan, which is told
+    // whether a team is open with changes not saved and how far it got; shows
+    // the preview, writes what the user confirms, shows the merged teams again
+    // where they are open, lists them and says what was merged.
+    void runMerge(const QString &command, const QString &sourceName, qsizetype teams,
+                  const std::function<MergePlan(const MergeContext &context, const MergeProgress &advance)> &plan);
     // Asks for the export's file (extension added when the name lacks it) and
     // writes it with write, then says what was exported.
     void runExport(

@@ -41,7 +41,137 @@ QStringList leftOutLines(const ImportOutcome &outcome, const QString &inputName)
     return lines;
 }
 
+// "A", "A and B", "A, B and C".
+QString listText(const QStringList &items)
+{
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.first(items.size() - 1).join(QLatin1String(", ")) + QLatin1String(" and ") + items.constLast();
+}
+
+QString pictureText(const TeamChange &change)
+{
+    QString text = QLatin1String("picture ") + change.pictureThere;
+    if (change.pictureAlreadyHere)
+        text += QLatin1String(", already here");
+    if (change.pictureHere != change.pictureThere)
+        text += QLatin1String(" as ") + change.pictureHere;
+    return text;
+}
+
+QStringList changeParts(const TeamChange &change)
+{
+    QStringList parts;
+    if (!change.ticked.isEmpty())
+        parts.append(QLatin1String("ticks ") + listText(change.ticked));
+    if (!change.marked.isEmpty())
+        parts.append(QLatin1String("marks ") + listText(change.marked));
+    if (!change.keptLines.isEmpty())
+        parts.append(QLatin1String("adds ") + listText(change.keptLines));
+    if (change.notes > 0)
+        parts.append(QLatin1String("notes +") + countText(change.notes));
+    for (const EditTaken &edit : change.edits)
+        parts.append(QStringLiteral("%1: %2").arg(edit.edit, edit.text));
+    if (!change.pictureHere.isEmpty())
+        parts.append(pictureText(change));
+    for (const EditConflict &conflict : change.conflicts)
+        parts.append(
+            QStringLiteral("%1: here %2, there %3 \u2014 kept %2").arg(conflict.edit, conflict.here, conflict.there));
+    return parts;
+}
+
+QString skipText(const MergeTeam &team)
+{
+    switch (team.skip) {
+    case MergeTeam::Skip::NameLeavesFolder:
+        return QStringLiteral("skipped, its name would lead outside the program's folder");
+    case MergeTeam::Skip::UnsavedChanges:
+        return QStringLiteral("skipped, it is open in a team window with changes not saved");
+    case MergeTeam::Skip::NoFileThere:
+        return QStringLiteral("skipped, the other folder has no team file for it");
+    case MergeTeam::Skip::Failure:
+        break;
+    }
+    return QLatin1String("skipped, ") + team.failure;
+}
+
+QString teamLine(const MergeTeam &team)
+{
+    QStringList parts;
+    switch (team.outcome) {
+    case MergeTeam::Outcome::New:
+        parts.append(QStringLiteral("new team"));
+        if (!team.change.pictureHere.isEmpty())
+            parts.append(pictureText(team.change));
+        break;
+    case MergeTeam::Outcome::Changed:
+    case MergeTeam::Outcome::Unchanged:
+        parts = changeParts(team.change);
+        if (team.outcome == MergeTeam::Outcome::Unchanged && parts.isEmpty())
+            parts.append(QStringLiteral("no change"));
+        break;
+    case MergeTeam::Outcome::Skipped:
+        parts.append(skipText(team));
+        break;
+    }
+    return ProgramFolder::printable(team.name) + QLatin1String(": ") + parts.join(QLatin1String(", "));
+}
+
+QString countsText(qsizetype added, qsizetype changed, qsizetype unchanged)
+{
+    return QStringLiteral("%1 new, %2 changed, %3 unchanged")
+        .arg(countText(added), countText(changed), countText(unchanged));
+}
+
+QStringList skippedLines(const MergePlan &plan)
+{
+    QStringList lines;
+    for (const MergeTeam &team : plan.teams) {
+        if (team.outcome == MergeTeam::Outcome::Skipped)
+            lines.append(teamLine(team));
+    }
+    return lines;
+}
+
+QStringList mergedLines(const MergePlan &plan, const MergeOutcome &outcome, const QString &sourceName)
+{
+    QStringList lines{QStringLiteral("%1 merged from %2: %3")
+                          .arg(teamsText(outcome.merged()), sourceName,
+                               countsText(outcome.added, outcome.changed, outcome.unchanged))};
+    if (outcome.cancelled)
+        lines.append(QStringLiteral("Merge cancelled: the teams after these were not merged"));
+    return lines + skippedLines(plan);
+}
+
 } // namespace
+
+const QString otherLayoutQuestion =
+    QStringLiteral("The other folder's edit.dat differs from this one's: its check boxes may mean other "
+                   "abilities. Merge anyway?");
+
+MergePreview mergePreviewOf(const MergePlan &plan)
+{
+    MergePreview preview;
+    preview.summary = countsText(plan.count(MergeTeam::Outcome::New), plan.count(MergeTeam::Outcome::Changed),
+                                 plan.count(MergeTeam::Outcome::Unchanged));
+    if (const qsizetype skipped = plan.count(MergeTeam::Outcome::Skipped); skipped > 0)
+        preview.summary += QStringLiteral(", %1 skipped").arg(countText(skipped));
+    preview.lines.reserve(plan.teams.size());
+    for (const MergeTeam &team : plan.teams)
+        preview.lines.append(teamLine(team));
+    return preview;
+}
+
+QString mergeReport(const MergePlan &plan, const MergeOutcome &outcome, const QString &sourceName)
+{
+    return mergedLines(plan, outcome, sourceName).join(u'\n');
+}
+
+QString mergeFailureReport(const MergePlan &plan, const MergeOutcome &outcome, const QString &sourceName,
+                           const QString &failure)
+{
+    return (QStringList{failure} + mergedLines(plan, outcome, sourceName)).join(u'\n');
+}
 
 TeamNameJudgement judgeTeamName(const ProgramFolder &folder, const QString &name, bool explainRefusal)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "export/ExportTarget.h"
+#include "import/TeamMerge.h"
 #include "import/TextImport.h"
+#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 
 #include <QString>
@@ -57,3 +59,17 @@ QString loadTextFailureReport(const ImportOutcome &outcome, const QString &input
 // The report of what the export command wrote to the file called targetName
 // from a list of listed rows, or of how far it got when cancelled.
 QString exportReport(const QString &command, const ExportOutcome &outcome, qsizetype listed, const QString &targetName);
+
+// What a merge's preview shows: "2 new, 5 changed, 3 unchanged" (and the
+// teams skipped), then one line for each team in the order of the input,
+// "alpha: ticks Climbs, marks Defends, notes +2".
+MergePreview mergePreviewOf(const MergePlan &plan);
+// The merge's report once it ended or was cancelled, the source called
+// sourceName: "N teams merged from FILE: A new, C changed, U unchanged",
+// then the teams skipped with the reason.
+QString mergeReport(const MergePlan &plan, const MergeOutcome &outcome, const QString &sourceName);
+// The report once it failed: the failure, then what was merged before it.
+QString mergeFailureReport(const MergePlan &plan, const MergeOutcome &outcome, const QString &sourceName,
+                           const QString &failure);
+// The question Merge Folder asks before merging a folder of another layout.
+extern const QString otherLayoutQuestion;

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -81,4 +82,16 @@ QByteArray layoutFile()
 QByteArray memoLine(int n)
 {
     return "-Match " + QByteArray::number(n) + ": climbed the ramp, scored twice, lost a wheel";
+}
+
+QByteArray readWithStdio(const QString &path)
+{
+    QByteArray bytes;
+    FILE *in = std::fopen(QFile::encodeName(path).constData(), "rb");
+    require(in != nullptr, QStringLiteral("cannot read"));
+    char buffer[65536];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        bytes.append(buffer, qsizetype(got));
+    std::fclose(in);
+    return bytes;
 }

@@ -21,5 +21,8 @@ void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteAr
 // edits and a memo on a 330 x 420 panel.
 QByteArray layoutFile();
 
+// The file's bytes, read with stdio: what a plain program reading it does.
+QByteArray readWithStdio(const QString &path);
+
 // A memo line of a team data file, different for every n.
 QByteArray memoLine(int n);

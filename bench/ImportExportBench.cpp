@@ -65,18 +65,6 @@ void writeWithStdio(const QString &path, const QByteArray &bytes)
     std::fclose(out);
 }
 
-QByteArray readWithStdio(const QString &path)
-{
-    QByteArray bytes;
-    FILE *in = std::fopen(QFile::encodeName(path).constData(), "rb");
-    require(in != nullptr, QStringLiteral("cannot read"));
-    char buffer[65536];
-    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
-        bytes.append(buffer, qsizetype(got));
-    std::fclose(in);
-    return bytes;
-}
-
 // A shown main window on a fresh folder, its command triggered with the answer given.
 double commandTime(const QString &folder, ScriptedDialogs &dialogs, const QString &command, const QString &answer)
 {

@@ -1,5 +1,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "import/TextImport.h"
+#include "import/TextMerge.h"
 #include "platform/Failure.h"
 
 #include <QDir>
@@ -27,11 +28,33 @@ bool onlyEntryLines(const QByteArray &bytes)
     return true;
 }
 
+// Merge Text of the input into what the import wrote, then again: the second
+// merge finds nothing to change and no team to list.
+void checkMergeTwice(const QString &input)
+{
+    QList<IncomingTeam> teams;
+    MergeOutcome first;
+    try {
+        teams = readCombinedTeams(input);
+        writeMerge(Fuzz::programFolder(), planTextMerge(Fuzz::programFolder(), teams, {}), first);
+    } catch (const Failure &) {
+        return;
+    }
+    const MergePlan second = planTextMerge(Fuzz::programFolder(), teams, {first.rows, {}});
+    for (const MergeTeam &team : second.teams) {
+        if (team.outcome == MergeTeam::Outcome::New || team.outcome == MergeTeam::Outcome::Changed || team.row) {
+            std::fprintf(stderr, "merging the input a second time changes team %s\n", qPrintable(team.name));
+            std::abort();
+        }
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     Fuzz::start();
+    QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"), Fuzz::filePath(QStringLiteral("edit.dat")));
     return 0;
 }
 
@@ -52,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
         }
     }
-    Fuzz::clearFolderExcept({});
+    checkMergeTwice(Fuzz::filePath(input));
+    Fuzz::checkNothingEscaped();
+    Fuzz::clearFolderExcept({QStringLiteral("edit.dat")});
     return 0;
 }

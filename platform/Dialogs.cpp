@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/MergePreviewDialog.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -120,6 +122,20 @@ std::optional<QString> QtDialogs::openPicture(const QString &filter, const QStri
     if (file.isEmpty())
         return std::nullopt;
     return file;
+}
+
+std::optional<QString> QtDialogs::chooseFolder(const QString &caption, const QString &directory)
+{
+    const QString folder = QFileDialog::getExistingDirectory(dialogParent(), caption, directory);
+    if (folder.isEmpty())
+        return std::nullopt;
+    return folder;
+}
+
+bool QtDialogs::confirmMerge(const MergePreview &preview)
+{
+    MergePreviewDialog dialog(preview, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }
 
 namespace {

@@ -20,6 +20,15 @@ struct FileOpenOptions
 
 enum class Answer { Yes, No, Cancel };
 
+// What a merge would do, shown for the user to confirm before anything is written.
+struct MergePreview
+{
+    // Above the list: "2 new, 5 changed, 3 unchanged".
+    QString summary;
+    // One line per team: "alpha: ticks Climbs, marks Defends, notes +2".
+    QStringList lines;
+};
+
 // A progress bar with Cancel for long work, gone when this is destroyed.
 class Progress
 {
@@ -49,6 +58,10 @@ public:
     virtual std::optional<QString> openFile(const FileOpenOptions &options) = 0;
     // Starts in directory.
     virtual std::optional<QString> openPicture(const QString &filter, const QString &directory) = 0;
+    // The full path of the chosen folder, starting in directory; nothing on Cancel.
+    virtual std::optional<QString> chooseFolder(const QString &caption, const QString &directory) = 0;
+    // The merge's preview, "Merge Preview": true for Merge (the default), false for Cancel and Escape.
+    virtual bool confirmMerge(const MergePreview &preview) = 0;
     // Shown only when the work lasts longer than half a second.
     virtual std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) = 0;
 };
@@ -71,5 +84,7 @@ public:
     Answer ask(const QString &text, bool withCancel, Answer byDefault) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
     std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
+    std::optional<QString> chooseFolder(const QString &caption, const QString &directory) override;
+    bool confirmMerge(const MergePreview &preview) override;
     std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
 };

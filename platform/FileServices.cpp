@@ -9,22 +9,15 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace FileServices {
 
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
-
-void checkReadableFile(const QString &name)
-{
-    const QFileInfo info(name);
-    if (!info.exists())
-        throw Failure::fileNotFound();
-    // A folder cannot be read, and opening a named pipe or a device would wait
-    // for a writer that may never come.
-    if (!info.isFile())
-        throw Failure::accessDenied();
-}
 
 // A file system keeps no name with a NUL in it, and Qt warns of one.
 bool namesNoFile(const QString &name) { return name.contains(QChar(0)); }
@@ -42,6 +35,19 @@ bool readableFileExists(const QString &name)
 }
 
 bool isLink(const QString &name) { return !namesNoFile(name) && QFileInfo(name).isSymbolicLink(); }
+
+NameState stateOf(const QString &name)
+{
+    struct stat info = {};
+    if (namesNoFile(name) || ::lstat(QFile::encodeName(name).constData(), &info) != 0)
+        return {};
+    using Kind = NameState::Kind;
+    const Kind kind = S_ISREG(info.st_mode) ? Kind::File
+        : S_ISLNK(info.st_mode)             ? Kind::Link
+        : S_ISDIR(info.st_mode)             ? Kind::Folder
+                                            : Kind::Other;
+    return {kind, qint64(info.st_size)};
+}
 
 void refuseLink(const QString &name)
 {
@@ -64,10 +70,30 @@ void refuseTooLarge(const QString &name)
 
 void openForReading(QFile &file, QIODevice::OpenMode extra)
 {
-    checkReadableFile(file.fileName());
+    const QString name = file.fileName();
+    if (namesNoFile(name))
+        throw Failure::fileNotFound();
+    // Opened without waiting, and only then looked at: opening a named pipe or
+    // a device would wait for a writer that may never come, also one put in
+    // the file's place just after a look at it.
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly | extra))
+    const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A name that leads to no file, however it fails to, is not found.
+        const int error = errno;
+        const bool noFile = error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP;
+        throw noFile ? Failure::fileNotFound() : Failure::fromErrno(error);
+    }
+    struct stat info = {};
+    // A folder cannot be read.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw Failure::accessDenied();
+    }
+    if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Failure::fromFile(file);
+    }
 }
 
 void openForWriting(QFileDevice &file)

@@ -17,6 +17,17 @@ bool fileExists(const QString &name);
 bool readableFileExists(const QString &name);
 // True for a symbolic link, whether or not it leads anywhere.
 bool isLink(const QString &name);
+// What a name is now, from one look at it, a link not followed: for a command
+// that looks at thousands of names.
+struct NameState
+{
+    enum class Kind { None, File, Link, Folder, Other };
+    Kind kind = Kind::None;
+    qint64 size = 0;
+    // As fileExists() says: a link, even one leading nowhere, counts.
+    bool takesName() const { return kind != Kind::None && kind != Kind::Folder; }
+};
+NameState stateOf(const QString &name);
 // The program writes, creates and renames only its own files: fails with
 // "NAME is a link; the program writes only its own files" for a link.
 void refuseLink(const QString &name);

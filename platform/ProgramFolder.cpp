@@ -5,6 +5,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 ProgramFolder::ProgramFolder(const QString &path, const QString &executableName)
     : m_path(QDir(path).absolutePath())
     , m_executableName(executableName)
@@ -73,6 +75,9 @@ ProgramFolder::NameFault ProgramFolder::faultOf(const QString &name)
 
 QString ProgramFolder::printable(const QString &name)
 {
+    // Nearly every name has none, and a merge's preview shows ten thousand.
+    if (std::none_of(name.cbegin(), name.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return name;
     QString shown;
     for (const QChar c : name) {
         if (c.category() == QChar::Other_Control)

@@ -73,19 +73,18 @@ TeamRecordReader::TeamRecordReader(const ProgramFolder &folder)
 TeamRecordReader::TeamRecordReader(const ProgramFolder &folder, Layout layout)
     : m_folder(folder)
     , m_layout(std::move(layout))
+    , m_hasMemo(m_layout.hasMemo())
+    , m_hasImage(m_layout.hasImage())
 {
     if (FileServices::readableFileExists(m_folder.filePath(ProgramFolder::defaultPictureName)))
         m_defaultPicture = ProgramFolder::defaultPictureName;
+    // Made once: thousands of teams read against one layout start from it.
+    m_blank.marks.fill(Mark::None, m_layout.checkBoxCaptions().size());
+    m_blank.edits = m_layout.editTexts();
+    m_blank.picture = defaultPicture();
 }
 
-TeamRecord TeamRecordReader::blank() const
-{
-    TeamRecord record;
-    record.marks.fill(Mark::None, m_layout.checkBoxCaptions().size());
-    record.edits = m_layout.editTexts();
-    record.picture = defaultPicture();
-    return record;
-}
+TeamRecord TeamRecordReader::blank() const { return m_blank; }
 
 TeamRecord TeamRecordReader::read(const QString &teamName) { return readFile(m_folder.teamFilePath(teamName)); }
 
@@ -94,43 +93,44 @@ TeamRecord TeamRecordReader::readFile(const QString &path)
     TeamRecord record = blank();
     if (!FileServices::readableFileExists(path))
         return record;
-    const bool hasMemo = m_layout.hasMemo();
-    const bool hasImage = m_layout.hasImage();
-    TeamFile::read(path, [&](const TeamFile::Entry &entry) {
-        switch (entry.kind) {
-        case TeamFile::Entry::Kind::Mark:
-            if (entry.number < record.marks.size()) {
-                // A "!" marks the box for good; a "#" only ticks it.
-                Mark &mark = record.marks[entry.number];
-                mark = entry.bold || mark == Mark::Marked ? Mark::Marked : Mark::Ticked;
-            } else {
-                record.keptLines.append(entry.line);
-            }
-            break;
-        case TeamFile::Entry::Kind::MemoLine:
-            if (hasMemo)
-                record.notes.append(entry.text);
-            else
-                record.keptLines.append(entry.line);
-            break;
-        case TeamFile::Entry::Kind::Picture:
-            // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.
-            if (!hasImage)
-                record.keptLines.append(entry.line);
-            else if (pictureExists(entry.text))
-                record.picture = entry.text;
-            break;
-        case TeamFile::Entry::Kind::EditText:
-            if (entry.number < record.edits.size())
-                record.edits[entry.number] = entry.text;
-            else
-                record.keptLines.append(entry.line);
-            break;
-        case TeamFile::Entry::Kind::None:
-            break;
-        }
-    });
+    TeamFile::read(path, [&](const TeamFile::Entry &entry) { take(record, entry); });
     return record;
+}
+
+void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry)
+{
+    switch (entry.kind) {
+    case TeamFile::Entry::Kind::Mark:
+        if (entry.number < record.marks.size()) {
+            // A "!" marks the box for good; a "#" only ticks it.
+            Mark &mark = record.marks[entry.number];
+            mark = entry.bold || mark == Mark::Marked ? Mark::Marked : Mark::Ticked;
+        } else {
+            record.keptLines.append(entry.line);
+        }
+        break;
+    case TeamFile::Entry::Kind::MemoLine:
+        if (m_hasMemo)
+            record.notes.append(entry.text);
+        else
+            record.keptLines.append(entry.line);
+        break;
+    case TeamFile::Entry::Kind::Picture:
+        // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.
+        if (!m_hasImage)
+            record.keptLines.append(entry.line);
+        else if (pictureExists(entry.text))
+            record.picture = entry.text;
+        break;
+    case TeamFile::Entry::Kind::EditText:
+        if (entry.number < record.edits.size())
+            record.edits[entry.number] = entry.text;
+        else
+            record.keptLines.append(entry.line);
+        break;
+    case TeamFile::Entry::Kind::None:
+        break;
+    }
 }
 
 bool TeamRecordReader::pictureExists(const QString &name)

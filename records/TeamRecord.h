@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "records/Layout.h"
+#include "records/TeamFile.h"
 
 #include <QHash>
 #include <QList>
@@ -64,12 +65,18 @@ public:
     TeamRecord read(const QString &teamName);
     // The same for the file at path.
     TeamRecord readFile(const QString &path);
+    // What one line of a team's file does to its record, as reading the file does.
+    void take(TeamRecord &record, const TeamFile::Entry &entry);
 
 private:
     bool pictureExists(const QString &name);
 
     ProgramFolder m_folder;
     Layout m_layout;
+    // Looked up once, not for every line read.
+    bool m_hasMemo;
+    bool m_hasImage;
     QString m_defaultPicture;
+    TeamRecord m_blank;
     QHash<QString, bool> m_pictures;
 };

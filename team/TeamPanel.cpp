@@ -109,6 +109,16 @@ void TeamPanel::build()
     m_complete = true;
 }
 
+void TeamPanel::reload()
+{
+    if (!m_complete)
+        return;
+    const auto unmodified = qScopeGuard([this] { m_modified = false; });
+    m_fileState = TeamFileState::of(m_folder.teamFilePath(m_teamName));
+    m_record = TeamRecordReader(m_folder, m_layout).read(m_teamName);
+    showRecord();
+}
+
 void TeamPanel::createControl(const LayoutRecord &control)
 {
     const auto modified = [this] { markModified(); };

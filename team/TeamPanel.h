@@ -47,6 +47,11 @@ public:
     // The bytes of the pictures the panel's images hold.
     qint64 pictureBytes() const;
 
+    // Shows the team's file again as it now stands, as a panel built now
+    // would; the caller makes sure no change of the user's is lost. A panel
+    // whose build did not finish is left as it is.
+    void reload();
+
     // True when the user changed the panel's values since it was built or
     // last saved.
     bool isModified() const { return m_modified; }

@@ -195,6 +195,16 @@ void TeamWindow::drop(const QDropEvent &drop)
         addTeam(teamName);
 }
 
+QList<TeamPanel *> TeamWindow::panelsOf(const QString &teamName) const
+{
+    QList<TeamPanel *> panels;
+    for (TeamPanel *panel : m_panels) {
+        if (panel->teamName() == teamName)
+            panels.append(panel);
+    }
+    return panels;
+}
+
 void TeamWindow::save()
 {
     if (m_panels.size() == 1) {

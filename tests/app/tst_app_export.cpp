@@ -21,21 +21,6 @@ const QByteArray layout =
                "picture", "memo",     "8",           "60",   "150",   "60",  "edit",     "8",        "130",
                "150",     "20",       "Team number", "edit", "8",     "150", "150",      "20",       "Say \"hi\""});
 
-QStringList corpusInputs()
-{
-    QStringList inputs;
-    const QDir corpus(QStringLiteral(DUDOZIVE_SOURCE_DIR "/fuzz/corpus/import"));
-    for (const QString &name : corpus.entryList(QDir::Files))
-        inputs.append(corpus.filePath(name));
-    return inputs;
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : TestFolder::noFile;
-}
-
 // Every team file of the folder, by name, with its bytes.
 QMap<QString, QByteArray> teamFiles(const TestFolder &folder)
 {
@@ -243,7 +228,7 @@ void TestExport::roundTrip_data()
             allBytes += char(c);
     }
     QTest::newRow("every byte") << crlfLines({"$alpha", "-" + allBytes, "#\x80\xff", "!" + allBytes});
-    for (const QString &path : corpusInputs())
+    for (const QString &path : importCorpus())
         QTest::newRow(qPrintable(QFileInfo(path).fileName())) << fileBytes(path);
 }
 

@@ -281,12 +281,14 @@ void TestMainWindow::menus_data()
     QTest::addColumn<QStringList>("commands");
 
     QTest::newRow("File") << 0 << "&File"
-                          << QStringList{"&Add File",   "&New Team",        "&Open",   "&Load Text", "&Export Text",
-                                         "Export &CSV", "Export &Workbook", "&Rename", "&Delete",    "E&xit"}
-                          << QStringList{"F10", "F9", "F3", "F8", "F11", "Ctrl+F11", "Shift+F11", "F6", "F7", "F4"}
-                          << QStringList{"addFile",    "newTeam",    "openSelectedTeam", "loadText",
-                                         "exportText", "exportCsv",  "exportWorkbook",   "renameTeam",
-                                         "deleteTeam", "exitProgram"};
+                          << QStringList{"&Add File",        "&New Team",     "&Open",        "&Load Text",
+                                         "&Merge Text",      "Merge &Folder", "&Export Text", "Export &CSV",
+                                         "Export &Workbook", "&Rename",       "&Delete",      "E&xit"}
+                          << QStringList{"F10", "F9",       "F3",        "F8", "Shift+F8", "Ctrl+Shift+F8",
+                                         "F11", "Ctrl+F11", "Shift+F11", "F6", "F7",       "F4"}
+                          << QStringList{"addFile",        "newTeam",     "openSelectedTeam", "loadText",
+                                         "mergeText",      "mergeFolder", "exportText",       "exportCsv",
+                                         "exportWorkbook", "renameTeam",  "deleteTeam",       "exitProgram"};
     QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""}
                             << QStringList{"showAllWindows", ""};
     QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""}
@@ -456,7 +458,8 @@ void TestMainWindow::helpIndexListsCommands()
     program.trigger(QStringLiteral("showHelpIndex"));
 
     QCOMPARE(program.dialogs.messages(),
-             QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nExport Text\tF11\n"
+             QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nMerge Text\tShift+F8\n"
+                         "Merge Folder\tCtrl+Shift+F8\nExport Text\tF11\n"
                          "Export CSV\tCtrl+F11\nExport Workbook\tShift+F11\nRename\tF6\nDelete\tF7\nExit\tF4\n"
                          "Show All\tF12\nAbout\t\nTeam window: Save\tF2\nTeam window: Exit\tF5"});
     QCOMPARE(program.dialogs.shown.constFirst().kind, ScriptedDialogs::Kind::Message);

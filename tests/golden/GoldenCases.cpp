@@ -8,7 +8,7 @@ namespace {
 
 QString dataPath(const QString &name) { return QStringLiteral(DUDOZIVE_GOLDEN_DIR "/") + name; }
 
-QByteArray fileBytes(const QString &path)
+QByteArray dataBytes(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -42,7 +42,7 @@ QString unescaped(QByteArrayView text)
 QList<GoldenCase> goldenCases()
 {
     QList<GoldenCase> cases;
-    const QByteArray text = fileBytes(dataPath(QStringLiteral("saved-by-panel.txt")));
+    const QByteArray text = dataBytes(dataPath(QStringLiteral("saved-by-panel.txt")));
     for (const QByteArray &line : text.split('\n')) {
         if (line.startsWith("case ")) {
             const QList<QByteArray> words = line.sliced(5).split(' ');
@@ -74,20 +74,20 @@ public:
     {
         if (golden.layout != m_layout) {
             m_layout = golden.layout;
-            const QByteArray layout = fileBytes(dataPath(QStringLiteral("layouts/") + golden.layout));
+            const QByteArray layout = dataBytes(dataPath(QStringLiteral("layouts/") + golden.layout));
             m_bare = std::make_unique<TestFolder>();
             m_bare->write(QStringLiteral("edit.dat"), layout);
             m_pictures = std::make_unique<TestFolder>();
             m_pictures->write(QStringLiteral("edit.dat"), layout);
-            const QByteArray picture = fileBytes(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"));
+            const QByteArray picture = dataBytes(QStringLiteral(DUDOZIVE_DATA_DIR "/bksub.jpg"));
             m_pictures->write(QStringLiteral("bksub.jpg"), picture);
-            for (const QByteArray &name : fileBytes(dataPath(QStringLiteral("pictures.txt"))).split('\n')) {
+            for (const QByteArray &name : dataBytes(dataPath(QStringLiteral("pictures.txt"))).split('\n')) {
                 if (!name.isEmpty())
                     m_pictures->write(QString::fromUtf8(name), picture);
             }
         }
         const TestFolder &folder = golden.state == u"pictures" ? *m_pictures : *m_bare;
-        folder.write(QStringLiteral("team.rob"), fileBytes(dataPath(QStringLiteral("teams/") + golden.team)));
+        folder.write(QStringLiteral("team.rob"), dataBytes(dataPath(QStringLiteral("teams/") + golden.team)));
         return folder;
     }
 

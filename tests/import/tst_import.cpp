@@ -39,17 +39,6 @@ QStringList sorted(QStringList names)
     return names;
 }
 
-// Every byte a line can hold.
-QByteArray allBytesButLineEnds()
-{
-    QByteArray bytes;
-    for (int c = 0; c < 256; ++c) {
-        if (c != '\r' && c != '\n')
-            bytes += char(c);
-    }
-    return bytes;
-}
-
 const QByteArray example = crlfLines({"$alpha", "#rup", "-fast", "%x", "$bravo", "!limbo"});
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -24,7 +25,8 @@ namespace {
 // "Kind: text" for each interaction, so the order and kinds compare as one list.
 QStringList describe(const QList<ScriptedDialogs::Shown> &shown)
 {
-    static const char *const names[] = {"Input", "Message", "Error", "Question", "OpenFile", "OpenPicture"};
+    static const char *const names[] = {"Input",       "Message",  "Error",  "Question", "OpenFile",
+                                        "OpenPicture", "Progress", "Folder", "Preview"};
     QStringList lines;
     for (const ScriptedDialogs::Shown &s : shown)
         lines.append(QString::fromLatin1(names[int(s.kind)]) + QLatin1String(": ") + s.text);
@@ -90,6 +92,11 @@ private slots:
     void qtOpenFile();
     void qtOpenFileCancelled();
     void qtPictureFilterIgnoresCase();
+    void qtConfirmMerge_data();
+    void qtConfirmMerge();
+    void qtChooseFolder_data();
+    void qtChooseFolder();
+    void scriptedMergeAndFolder();
 };
 
 void TestDialogs::initTestCase()
@@ -517,6 +524,107 @@ void TestDialogs::qtPictureFilterIgnoresCase()
     qt.openPicture("Pictures|*.jpg;*.png", folder.path());
     shown.sort();
     QCOMPARE(shown, (QStringList{"B.JPG", "a.jpg", "c.Png"}));
+}
+
+void TestDialogs::qtConfirmMerge_data()
+{
+    // A button to click by its object name, or a key.
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("merge");
+
+    QTest::newRow("Merge") << "merge" << 0 << true;
+    QTest::newRow("Cancel") << "cancel" << 0 << false;
+    QTest::newRow("Enter, Merge the default") << "" << int(Qt::Key_Return) << true;
+    QTest::newRow("Escape") << "" << int(Qt::Key_Escape) << false;
+}
+
+void TestDialogs::qtConfirmMerge()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(bool, merge);
+    QString title;
+    QString summary;
+    QStringList lines;
+    QStringList buttons;
+    whenModal([&](QWidget *modal) {
+        title = modal->windowTitle();
+        summary = modal->findChild<QLabel *>(QStringLiteral("summary"))->text();
+        const QAbstractItemModel *model = modal->findChild<QListView *>(QStringLiteral("changes"))->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            lines.append(model->index(row, 0).data().toString());
+        for (const QPushButton *pushButton : modal->findChildren<QPushButton *>())
+            buttons.append(pushButton->text() + (pushButton->isDefault() ? QLatin1String(" (default)") : QString()));
+        if (button.isEmpty())
+            QTest::keyClick(modal, Qt::Key(key));
+        else
+            modal->findChild<QPushButton *>(button)->click();
+    });
+    QtDialogs qt;
+    const MergePreview preview{"1 new, 1 changed, 0 unchanged", {"alpha: ticks Climbs", "delta: new team"}};
+    QCOMPARE(qt.confirmMerge(preview), merge);
+    QCOMPARE(title, QStringLiteral("Merge Preview"));
+    QCOMPARE(summary, preview.summary);
+    QCOMPARE(lines, preview.lines);
+    QCOMPARE(buttons, (QStringList{"Merge (default)", "Cancel"}));
+}
+
+void TestDialogs::qtChooseFolder_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("chosen") << true;
+    QTest::newRow("cancelled") << false;
+}
+
+void TestDialogs::qtChooseFolder()
+{
+    QFETCH(bool, accept);
+    TestFolder folder;
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("other")));
+    QString title;
+    QString directory;
+    int fileMode = -1;
+    whenModal([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        directory = dialog->directory().absolutePath();
+        fileMode = int(dialog->fileMode());
+        if (!accept) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("other"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QtDialogs qt;
+    const std::optional<QString> chosen = qt.chooseFolder(QStringLiteral("Merge Folder"), folder.path());
+    QCOMPARE(title, QStringLiteral("Merge Folder"));
+    QCOMPARE(QFileInfo(directory).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
+    QCOMPARE(fileMode, int(QFileDialog::Directory));
+    QCOMPARE(chosen.has_value(), accept);
+    if (accept)
+        QCOMPARE(QFileInfo(*chosen).canonicalFilePath(), QFileInfo(folder.filePath("other")).canonicalFilePath());
+}
+
+void TestDialogs::scriptedMergeAndFolder()
+{
+    ScriptedDialogs scripted;
+    scripted.answerFolder(QStringLiteral("/media/stick"));
+    scripted.answerMerge(true);
+    QCOMPARE(dialogs().chooseFolder(QStringLiteral("Merge Folder"), QStringLiteral("/start")),
+             std::optional<QString>(QStringLiteral("/media/stick")));
+    QVERIFY(dialogs().confirmMerge({"1 new, 0 changed, 0 unchanged", {"delta: new team"}}));
+    // Nothing queued: Cancel, and no folder.
+    QVERIFY(!dialogs().confirmMerge({"0 new, 0 changed, 1 unchanged", {"alpha: no change"}}));
+    QCOMPARE(dialogs().chooseFolder(QStringLiteral("Merge Folder"), QString()), std::optional<QString>());
+    QCOMPARE(describe(scripted.shown),
+             (QStringList{"Folder: Merge Folder", "Preview: 1 new, 0 changed, 0 unchanged",
+                          "Preview: 0 new, 0 changed, 1 unchanged", "Folder: Merge Folder"}));
+    QCOMPARE(scripted.previews.at(1).lines, QStringList{"alpha: no change"});
+    QCOMPARE(scripted.dialogDirectory, QString());
+    QCOMPARE(scripted.unanswered, (QStringList{"Merge Preview", "Merge Folder"}));
 }
 
 QTEST_MAIN(TestDialogs)

@@ -27,6 +27,10 @@ std::unique_ptr<Progress> ScriptedDialogs::startProgress(const QString &caption,
     shown.append({Kind::Progress, caption});
     progressSteps.clear();
     progressTotal = total;
+    if (m_progressesBeforeCancel > 0) {
+        --m_progressesBeforeCancel;
+        return std::make_unique<ScriptedProgress>(*this, -1);
+    }
     return std::make_unique<ScriptedProgress>(*this, std::exchange(m_cancelAfter, -1));
 }
 
@@ -61,6 +65,7 @@ void ScriptedDialogs::clear()
 {
     shown.clear();
     unanswered.clear();
+    previews.clear();
 }
 
 namespace {
@@ -106,4 +111,18 @@ std::optional<QString> ScriptedDialogs::openPicture(const QString &filter, const
     dialogDirectory = directory;
     shown.append({Kind::OpenPicture, filter});
     return takeAnswer(m_pictures, unanswered, QStringLiteral("open picture")).value_or(std::nullopt);
+}
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString &caption, const QString &directory)
+{
+    dialogDirectory = directory;
+    shown.append({Kind::Folder, caption});
+    return takeAnswer(m_folders, unanswered, caption).value_or(std::nullopt);
+}
+
+bool ScriptedDialogs::confirmMerge(const MergePreview &preview)
+{
+    shown.append({Kind::Preview, preview.summary});
+    previews.append(preview);
+    return takeAnswer(m_merges, unanswered, QStringLiteral("Merge Preview")).value_or(false);
 }

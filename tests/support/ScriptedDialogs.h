@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress };
+    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress, Folder, Preview };
     struct Shown
     {
         Kind kind;
@@ -28,8 +28,15 @@ public:
     void answerQuestion(Answer answer) { m_answers.append(answer); }
     void answerOpenFile(std::optional<QString> path) { m_files.append(std::move(path)); }
     void answerOpenPicture(std::optional<QString> path) { m_pictures.append(std::move(path)); }
-    // The next progress is cancelled at its steps-th advance.
-    void cancelProgressAfter(int steps) { m_cancelAfter = steps; }
+    void answerFolder(std::optional<QString> path) { m_folders.append(std::move(path)); }
+    // Merge, or Cancel for false.
+    void answerMerge(bool merge) { m_merges.append(merge); }
+    // The next progress, or the one after the next `later` ones, is cancelled at its steps-th advance.
+    void cancelProgressAfter(int steps, int later = 0)
+    {
+        m_cancelAfter = steps;
+        m_progressesBeforeCancel = later;
+    }
 
     // The texts of messages and errors, in the order shown.
     QStringList messages() const;
@@ -46,6 +53,8 @@ public:
     // The values the last progress advanced to, in order, and its total.
     QList<qint64> progressSteps;
     qint64 progressTotal = 0;
+    // Every merge preview shown, in order.
+    QList<MergePreview> previews;
 
     std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &value) override;
     void showMessage(const QString &text) override;
@@ -53,6 +62,8 @@ public:
     Answer ask(const QString &text, bool withCancel, Answer byDefault) override;
     std::optional<QString> openFile(const FileOpenOptions &options) override;
     std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
+    std::optional<QString> chooseFolder(const QString &caption, const QString &directory) override;
+    bool confirmMerge(const MergePreview &preview) override;
     std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
 
 private:
@@ -63,5 +74,8 @@ private:
     QList<Answer> m_answers;
     QList<std::optional<QString>> m_files;
     QList<std::optional<QString>> m_pictures;
+    QList<std::optional<QString>> m_folders;
+    QList<bool> m_merges;
     int m_cancelAfter = -1;
+    int m_progressesBeforeCancel = 0;
 };

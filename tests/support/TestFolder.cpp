@@ -76,6 +76,31 @@ QByteArray crlfLines(const QList<QByteArray> &lines)
     return bytes;
 }
 
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : TestFolder::noFile;
+}
+
+QByteArray allBytesButLineEnds()
+{
+    QByteArray bytes;
+    for (int c = 0; c < 256; ++c) {
+        if (c != '\r' && c != '\n')
+            bytes += char(c);
+    }
+    return bytes;
+}
+
+QStringList importCorpus()
+{
+    QStringList inputs;
+    const QDir corpus(QStringLiteral(DUDOZIVE_SOURCE_DIR "/fuzz/corpus/import"));
+    for (const QString &name : corpus.entryList(QDir::Files))
+        inputs.append(corpus.filePath(name));
+    return inputs;
+}
+
 QByteArray layoutOf(const QStringList &controls, const QByteArray &size)
 {
     QList<QByteArray> lines = {size};

@@ -45,6 +45,15 @@ private:
 // The bytes of a text file holding these lines, each ended with CR LF.
 QByteArray crlfLines(const QList<QByteArray> &lines);
 
+// The bytes of the file at path; TestFolder::noFile when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
+// Every byte a line can hold: all 256 but CR and LF.
+QByteArray allBytesButLineEnds();
+
+// The combined text files Load Text is fuzzed with, the seeds in fuzz/corpus/import.
+QStringList importCorpus();
+
 // Layout file bytes from short control descriptions, placed one below the
 // other: "checkbox:Caption", "image", "memo", "edit:Initial text"; anything
 // else is written as a kind line of its own.

@@ -1,0 +1,209 @@
+#include "import/FolderMerge.h"
+
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
+#include "platform/TextFile.h"
+#include "records/TeamList.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+QStringList otherFolderTeams(const ProgramFolder &other)
+{
+    QStringList teams;
+    for (const QString &list : {ProgramFolder::teamListName, ProgramFolder::teamListBackupName}) {
+        const QString path = other.filePath(list);
+        if (FileServices::fileExists(path)) {
+            teams = TeamList::readFile(path);
+            teams.removeDuplicates();
+            return teams;
+        }
+    }
+    const QStringList files = QDir(other.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString &file : files) {
+        // The extension as the program writes it: another file is no team's it would open.
+        if (file.endsWith(QLatin1String(".rob")))
+            teams.append(file.chopped(4));
+    }
+    return teams;
+}
+
+bool layoutsDiffer(const ProgramFolder &folder, const ProgramFolder &other)
+{
+    const QString theirs = other.filePath(ProgramFolder::layoutName);
+    return !FileServices::readableFileExists(theirs)
+        || !FileServices::sameContents(folder.filePath(ProgramFolder::layoutName), theirs);
+}
+
+bool isKeptName(const ProgramFolder &folder, const QString &name)
+{
+    return folder.isProgramsOwnName(name) || ProgramFolder::isTeamFileName(name);
+}
+
+namespace {
+
+// Where a picture of the other folder goes here.
+struct PicturePlace
+{
+    QString name;
+    // A file of the same bytes was here before the merge.
+    bool alreadyHere = false;
+    // This team copies it in; a later team taking the same picture does not.
+    bool copy = false;
+};
+
+// The names pictures are copied in under, those planned so far included.
+class PictureNames
+{
+public:
+    explicit PictureNames(const ProgramFolder &folder)
+        : m_folder(folder)
+    {
+    }
+
+    // Where the picture file at source goes in the folder: the first of its
+    // name, NAME-2.EXT, NAME-3.EXT, ... that is free or holds the same bytes,
+    // and is no name the folder keeps.
+    PicturePlace place(const QString &source, const QString &name)
+    {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        const QString stem = dot < 0 ? name : name.left(dot);
+        const QString extension = dot < 0 ? QString() : name.mid(dot);
+        for (int n = 1;; ++n) {
+            const QString candidate = n == 1 ? name : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
+            if (isKeptName(m_folder, candidate))
+                continue;
+            const auto planned = m_planned.constFind(candidate);
+            const QString held = planned == m_planned.cend() ? m_folder.filePath(candidate) : *planned;
+            const QFileInfo info(held);
+            if (!info.exists() && !info.isSymLink()) {
+                m_planned.insert(candidate, source);
+                return {candidate, false, true};
+            }
+            if (info.isFile() && FileServices::sameContents(source, held))
+                return {candidate, planned == m_planned.cend(), false};
+        }
+    }
+
+private:
+    ProgramFolder m_folder;
+    // Name here -> the file to be copied there.
+    QHash<QString, QString> m_planned;
+};
+
+// What the other folder's file of a team holds.
+struct OtherRecord
+{
+    LineBlock lines;
+    QList<TeamFile::Entry> entries;
+    // The picture the other record shows when it is a file of the other
+    // folder (its bare name), empty for none; its default is none.
+    QString picture;
+};
+
+OtherRecord readOther(const ProgramFolder &other, const QString &path)
+{
+    FileServices::refuseTooLarge(path);
+    OtherRecord record;
+    {
+        TextFileReader file(path);
+        QByteArrayView line;
+        while (file.readLine(line))
+            record.lines.append(line);
+    }
+    record.entries = entriesOf(record.lines);
+    // As the reader shows it: the last picture line whose file is there.
+    for (qsizetype k = record.entries.size() - 1; k >= 0; --k) {
+        const TeamFile::Entry &entry = record.entries.at(k);
+        if (entry.kind != TeamFile::Entry::Kind::Picture
+            || !FileServices::readableFileExists(other.resolve(entry.text)))
+            continue;
+        // Only a plain file is copied: a pipe or a device would never end.
+        if (ProgramFolder::isBareName(entry.text) && !entry.text.isEmpty() && !isKeptName(other, entry.text)
+            && QFileInfo(other.filePath(entry.text)).isFile())
+            record.picture = entry.text;
+        break;
+    }
+    return record;
+}
+
+bool showsNoPicture(const TeamRecord &record)
+{
+    return record.picture.isEmpty() || record.picture == ProgramFolder::defaultPictureName;
+}
+
+} // namespace
+
+MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &other, const QStringList &teams,
+                          const MergeContext &context, const MergeProgress &advance)
+{
+    MergePlanner planner(folder, context);
+    PictureNames pictures(folder);
+    MergePlan plan{planner.layout(), {}, false};
+    plan.teams.reserve(teams.size());
+    const auto takePicture = [&](MergeTeam &team, const QString &there) {
+        const PicturePlace place = pictures.place(other.filePath(there), there);
+        team.change.pictureThere = there;
+        team.change.pictureHere = place.name;
+        team.change.pictureAlreadyHere = place.alreadyHere;
+        if (place.copy)
+            team.pictureSource = other.filePath(there);
+    };
+    for (const QString &name : teams) {
+        if (!plan.teams.isEmpty() && advance && !advance(plan.teams.size())) {
+            plan.cancelled = true;
+            return plan;
+        }
+        MergeTeam &team = plan.teams.emplaceBack();
+        team.name = name;
+        if (!planner.start(team))
+            continue;
+        const QString otherPath = other.teamFilePath(name);
+        if (!FileServices::readableFileExists(otherPath)) {
+            MergePlanner::skip(team, MergeTeam::Skip::NoFileThere);
+            continue;
+        }
+        OtherRecord there;
+        try {
+            there = readOther(other, otherPath);
+        } catch (const Failure &failure) {
+            MergePlanner::skip(team, MergeTeam::Skip::Failure, failure.message());
+            continue;
+        }
+        planner.list(team, name);
+        if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
+            planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record) {
+                if (!there.picture.isEmpty() && planner.layout().hasImage() && showsNoPicture(record)) {
+                    takePicture(team, there.picture);
+                    record.picture = team.change.pictureHere;
+                }
+            });
+            continue;
+        }
+        try {
+            if (!there.picture.isEmpty())
+                takePicture(team, there.picture);
+        } catch (const Failure &failure) {
+            team.row.reset();
+            MergePlanner::skip(team, MergeTeam::Skip::Failure, failure.message());
+            continue;
+        }
+        if (team.change.pictureHere == there.picture) {
+            planner.addNew(team, std::move(there.lines));
+            continue;
+        }
+        // The copy names the picture by its name here.
+        LineBlock file;
+        there.lines.forEach([&](QByteArrayView line) {
+            if (line.startsWith('@') && Cp1252::decode(line.sliced(1)) == there.picture)
+                file.append(Cp1252::encode(u'@' + team.change.pictureHere));
+            else
+                file.append(line);
+        });
+        planner.addNew(team, std::move(file));
+    }
+    if (advance)
+        advance(plan.teams.size());
+    return plan;
+}

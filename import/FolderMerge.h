@@ -1,0 +1,31 @@
+#pragma once
+
+#include "import/TeamMerge.h"
+
+#include <QString>
+#include <QStringList>
+
+// The teams of another program folder, each once: those its "teams.lst" lists,
+// or failing that its "teams.bak", so teams deleted there do not come back;
+// with neither, the team of every ".rob" file in it, by name. Fails as the
+// team list reader does.
+QStringList otherFolderTeams(const ProgramFolder &other);
+
+// True when the other folder's layout file is not this one's, byte for byte,
+// or it has none: its check boxes may then mean other abilities.
+bool layoutsDiffer(const ProgramFolder &folder, const ProgramFolder &other);
+
+// True for a name the folder keeps a file of its own under (its list, layout,
+// default picture, lock, a team file or the program itself), which no picture
+// copied in may take.
+bool isKeptName(const ProgramFolder &folder, const QString &name);
+
+// Plans Merge Folder of the other folder's teams into the program folder.
+// Each team is merged as Merge Text merges it, and further: an edit that is
+// empty or still shows the layout's text takes the other's text, and a record
+// that shows no picture or the default takes the other's picture when its
+// file is in the other folder, copied in (or a file of the same bytes reused)
+// under its name or the first free name of the form NAME-2.jpg. A team with
+// no file here is copied in with its picture. The other folder is only read.
+MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &other, const QStringList &teams,
+                          const MergeContext &context, const MergeProgress &advance = {});
