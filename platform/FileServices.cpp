@@ -1,13 +1,20 @@
 #include "platform/FileServices.h"
 
 #include "platform/Failure.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileServices {
 
@@ -29,6 +36,16 @@ void checkReadableFile(const QString &name)
 // A file system keeps no name with a NUL in it, and Qt warns of one.
 bool namesNoFile(const QString &name) { return name.contains(QChar(0)); }
 
+Failure linkRefusal(const QString &fileName)
+{
+    return Failure(QStringLiteral("%1 is a link; the program writes only its own files").arg(fileName));
+}
+
+Failure alreadyExists() { return Failure(QStringLiteral("File already exists")); }
+
+// How the system names a file open as fd, for giving an unnamed file a name.
+QByteArray pathOfDescriptor(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
+
 } // namespace
 
 bool fileExists(const QString &name) { return isLink(name) || readableFileExists(name); }
@@ -46,8 +63,7 @@ bool isLink(const QString &name) { return !namesNoFile(name) && QFileInfo(name).
 void refuseLink(const QString &name)
 {
     if (isLink(name))
-        throw Failure(
-            QStringLiteral("%1 is a link; the program writes only its own files").arg(QFileInfo(name).fileName()));
+        throw linkRefusal(QFileInfo(name).fileName());
 }
 
 void refuseTooLarge(const QString &name)
@@ -70,17 +86,13 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
         throw Failure::fromFile(file);
 }
 
-void openForWriting(QFileDevice &file)
+void openForWriting(QFile &file)
 {
-    // QSaveFile would follow a link and replace the file it leads to; a plain
-    // file would be written through it.
+    // The file would be written through a link.
     refuseLink(file.fileName());
-    // QSaveFile refuses a folder without an errno, which would read as a bare Qt error code.
     if (QFileInfo(file.fileName()).isDir())
         throw Failure::accessDenied();
     errno = 0;
-    // Unbuffered: QSaveFile::commit() misses a failure to write out Qt's own
-    // buffer and would put a cut-off file in place of the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw Failure::fromFile(file);
 }
@@ -129,20 +141,206 @@ void copyFile(const QString &from, const QString &target)
 {
     QFile source(from);
     openForReading(source);
-    QSaveFile copy(target);
-    openForWriting(copy);
+    StagedFile copy(target, StagedFile::Placing::Replace, StagedFile::Sync::ToDisk);
     while (!source.atEnd()) {
         errno = 0;
         const QByteArray chunk = source.read(chunkSize);
         if (source.error() != QFileDevice::NoError)
             throw Failure::fromFile(source);
-        errno = 0;
-        if (copy.write(chunk) != chunk.size())
-            throw Failure::fromFile(copy);
+        copy.write(chunk);
     }
-    errno = 0;
-    if (!copy.commit())
-        throw Failure::fromFile(copy);
+    copy.commit();
+}
+
+StagedFile::Descriptor::~Descriptor()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void StagedFile::Descriptor::close()
+{
+    const int closing = std::exchange(fd, -1);
+    // Some file systems (NFS) report a failed write only here.
+    if (::close(closing) != 0)
+        throw Failure::fromErrno(errno);
+}
+
+StagedFile::StagedFile(const QString &fileName, Placing placing, Sync sync)
+    : m_fileName(QFileInfo(fileName).fileName())
+    , m_name(QFile::encodeName(m_fileName))
+    , m_placing(placing)
+    , m_sync(sync)
+{
+    if (namesNoFile(fileName) || m_name.isEmpty())
+        throw Failure::fileNotFound();
+    m_folder.fd =
+        ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder.fd < 0)
+        throw Failure::fromErrno(errno);
+    const std::optional<unsigned> replaced = targetMode();
+    // Refused as a save of the file itself would be, not replaced behind its back.
+    if (replaced && ::faccessat(m_folder.fd, m_name.constData(), W_OK, 0) != 0 && errno == EACCES)
+        throw Failure::accessDenied();
+    createTemporaryFile();
+    // The new file keeps who may read and write the old one.
+    if (replaced)
+        ::fchmod(m_file.fd, *replaced & 07777);
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_committed && !m_temporaryName.isEmpty())
+        ::unlinkat(m_folder.fd, m_temporaryName.constData(), 0);
+}
+
+std::optional<unsigned> StagedFile::targetMode() const
+{
+    struct stat status;
+    if (::fstatat(m_folder.fd, m_name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw Failure::fromErrno(errno);
+    }
+    if (S_ISLNK(status.st_mode))
+        throw linkRefusal(m_fileName);
+    if (S_ISDIR(status.st_mode))
+        throw Failure::accessDenied();
+    if (m_placing == Placing::New)
+        throw alreadyExists();
+    // A named pipe or a device is no file of the program's.
+    if (!S_ISREG(status.st_mode))
+        throw Failure::accessDenied();
+    return status.st_mode;
+}
+
+void StagedFile::createTemporaryFile()
+{
+    m_file.fd = ::openat(m_folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_file.fd >= 0)
+        return;
+    // FAT, exFAT and NFS have no unnamed files: a fresh name of the program's
+    // own pattern is created instead, never opening anything that is there.
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        throw Failure::fromErrno(errno);
+    for (;;) {
+        const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
+        m_file.fd = ::openat(m_folder.fd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_file.fd >= 0) {
+            m_temporaryName = name;
+            return;
+        }
+        if (errno != EEXIST)
+            throw Failure::fromErrno(errno);
+    }
+}
+
+void StagedFile::write(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_file.fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Failure::fromErrno(errno);
+        }
+        data += written;
+        left -= written;
+    }
+}
+
+void StagedFile::linkUnnamedAs(const QByteArray &name) const
+{
+    if (::linkat(AT_FDCWD, pathOfDescriptor(m_file.fd).constData(), m_folder.fd, name.constData(), AT_SYMLINK_FOLLOW)
+        != 0)
+        throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
+}
+
+void StagedFile::giveTemporaryName()
+{
+    for (;;) {
+        const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
+        if (::linkat(AT_FDCWD, pathOfDescriptor(m_file.fd).constData(), m_folder.fd, name.constData(),
+                     AT_SYMLINK_FOLLOW)
+            == 0) {
+            m_temporaryName = name;
+            return;
+        }
+        if (errno != EEXIST)
+            throw Failure::fromErrno(errno);
+    }
+}
+
+void StagedFile::commit()
+{
+    if (m_sync == Sync::ToDisk && ::fsync(m_file.fd) != 0)
+        throw Failure::fromErrno(errno);
+    // A link there now is refused by name; one swapped in after this look is
+    // replaced by the rename below, never written through.
+    targetMode();
+    if (m_temporaryName.isEmpty()) {
+        if (m_placing == Placing::New) {
+            // A second name fails, rather than replacing a file that is there.
+            linkUnnamedAs(m_name);
+            m_committed = true;
+            m_file.close();
+            return;
+        }
+        giveTemporaryName();
+    }
+    m_file.close();
+    if (m_placing == Placing::New)
+        placeNew();
+    else if (::renameat(m_folder.fd, m_temporaryName.constData(), m_folder.fd, m_name.constData()) != 0)
+        throw Failure::fromErrno(errno);
+    m_committed = true;
+}
+
+void StagedFile::placeNew()
+{
+    const char *from = m_temporaryName.constData();
+    const char *to = m_name.constData();
+    if (::renameat2(m_folder.fd, from, m_folder.fd, to, RENAME_NOREPLACE) == 0)
+        return;
+    if (errno == EEXIST)
+        throw alreadyExists();
+    if (errno != EINVAL && errno != ENOSYS)
+        throw Failure::fromErrno(errno);
+    // NFS cannot rename without replacing, but gives the file a second name
+    // only where none is.
+    if (::linkat(m_folder.fd, from, m_folder.fd, to, 0) == 0) {
+        ::unlinkat(m_folder.fd, from, 0);
+        m_temporaryName.clear();
+        return;
+    }
+    if (errno == EEXIST)
+        throw alreadyExists();
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        throw Failure::fromErrno(errno);
+    // FAT through FUSE can do neither: the name is looked at just before the
+    // rename, which at worst replaces a file made in between, and never
+    // writes through a link.
+    targetMode();
+    if (::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
+        throw Failure::fromErrno(errno);
+}
+
+void removeLeftTemporaryFiles(const ProgramFolder &folder)
+{
+    DIR *entries = ::opendir(QFile::encodeName(folder.path()).constData());
+    if (!entries)
+        return;
+    QList<QByteArray> left;
+    while (const dirent *entry = ::readdir(entries)) {
+        if (ProgramFolder::isTemporaryName(QFile::decodeName(entry->d_name)))
+            left.append(entry->d_name);
+    }
+    // Removed after the listing, which is not bound to show entries removed while it runs.
+    for (const QByteArray &name : left)
+        ::unlinkat(::dirfd(entries), name.constData(), 0);
+    ::closedir(entries);
 }
 
 } // namespace FileServices

@@ -4,6 +4,9 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QRandomGenerator>
+
+#include <algorithm>
 
 ProgramFolder::ProgramFolder(const QString &path)
     : m_path(QDir(path).absolutePath())
@@ -45,6 +48,34 @@ bool ProgramFolder::isProgramsOwnName(const QString &name)
             return true;
     }
     return false;
+}
+
+namespace {
+
+constexpr QLatin1StringView temporaryPrefix("dudozive-");
+constexpr QLatin1StringView temporarySuffix(".tmp");
+constexpr qsizetype temporaryRandomLength = 6;
+// Lower case only: on FAT two names that differ in case are one file.
+constexpr QLatin1StringView temporaryLetters("abcdefghijklmnopqrstuvwxyz0123456789");
+
+} // namespace
+
+QString ProgramFolder::newTemporaryName()
+{
+    QString name = temporaryPrefix;
+    for (qsizetype i = 0; i < temporaryRandomLength; ++i)
+        name += temporaryLetters[QRandomGenerator::global()->bounded(int(temporaryLetters.size()))];
+    return name + temporarySuffix;
+}
+
+bool ProgramFolder::isTemporaryName(const QString &name)
+{
+    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size()
+        || !name.startsWith(temporaryPrefix, Qt::CaseInsensitive)
+        || !name.endsWith(temporarySuffix, Qt::CaseInsensitive))
+        return false;
+    const QStringView random = QStringView(name).mid(temporaryPrefix.size(), temporaryRandomLength);
+    return std::all_of(random.begin(), random.end(), [](QChar c) { return temporaryLetters.contains(c.toLower()); });
 }
 
 QString ProgramFolder::resolve(const QString &name) const { return QDir(m_path).filePath(name); }

@@ -49,6 +49,14 @@ public:
     // One of the names above, in any case.
     static bool isProgramsOwnName(const QString &name);
 
+    // A fresh name for a file written before it takes its own name:
+    // "dudozive-" and six letters or digits, then ".tmp". No team file (all end
+    // in ".rob"), no picture (no picture format ends in ".tmp") and no export
+    // (refused) has such a name, so any left behind by a kill can be removed.
+    static QString newTemporaryName();
+    // A name of that pattern, in any case.
+    static bool isTemporaryName(const QString &name);
+
 private:
     QString m_path;
 };

@@ -92,6 +92,7 @@ void TeamPanel::build()
 
     TeamRecordReader reader(m_folder, m_layout);
     m_defaultPicture = reader.defaultPicture();
+    m_hadFile = FileServices::fileExists(m_folder.teamFilePath(m_teamName));
     m_record = reader.read(m_teamName);
     showRecord();
     m_complete = true;
@@ -239,7 +240,9 @@ void TeamPanel::save()
         throw Failure(QStringLiteral("%1 was not saved: its record could not be shown whole").arg(fileName));
     const TeamRecord record = shownRecord();
     const TeamFileLines file = record.lines(m_layout);
-    TeamFile::write(m_folder.teamFilePath(m_teamName), file.lines);
+    TeamFile::write(m_folder.teamFilePath(m_teamName), file.lines,
+                    m_hadFile ? TeamFile::WriteMode::Replace : TeamFile::WriteMode::New);
+    m_hadFile = true;
     m_record = record;
     m_modified = false;
     dialogs().showMessage(TeamFile::savedMessage(fileName, file.unheld));

@@ -68,6 +68,9 @@ private:
     QString m_defaultPicture;
     // What the file held, as last read or saved; the controls show its values.
     TeamRecord m_record;
+    // Whether the team had a file when it was read or last saved: a first
+    // save never replaces a file that appeared meanwhile.
+    bool m_hadFile = false;
     QList<QCheckBox *> m_checkBoxes;
     QList<QLineEdit *> m_edits;
     // In slot order; the last of each is the one the record's notes and picture go to.

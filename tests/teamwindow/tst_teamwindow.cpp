@@ -572,12 +572,13 @@ void TestTeamWindow::allianceAsksOnce()
     boxOf(window, 2)->setChecked(true);
     program.dialogs.answerQuestion(Answer::Yes);
 
-    QVERIFY(window->close());
+    // The second alpha panel read no file, and its first save does not replace
+    // the one the first panel has just written: the window stays open.
+    QVERIFY(!window->close());
 
     QCOMPARE(program.dialogs.shown.constFirst().text, QStringLiteral("Save the changes to alpha.rob, bravo.rob?"));
     QCOMPARE(program.dialogs.messages(),
-             (QStringList{"alpha.rob successfully saved", "bravo.rob successfully saved",
-                          "alpha.rob successfully saved"}));
+             (QStringList{"alpha.rob successfully saved", "bravo.rob successfully saved", "File already exists"}));
     QCOMPARE(program.read(QStringLiteral("charlie.rob")), absent);
 }
 
