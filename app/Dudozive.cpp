@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramLock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileServices.h"
 
 #include <QApplication>
 
@@ -46,6 +47,7 @@ int main(int argc, char *argv[])
         dialogs().showMessage(ProgramLock::alreadyRunningMessage);
         return 1;
     }
+    FileServices::removeLeftTemporaryFiles(folder);
     MainWindow mainWindow(folder);
     AboutDialog aboutDialog;
     mainWindow.setAboutDialog(&aboutDialog);
