@@ -25,6 +25,7 @@ screenshots=""
 xvfb_pid=""
 program_pid=""
 main=""
+end_hook=""
 
 begin() {
   scenario=$1
@@ -77,6 +78,8 @@ end_scenario() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  # A scenario's own clean-up, such as unmounting the folder it mounted.
+  [ -z "$end_hook" ] || eval "$end_hook" || true
   # A failed scenario keeps its folder, so what the program left can be looked at.
   if [ "$status" -eq 0 ]; then
     rm -rf "$work"

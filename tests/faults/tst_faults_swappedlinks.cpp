@@ -94,18 +94,20 @@ void TestSwappedLinks::neverWrittenThrough_data()
                              p.trigger(QLatin1String(command));
                          }});
     }
-    commands.append({"Add File replacing a team file", "alpha.rob", [listed](Program &p) {
-        listed(p);
-        QDir(p.parentPath()).mkdir(QStringLiteral("chosen"));
-        // Of another name than the copy, which the link is swapped in for.
-        QFile chosen(p.parentPath() + QStringLiteral("/chosen/alpha.txt"));
-        QVERIFY(chosen.open(QIODevice::WriteOnly));
-        chosen.write(crlfLines({"!limbo", "<**********>"}));
-    }, [](Program &p) {
-        p.dialogs.answerOpenFile(p.parentPath() + QStringLiteral("/chosen/alpha.txt"));
-        p.dialogs.answerQuestion(Answer::Yes);
-        p.trigger(QStringLiteral("addFile"));
-    }});
+    commands.append({"Add File replacing a team file", "alpha.rob",
+                     [listed](Program &p) {
+                         listed(p);
+                         QDir(p.parentPath()).mkdir(QStringLiteral("chosen"));
+                         // Of another name than the copy, which the link is swapped in for.
+                         QFile chosen(p.parentPath() + QStringLiteral("/chosen/alpha.txt"));
+                         QVERIFY(chosen.open(QIODevice::WriteOnly));
+                         chosen.write(crlfLines({"!limbo", "<**********>"}));
+                     },
+                     [](Program &p) {
+                         p.dialogs.answerOpenFile(p.parentPath() + QStringLiteral("/chosen/alpha.txt"));
+                         p.dialogs.answerQuestion(Answer::Yes);
+                         p.trigger(QStringLiteral("addFile"));
+                     }});
     commands.append({"Load Text", "bravo.rob",
                      [listed](Program &p) {
                          p.write(QStringLiteral("scouts.txt"), crlfLines({"$bravo", "#rup", "-imported"}));

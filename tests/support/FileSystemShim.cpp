@@ -35,8 +35,16 @@ struct Swap
     bool armed = false;
 };
 
+// Made on first use, since the environment is read before this library's
+// other globals are made, and never destroyed, since files are looked at to
+// the very end of the program.
+Swap &swapState()
+{
+    static Swap *swap = new Swap;
+    return *swap;
+}
+
 std::mutex swapMutex;
-Swap swap;
 std::atomic<bool> swapPending{false};
 std::atomic<bool> swapped{false};
 
@@ -48,9 +56,10 @@ const char *lastPart(const char *path)
     return slash ? slash + 1 : path;
 }
 
-// Reads the number of looks from the arm file once it is there, and removes it.
+// Reads the number of looks from the arm file when one is there, and removes it.
 bool armFromFile()
 {
+    Swap &swap = swapState();
     static auto *realOpen = next<int(const char *, int, ...)>("open");
     const int fd = realOpen(swap.armFile.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -71,14 +80,18 @@ void looked(int folder, const char *path)
     const int saved = errno;
     {
         const std::lock_guard<std::mutex> lock(swapMutex);
+        Swap &swap = swapState();
         if (swapPending.load() && swap.name == lastPart(path)) {
-            if (!swap.armed)
-                swap.armed = armFromFile();
+            // A preloaded shim is armed again by each new arm file.
+            if (!swap.armFile.empty() && armFromFile())
+                swap.armed = true;
             if (swap.armed && --swap.looksLeft <= 0) {
                 ::unlinkat(folder, path, 0);
                 if (::symlinkat(swap.target.c_str(), folder, path) == 0)
                     swapped.store(true);
-                swapPending.store(false);
+                swap.armed = false;
+                // A preloaded shim waits for the next arm file.
+                swapPending.store(!swap.armFile.empty());
             }
         }
     }
@@ -111,6 +124,7 @@ __attribute__((constructor)) void readEnvironment()
         const std::size_t first = text.find(':');
         const std::size_t second = text.find(':', first + 1);
         if (first != std::string::npos && second != std::string::npos) {
+            Swap &swap = swapState();
             swap.name = text.substr(0, first);
             swap.target = text.substr(first + 1, second - first - 1);
             swap.armFile = text.substr(second + 1);
@@ -135,7 +149,7 @@ void FileSystemShim::refuse(unsigned chosen) { refusals.store(chosen); }
 void FileSystemShim::swapInLink(const char *name, const char *target, int looks)
 {
     const std::lock_guard<std::mutex> lock(swapMutex);
-    swap = Swap{name, target, std::string(), looks, true};
+    swapState() = Swap{name, target, std::string(), looks, true};
     swapped.store(false);
     swapPending.store(true);
 }

@@ -7,7 +7,8 @@
 // itself (LD_PRELOAD), it takes its settings from the environment:
 //   DUDOZIVE_SHIM_REFUSE=unnamed,noreplace,links   what refuse() takes
 //   DUDOZIVE_SHIM_SWAP=NAME:TARGET:ARMFILE          swapInLink(), the number of
-//       looks read from ARMFILE once it appears; the file is removed then.
+//       looks read from ARMFILE whenever one appears; the file is removed then,
+//       and the looks counted from that look on.
 namespace FileSystemShim {
 
 enum Refusal : unsigned {
