@@ -43,6 +43,34 @@ Failure linkRefusal(const QString &fileName)
 
 Failure alreadyExists() { return Failure(QStringLiteral("File already exists")); }
 
+// Renames a file, never replacing what is at to, not even a link swapped in a
+// moment before: false with errno set (EEXIST for a name that is taken) when
+// it could not. Qt's rename would instead copy the file through such a link.
+bool renameWithoutReplacing(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // NFS cannot rename without replacing, but gives a file a second name
+    // only where there is none.
+    if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
+        ::unlinkat(fromFolder, from, 0);
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    // FAT through FUSE can do neither: the name is looked at just before the
+    // rename, which at worst replaces a file made in between, and never
+    // writes through a link.
+    struct stat status;
+    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && ::renameat(fromFolder, from, toFolder, to) == 0;
+}
+
 // How the system names a file open as fd, for giving an unnamed file a name.
 QByteArray pathOfDescriptor(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
@@ -99,9 +127,10 @@ void openForWriting(QFile &file)
 
 bool renameFile(const QString &from, const QString &to)
 {
-    // A link as the source moves only the link; as the target, Qt's copying
-    // fallback could write wherever it leads.
-    return !isLink(to) && QFile::rename(from, to);
+    // A link as the source moves only the link.
+    return !namesNoFile(from) && !namesNoFile(to)
+        && renameWithoutReplacing(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                                  QFile::encodeName(to).constData());
 }
 
 bool deleteFile(const QString &name) { return fileExists(name) && QFile::remove(name); }
@@ -116,10 +145,9 @@ void renameFileOrFail(const QString &from, const QString &to)
         throw Failure::fileNotFound();
     if (QFileInfo::exists(to))
         throw Failure::accessDenied();
-    QFile file(from);
-    errno = 0;
-    if (!file.rename(to))
-        throw Failure::fromFile(file);
+    if (!renameWithoutReplacing(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                                QFile::encodeName(to).constData()))
+        throw errno == EEXIST ? Failure::accessDenied() : Failure::fromErrno(errno);
 }
 
 bool sameContents(const QString &a, const QString &b)
@@ -291,40 +319,12 @@ void StagedFile::commit()
         giveTemporaryName();
     }
     m_file.close();
-    if (m_placing == Placing::New)
-        placeNew();
-    else if (::renameat(m_folder.fd, m_temporaryName.constData(), m_folder.fd, m_name.constData()) != 0)
-        throw Failure::fromErrno(errno);
-    m_committed = true;
-}
-
-void StagedFile::placeNew()
-{
     const char *from = m_temporaryName.constData();
     const char *to = m_name.constData();
-    if (::renameat2(m_folder.fd, from, m_folder.fd, to, RENAME_NOREPLACE) == 0)
-        return;
-    if (errno == EEXIST)
-        throw alreadyExists();
-    if (errno != EINVAL && errno != ENOSYS)
-        throw Failure::fromErrno(errno);
-    // NFS cannot rename without replacing, but gives the file a second name
-    // only where none is.
-    if (::linkat(m_folder.fd, from, m_folder.fd, to, 0) == 0) {
-        ::unlinkat(m_folder.fd, from, 0);
-        m_temporaryName.clear();
-        return;
-    }
-    if (errno == EEXIST)
-        throw alreadyExists();
-    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
-        throw Failure::fromErrno(errno);
-    // FAT through FUSE can do neither: the name is looked at just before the
-    // rename, which at worst replaces a file made in between, and never
-    // writes through a link.
-    targetMode();
-    if (::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
-        throw Failure::fromErrno(errno);
+    if (m_placing == Placing::New ? !renameWithoutReplacing(m_folder.fd, from, m_folder.fd, to)
+                                  : ::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
+        throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
+    m_committed = true;
 }
 
 void removeLeftTemporaryFiles(const ProgramFolder &folder)

@@ -37,7 +37,8 @@ void openForReading(QFile &file, QIODevice::OpenMode extra = {});
 // failed write is seen where it happens; a folder of that name is "File access
 // denied", and a link is refused.
 void openForWriting(QFile &file);
-// False when the file could not be renamed; an existing target, or one that is a link, is never replaced.
+// False when the file could not be renamed; an existing target, or one that is a link, is never replaced,
+// even one that appears while it renames.
 bool renameFile(const QString &from, const QString &to);
 // False when the file could not be deleted.
 bool deleteFile(const QString &name);
@@ -100,7 +101,6 @@ private:
     void createTemporaryFile();
     void linkUnnamedAs(const QByteArray &name) const;
     void giveTemporaryName();
-    void placeNew();
 
     // The name to write, bare and as the system's bytes.
     QString m_fileName;

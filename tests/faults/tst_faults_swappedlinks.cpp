@@ -117,6 +117,11 @@ void TestSwappedLinks::neverWrittenThrough_data()
                          p.dialogs.answerInput(QStringLiteral("scouts.txt"));
                          p.trigger(QStringLiteral("loadText"));
                      }});
+    commands.append({"Rename", "bravo.rob", listed, [](Program &p) {
+                         p.select(QStringLiteral("alpha"));
+                         p.dialogs.answerInput(QStringLiteral("bravo"));
+                         p.trigger(QStringLiteral("renameTeam"));
+                     }});
     // Without unnamed files each write goes through a temporary name of its own.
     for (const FileSystemShim::FolderKind &kind : FileSystemShim::folderKinds) {
         for (const Command &command : commands)
