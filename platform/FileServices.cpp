@@ -279,20 +279,18 @@ void StagedFile::write(QByteArrayView bytes)
     }
 }
 
-void StagedFile::linkUnnamedAs(const QByteArray &name) const
+bool StagedFile::linkUnnamedAs(const QByteArray &name) const
 {
-    if (::linkat(AT_FDCWD, pathOfDescriptor(m_file.fd).constData(), m_folder.fd, name.constData(), AT_SYMLINK_FOLLOW)
-        != 0)
-        throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
+    // A second name fails, rather than replacing a file that is there.
+    return ::linkat(AT_FDCWD, pathOfDescriptor(m_file.fd).constData(), m_folder.fd, name.constData(), AT_SYMLINK_FOLLOW)
+        == 0;
 }
 
 void StagedFile::giveTemporaryName()
 {
     for (;;) {
         const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
-        if (::linkat(AT_FDCWD, pathOfDescriptor(m_file.fd).constData(), m_folder.fd, name.constData(),
-                     AT_SYMLINK_FOLLOW)
-            == 0) {
+        if (linkUnnamedAs(name)) {
             m_temporaryName = name;
             return;
         }
@@ -310,10 +308,10 @@ void StagedFile::commit()
     targetMode();
     if (m_temporaryName.isEmpty()) {
         if (m_placing == Placing::New) {
-            // A second name fails, rather than replacing a file that is there.
-            linkUnnamedAs(m_name);
-            m_committed = true;
+            if (!linkUnnamedAs(m_name))
+                throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
             m_file.close();
+            m_committed = true;
             return;
         }
         giveTemporaryName();

@@ -99,7 +99,8 @@ private:
     // fails for anything this write may not replace.
     std::optional<unsigned> targetMode() const;
     void createTemporaryFile();
-    void linkUnnamedAs(const QByteArray &name) const;
+    // False, errno set, when the unnamed file could not be given the name.
+    bool linkUnnamedAs(const QByteArray &name) const;
     void giveTemporaryName();
 
     // The name to write, bare and as the system's bytes.
