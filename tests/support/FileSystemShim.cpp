@@ -73,7 +73,7 @@ bool armFromFile()
 }
 
 // Called after every look at a path: swaps the link in at the look it waits for.
-void looked(int folder, const char *path)
+void lookAt(int folder, const char *path)
 {
     if (!swapPending.load() || !path)
         return;
@@ -96,6 +96,14 @@ void looked(int folder, const char *path)
         }
     }
     errno = saved;
+}
+
+// The look after a call, handing on what the call gave.
+template <typename Result>
+Result looked(int folder, const char *path, Result result)
+{
+    lookAt(folder, path);
+    return result;
 }
 
 bool opensUnnamed(int flags) { return (flags & O_TMPFILE) == O_TMPFILE; }
@@ -134,12 +142,14 @@ __attribute__((constructor)) void readEnvironment()
 }
 
 // Opening an unnamed file fails where the folder is to have none.
-bool refusedOpen(int flags)
+int openAt(int folder, const char *path, int flags, mode_t mode)
 {
-    if (!opensUnnamed(flags) || !refused(FileSystemShim::UnnamedFiles))
-        return false;
-    errno = EOPNOTSUPP;
-    return true;
+    if (opensUnnamed(flags) && refused(FileSystemShim::UnnamedFiles)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static auto *real = next<int(int, const char *, int, ...)>("openat");
+    return looked(folder, path, real(folder, path, flags, mode));
 }
 
 } // namespace
@@ -168,26 +178,7 @@ int open(const char *path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (refusedOpen(flags))
-        return -1;
-    static auto *real = next<int(const char *, int, ...)>("open");
-    const int fd = real(path, flags, mode);
-    looked(AT_FDCWD, path);
-    return fd;
-}
-
-int open64(const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (refusedOpen(flags))
-        return -1;
-    static auto *real = next<int(const char *, int, ...)>("open64");
-    const int fd = real(path, flags, mode);
-    looked(AT_FDCWD, path);
-    return fd;
+    return openAt(AT_FDCWD, path, flags, mode);
 }
 
 int openat(int folder, const char *path, int flags, ...)
@@ -196,114 +187,77 @@ int openat(int folder, const char *path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    if (refusedOpen(flags))
-        return -1;
-    static auto *real = next<int(int, const char *, int, ...)>("openat");
-    const int fd = real(folder, path, flags, mode);
-    looked(folder, path);
-    return fd;
+    return openAt(folder, path, flags, mode);
 }
 
-int openat64(int folder, const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    if (refusedOpen(flags))
-        return -1;
-    static auto *real = next<int(int, const char *, int, ...)>("openat64");
-    const int fd = real(folder, path, flags, mode);
-    looked(folder, path);
-    return fd;
-}
+// The same functions on a 64-bit system.
+int open64(const char *path, int flags, ...) __attribute__((alias("open")));
+int openat64(int folder, const char *path, int flags, ...) __attribute__((alias("openat")));
 
 int stat(const char *path, struct stat *status) noexcept
 {
-    static auto *real = next<int(const char *, struct stat *)>("stat");
-    const int result = real(path, status);
-    looked(AT_FDCWD, path);
-    return result;
+    static auto *real = next<decltype(::stat)>("stat");
+    return looked(AT_FDCWD, path, real(path, status));
 }
 
 int stat64(const char *path, struct stat64 *status) noexcept
 {
-    static auto *real = next<int(const char *, struct stat64 *)>("stat64");
-    const int result = real(path, status);
-    looked(AT_FDCWD, path);
-    return result;
+    static auto *real = next<decltype(::stat64)>("stat64");
+    return looked(AT_FDCWD, path, real(path, status));
 }
 
 int lstat(const char *path, struct stat *status) noexcept
 {
-    static auto *real = next<int(const char *, struct stat *)>("lstat");
-    const int result = real(path, status);
-    looked(AT_FDCWD, path);
-    return result;
+    static auto *real = next<decltype(::lstat)>("lstat");
+    return looked(AT_FDCWD, path, real(path, status));
 }
 
 int lstat64(const char *path, struct stat64 *status) noexcept
 {
-    static auto *real = next<int(const char *, struct stat64 *)>("lstat64");
-    const int result = real(path, status);
-    looked(AT_FDCWD, path);
-    return result;
+    static auto *real = next<decltype(::lstat64)>("lstat64");
+    return looked(AT_FDCWD, path, real(path, status));
 }
 
 int fstatat(int folder, const char *path, struct stat *status, int flags) noexcept
 {
-    static auto *real = next<int(int, const char *, struct stat *, int)>("fstatat");
-    const int result = real(folder, path, status, flags);
-    looked(folder, path);
-    return result;
+    static auto *real = next<decltype(::fstatat)>("fstatat");
+    return looked(folder, path, real(folder, path, status, flags));
 }
 
 int fstatat64(int folder, const char *path, struct stat64 *status, int flags) noexcept
 {
-    static auto *real = next<int(int, const char *, struct stat64 *, int)>("fstatat64");
-    const int result = real(folder, path, status, flags);
-    looked(folder, path);
-    return result;
+    static auto *real = next<decltype(::fstatat64)>("fstatat64");
+    return looked(folder, path, real(folder, path, status, flags));
 }
 
 int statx(int folder, const char *path, int flags, unsigned int mask, struct statx *status) noexcept
 {
-    static auto *real = next<int(int, const char *, int, unsigned int, struct statx *)>("statx");
-    const int result = real(folder, path, flags, mask, status);
-    looked(folder, path);
-    return result;
+    static auto *real = next<decltype(::statx)>("statx");
+    return looked(folder, path, real(folder, path, flags, mask, status));
 }
 
 int access(const char *path, int how) noexcept
 {
-    static auto *real = next<int(const char *, int)>("access");
-    const int result = real(path, how);
-    looked(AT_FDCWD, path);
-    return result;
+    static auto *real = next<decltype(::access)>("access");
+    return looked(AT_FDCWD, path, real(path, how));
 }
 
 int faccessat(int folder, const char *path, int how, int flags) noexcept
 {
-    static auto *real = next<int(int, const char *, int, int)>("faccessat");
-    const int result = real(folder, path, how, flags);
-    looked(folder, path);
-    return result;
+    static auto *real = next<decltype(::faccessat)>("faccessat");
+    return looked(folder, path, real(folder, path, how, flags));
 }
 
 ssize_t readlink(const char *path, char *buffer, size_t size) noexcept
 {
-    static auto *real = next<ssize_t(const char *, char *, size_t)>("readlink");
-    const ssize_t result = real(path, buffer, size);
-    looked(AT_FDCWD, path);
-    return result;
+    static auto *real = next<decltype(::readlink)>("readlink");
+    return looked(AT_FDCWD, path, real(path, buffer, size));
 }
 
 ssize_t readlinkat(int folder, const char *path, char *buffer, size_t size) noexcept
 {
-    static auto *real = next<ssize_t(int, const char *, char *, size_t)>("readlinkat");
-    const ssize_t result = real(folder, path, buffer, size);
-    looked(folder, path);
-    return result;
+    static auto *real = next<decltype(::readlinkat)>("readlinkat");
+    return looked(folder, path, real(folder, path, buffer, size));
 }
 
 int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
