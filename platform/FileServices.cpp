@@ -332,7 +332,8 @@ void removeLeftTemporaryFiles(const ProgramFolder &folder)
         return;
     QList<QByteArray> left;
     while (const dirent *entry = ::readdir(entries)) {
-        if (ProgramFolder::isTemporaryName(QFile::decodeName(entry->d_name)))
+        // Looked at as bytes: the folder may hold a hundred thousand team files.
+        if (ProgramFolder::isTemporaryName(QByteArrayView(entry->d_name)))
             left.append(entry->d_name);
     }
     // Removed after the listing, which is not bound to show entries removed while it runs.

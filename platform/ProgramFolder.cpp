@@ -6,8 +6,6 @@
 #include <QDir>
 #include <QRandomGenerator>
 
-#include <algorithm>
-
 ProgramFolder::ProgramFolder(const QString &path)
     : m_path(QDir(path).absolutePath())
 {
@@ -52,9 +50,8 @@ bool ProgramFolder::isProgramsOwnName(const QString &name)
 
 namespace {
 
-constexpr QLatin1StringView temporaryPrefix("dudozive-");
-constexpr QLatin1StringView temporarySuffix(".tmp");
-constexpr qsizetype temporaryRandomLength = 6;
+// A '?' stands for one of temporaryLetters.
+constexpr QLatin1StringView temporaryPattern("dudozive-??????.tmp");
 // Lower case only: on FAT two names that differ in case are one file.
 constexpr QLatin1StringView temporaryLetters("abcdefghijklmnopqrstuvwxyz0123456789");
 
@@ -62,20 +59,30 @@ constexpr QLatin1StringView temporaryLetters("abcdefghijklmnopqrstuvwxyz01234567
 
 QString ProgramFolder::newTemporaryName()
 {
-    QString name = temporaryPrefix;
-    for (qsizetype i = 0; i < temporaryRandomLength; ++i)
-        name += temporaryLetters[QRandomGenerator::global()->bounded(int(temporaryLetters.size()))];
-    return name + temporarySuffix;
+    QString name = temporaryPattern;
+    for (QChar &c : name) {
+        if (c == u'?')
+            c = temporaryLetters[QRandomGenerator::global()->bounded(int(temporaryLetters.size()))];
+    }
+    return name;
+}
+
+bool ProgramFolder::isTemporaryName(QByteArrayView name)
+{
+    if (name.size() != temporaryPattern.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = char(QChar::toLower(uchar(name[i])));
+        if (temporaryPattern[i] == '?' ? !temporaryLetters.contains(QLatin1Char(c)) : temporaryPattern[i] != c)
+            return false;
+    }
+    return true;
 }
 
 bool ProgramFolder::isTemporaryName(const QString &name)
 {
-    if (name.size() != temporaryPrefix.size() + temporaryRandomLength + temporarySuffix.size()
-        || !name.startsWith(temporaryPrefix, Qt::CaseInsensitive)
-        || !name.endsWith(temporarySuffix, Qt::CaseInsensitive))
-        return false;
-    const QStringView random = QStringView(name).mid(temporaryPrefix.size(), temporaryRandomLength);
-    return std::all_of(random.begin(), random.end(), [](QChar c) { return temporaryLetters.contains(c.toLower()); });
+    // A character beyond Latin-1 becomes "?", which no letter of the pattern is.
+    return name.size() == temporaryPattern.size() && isTemporaryName(QByteArrayView(name.toLatin1()));
 }
 
 QString ProgramFolder::resolve(const QString &name) const { return QDir(m_path).filePath(name); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -54,8 +55,9 @@ public:
     // in ".rob"), no picture (no picture format ends in ".tmp") and no export
     // (refused) has such a name, so any left behind by a kill can be removed.
     static QString newTemporaryName();
-    // A name of that pattern, in any case.
+    // A name of that pattern, in any case; also as the file system's bytes.
     static bool isTemporaryName(const QString &name);
+    static bool isTemporaryName(QByteArrayView name);
 
 private:
     QString m_path;

@@ -138,7 +138,7 @@ void TestFileServices::removesLeftTemporaryFiles()
         folder.write(name, "kept");
     QVERIFY(QFile::remove(folder.filePath("dudozive-zzzzzz.tmp")));
     QVERIFY(QDir(folder.path()).mkdir("dudozive-zzzzzz.tmp"));
-    for (const QString &name : {"dudozive-a1b2c3.tmp", "DUDOZIVE-Q9W8E7.TMP"})
+    for (const char *name : {"dudozive-a1b2c3.tmp", "DUDOZIVE-Q9W8E7.TMP"})
         folder.write(name, "left by a kill");
     QVERIFY(QFile::link(folder.parentPath() + "/victim.rob", folder.filePath("dudozive-l1nk00.tmp")));
     const QStringList outside = folder.outsideSnapshot();
