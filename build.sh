@@ -10,9 +10,10 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev zlib1g-dev libxlsxwriter-dev)
-# openbox: the end-to-end scenarios run under a window manager too.
+# openbox: the end-to-end scenarios run under a window manager too. fusefat and
+# dosfstools: a FAT folder, as on a USB stick, for the scenario fat_folder.
 test_packages=(xvfb xdotool xclip x11-apps x11-utils imagemagick python3 clang-format python3-openpyxl python3-pil
-  openbox)
+  openbox fusefat dosfstools)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
 

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/ProgramLock.h"
 #include "platform/Dialogs.h"
+#include "platform/FileServices.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -46,6 +47,8 @@ int main(int argc, char *argv[])
     ProgramLock lock(folder);
     if (!lock.acquire())
         return 1;
+    // Once the lock is ours, no other copy is writing: what a killed write left is nobody's.
+    FileServices::removeLeftTemporaryFiles(folder);
     MainWindow mainWindow(folder);
     AboutDialog aboutDialog;
     mainWindow.setAboutDialog(&aboutDialog);

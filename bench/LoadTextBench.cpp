@@ -1,10 +1,13 @@
 // Load Text of a combined file of 10,000 teams, 30 lines each, against a
-// plain program writing the same files.
+// plain program writing the same files, and on folders without unnamed
+// temporary files (FAT, NFS, FAT through FUSE, made so by the file-system
+// shim) against a folder with them.
 
 #include "app/MainWindow.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "import/TextImport.h"
+#include "tests/support/FileSystemShim.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
@@ -65,13 +68,16 @@ void checkWritten(const TestFolder &folder, const Combined &combined)
                 QStringLiteral("wrong team file content"));
 }
 
-// The team files are written into a fresh program folder each time.
-Sample importSample(const Combined &combined, const QString &inputPath)
+// The team files are written into a fresh program folder each time, on a
+// file system that refuses what refusals says.
+Sample importSample(const Combined &combined, const QString &inputPath, unsigned refusals = 0)
 {
-    return [&combined, inputPath] {
+    return [&combined, inputPath, refusals] {
         const TestFolder out;
         ImportOutcome outcome;
+        FileSystemShim::refuse(refusals);
         const double seconds = timeOf([&] { importCombinedText(out.folder(), inputPath, outcome); });
+        FileSystemShim::refuse(0);
         require(outcome.rows.size() == teamCount, QStringLiteral("wrong number of rows"));
         checkWritten(out, combined);
         return seconds;
@@ -153,6 +159,20 @@ int main(int argc, char *argv[])
     import.maxRatio = 2;
     import.memory = sizes;
     printRow(import);
+
+    for (const FileSystemShim::FolderKind &kind : FileSystemShim::folderKinds) {
+        if (kind.refusals == 0)
+            continue;
+        progress(QStringLiteral("load text: import on a folder like %1").arg(QLatin1String(kind.name)));
+        Row folder;
+        folder.name =
+            name + QStringLiteral(" (importCombinedText), no unnamed files: %1").arg(QLatin1String(kind.name));
+        folder.referenceName = QStringLiteral("the same with unnamed files (O_TMPFILE)");
+        folder.timing = compare(importSample(combined, inputName, kind.refusals), importSample(combined, inputName));
+        folder.maxRatio = 2;
+        folder.memory = sizes;
+        printRow(folder);
+    }
 
     progress(QStringLiteral("load text: menu command"));
     Row command;

@@ -19,7 +19,7 @@ struct OpenTeam
     OpenTeam(const QString &name, const QString &path)
         : name(name)
         , fileName(QFileInfo(path).fileName())
-        , file(path, TextFileWriter::Mode::NewFile)
+        , file(path, TextFileWriter::Mode::UnsyncedNewFile)
     {
     }
 

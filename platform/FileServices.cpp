@@ -1,14 +1,17 @@
 #include "platform/FileServices.h"
 
 #include "platform/Failure.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <utility>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +24,44 @@ constexpr qint64 chunkSize = 64 * 1024;
 
 // A file system keeps no name with a NUL in it, and Qt warns of one.
 bool namesNoFile(const QString &name) { return name.contains(QChar(0)); }
+
+Failure linkRefusal(const QString &fileName)
+{
+    return Failure(QStringLiteral("%1 is a link; the program writes only its own files").arg(fileName));
+}
+
+Failure alreadyExists() { return Failure(QStringLiteral("File already exists")); }
+
+// Renames a file, never replacing what is at to, not even a link swapped in a
+// moment before: false with errno set (EEXIST for a name that is taken) when
+// it could not. Qt's rename would instead copy the file through such a link.
+bool renameWithoutReplacing(int fromFolder, const char *from, int toFolder, const char *to)
+{
+    if (::renameat2(fromFolder, from, toFolder, to, RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // NFS cannot rename without replacing, but gives a file a second name
+    // only where there is none.
+    if (::linkat(fromFolder, from, toFolder, to, 0) == 0) {
+        ::unlinkat(fromFolder, from, 0);
+        return true;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS)
+        return false;
+    // FAT through FUSE can do neither: the name is looked at just before the
+    // rename, which at worst replaces a file made in between, and never
+    // writes through a link.
+    struct stat status;
+    if (::fstatat(toFolder, to, &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && ::renameat(fromFolder, from, toFolder, to) == 0;
+}
+
+// How the system names a file open as fd, for giving an unnamed file a name.
+QByteArray pathOfDescriptor(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
 } // namespace
 
@@ -52,8 +93,7 @@ NameState stateOf(const QString &name)
 void refuseLink(const QString &name)
 {
     if (isLink(name))
-        throw Failure(
-            QStringLiteral("%1 is a link; the program writes only its own files").arg(QFileInfo(name).fileName()));
+        throw linkRefusal(QFileInfo(name).fileName());
 }
 
 void refuseTooLarge(const QString &name)
@@ -96,26 +136,23 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
     }
 }
 
-void openForWriting(QFileDevice &file)
+void openForWriting(QFile &file)
 {
-    // QSaveFile would follow a link and replace the file it leads to; a plain
-    // file would be written through it.
+    // The file would be written through a link.
     refuseLink(file.fileName());
-    // QSaveFile refuses a folder without an errno, which would read as a bare Qt error code.
     if (QFileInfo(file.fileName()).isDir())
         throw Failure::accessDenied();
     errno = 0;
-    // Unbuffered: QSaveFile::commit() misses a failure to write out Qt's own
-    // buffer and would put a cut-off file in place of the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw Failure::fromFile(file);
 }
 
 bool renameFile(const QString &from, const QString &to)
 {
-    // A link as the source moves only the link; as the target, Qt's copying
-    // fallback could write wherever it leads.
-    return !isLink(to) && QFile::rename(from, to);
+    // A link as the source moves only the link.
+    return !namesNoFile(from) && !namesNoFile(to)
+        && renameWithoutReplacing(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                                  QFile::encodeName(to).constData());
 }
 
 bool deleteFile(const QString &name) { return fileExists(name) && QFile::remove(name); }
@@ -130,10 +167,9 @@ void renameFileOrFail(const QString &from, const QString &to)
         throw Failure::fileNotFound();
     if (QFileInfo::exists(to))
         throw Failure::accessDenied();
-    QFile file(from);
-    errno = 0;
-    if (!file.rename(to))
-        throw Failure::fromFile(file);
+    if (!renameWithoutReplacing(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
+                                QFile::encodeName(to).constData()))
+        throw errno == EEXIST ? Failure::accessDenied() : Failure::fromErrno(errno);
 }
 
 bool sameContents(const QString &a, const QString &b)
@@ -155,20 +191,177 @@ void copyFile(const QString &from, const QString &target)
 {
     QFile source(from);
     openForReading(source);
-    QSaveFile copy(target);
-    openForWriting(copy);
+    StagedFile copy(target, StagedFile::Placing::Replace, StagedFile::Sync::ToDisk);
     while (!source.atEnd()) {
         errno = 0;
         const QByteArray chunk = source.read(chunkSize);
         if (source.error() != QFileDevice::NoError)
             throw Failure::fromFile(source);
-        errno = 0;
-        if (copy.write(chunk) != chunk.size())
-            throw Failure::fromFile(copy);
+        copy.write(chunk);
     }
-    errno = 0;
-    if (!copy.commit())
-        throw Failure::fromFile(copy);
+    copy.commit();
+}
+
+StagedFile::Descriptor::~Descriptor()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
+void StagedFile::Descriptor::close()
+{
+    const int closing = std::exchange(fd, -1);
+    // Some file systems (NFS) report a failed write only here.
+    if (::close(closing) != 0)
+        throw Failure::fromErrno(errno);
+}
+
+StagedFile::StagedFile(const QString &fileName, Placing placing, Sync sync)
+    : m_fileName(QFileInfo(fileName).fileName())
+    , m_name(QFile::encodeName(m_fileName))
+    , m_placing(placing)
+    , m_sync(sync)
+{
+    if (namesNoFile(fileName) || m_name.isEmpty())
+        throw Failure::fileNotFound();
+    m_folder.fd =
+        ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folder.fd < 0)
+        throw Failure::fromErrno(errno);
+    const std::optional<unsigned> replaced = targetMode();
+    // Refused as a save of the file itself would be, not replaced behind its back.
+    if (replaced && ::faccessat(m_folder.fd, m_name.constData(), W_OK, 0) != 0 && errno == EACCES)
+        throw Failure::accessDenied();
+    createTemporaryFile();
+    // The new file keeps who may read and write the old one.
+    if (replaced)
+        ::fchmod(m_file.fd, *replaced & 07777);
+}
+
+StagedFile::~StagedFile()
+{
+    if (!m_committed && !m_temporaryName.isEmpty())
+        ::unlinkat(m_folder.fd, m_temporaryName.constData(), 0);
+}
+
+std::optional<unsigned> StagedFile::targetMode() const
+{
+    struct stat status;
+    if (::fstatat(m_folder.fd, m_name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw Failure::fromErrno(errno);
+    }
+    if (S_ISLNK(status.st_mode))
+        throw linkRefusal(m_fileName);
+    if (S_ISDIR(status.st_mode))
+        throw Failure::accessDenied();
+    if (m_placing == Placing::New)
+        throw alreadyExists();
+    // A named pipe or a device is no file of the program's.
+    if (!S_ISREG(status.st_mode))
+        throw Failure::accessDenied();
+    return status.st_mode;
+}
+
+void StagedFile::createTemporaryFile()
+{
+    m_file.fd = ::openat(m_folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (m_file.fd >= 0)
+        return;
+    // FAT, exFAT and NFS have no unnamed files: a fresh name of the program's
+    // own pattern is created instead, never opening anything that is there.
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        throw Failure::fromErrno(errno);
+    for (;;) {
+        const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
+        m_file.fd = ::openat(m_folder.fd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (m_file.fd >= 0) {
+            m_temporaryName = name;
+            return;
+        }
+        if (errno != EEXIST)
+            throw Failure::fromErrno(errno);
+    }
+}
+
+void StagedFile::write(QByteArrayView bytes)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_file.fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Failure::fromErrno(errno);
+        }
+        data += written;
+        left -= written;
+    }
+}
+
+bool StagedFile::linkUnnamedAs(const QByteArray &name) const
+{
+    // A second name fails, rather than replacing a file that is there.
+    return ::linkat(AT_FDCWD, pathOfDescriptor(m_file.fd).constData(), m_folder.fd, name.constData(), AT_SYMLINK_FOLLOW)
+        == 0;
+}
+
+void StagedFile::giveTemporaryName()
+{
+    for (;;) {
+        const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
+        if (linkUnnamedAs(name)) {
+            m_temporaryName = name;
+            return;
+        }
+        if (errno != EEXIST)
+            throw Failure::fromErrno(errno);
+    }
+}
+
+void StagedFile::commit()
+{
+    if (m_sync == Sync::ToDisk && ::fsync(m_file.fd) != 0)
+        throw Failure::fromErrno(errno);
+    // A link there now is refused by name; one swapped in after this look is
+    // replaced by the rename below, never written through.
+    targetMode();
+    if (m_temporaryName.isEmpty()) {
+        if (m_placing == Placing::New) {
+            if (!linkUnnamedAs(m_name))
+                throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
+            m_file.close();
+            m_committed = true;
+            return;
+        }
+        giveTemporaryName();
+    }
+    m_file.close();
+    const char *from = m_temporaryName.constData();
+    const char *to = m_name.constData();
+    if (m_placing == Placing::New ? !renameWithoutReplacing(m_folder.fd, from, m_folder.fd, to)
+                                  : ::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
+        throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
+    m_committed = true;
+}
+
+void removeLeftTemporaryFiles(const ProgramFolder &folder)
+{
+    DIR *entries = ::opendir(QFile::encodeName(folder.path()).constData());
+    if (!entries)
+        return;
+    QList<QByteArray> left;
+    while (const dirent *entry = ::readdir(entries)) {
+        // Looked at as bytes: the folder may hold a hundred thousand team files.
+        if (ProgramFolder::isTemporaryName(QByteArrayView(entry->d_name)))
+            left.append(entry->d_name);
+    }
+    // Removed after the listing, which is not bound to show entries removed while it runs.
+    for (const QByteArray &name : left)
+        ::unlinkat(::dirfd(entries), name.constData(), 0);
+    ::closedir(entries);
 }
 
 } // namespace FileServices

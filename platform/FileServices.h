@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
+#include <optional>
+
+class ProgramFolder;
 class QFile;
 class QFileDevice;
 
@@ -42,11 +46,12 @@ void refuseTooLarge(const QString &name);
 // for a missing file, "File access denied" for anything but a regular file
 // (opening a named pipe or a device would wait for ever).
 void openForReading(QFile &file, QIODevice::OpenMode extra = {});
-// Opens a file for writing from its start, unbuffered so that every failed
-// write is seen where it happens; a folder of that name is "File access denied",
-// and a link is refused.
-void openForWriting(QFileDevice &file);
-// False when the file could not be renamed; an existing target, or one that is a link, is never replaced.
+// Opens a file for writing in place from its start, unbuffered so that every
+// failed write is seen where it happens; a folder of that name is "File access
+// denied", and a link is refused.
+void openForWriting(QFile &file);
+// False when the file could not be renamed; an existing target, or one that is a link, is never replaced,
+// even one that appears while it renames.
 bool renameFile(const QString &from, const QString &to);
 // False when the file could not be deleted.
 bool deleteFile(const QString &name);
@@ -57,5 +62,75 @@ void renameFileOrFail(const QString &from, const QString &to);
 bool sameContents(const QString &a, const QString &b);
 // Copies a file over target, which is replaced only once the copy is complete.
 void copyFile(const QString &from, const QString &target);
+
+// A file written in the folder of its name, without a name of its own or
+// under a fresh temporary one, that takes its name only at commit(): whole
+// or absent after a failure or a kill. The name itself is never opened, so a
+// link put there is never written through: commit() refuses a link that is
+// there, and the rename that puts the file in place replaces one swapped in
+// after that, leaving what it leads to as it was. The folder is opened once,
+// so no step finds it under its path again.
+class StagedFile
+{
+public:
+    enum class Placing {
+        // Replaces the file of that name.
+        Replace,
+        // Never in place of a file that is there: fails with "File already exists".
+        New,
+    };
+    enum class Sync {
+        // On the disk before it takes the name, as a save needs.
+        ToDisk,
+        // Left to the system: a flush for each of a thousand small files would
+        // make an import many times slower.
+        None,
+    };
+
+    // Fails at once for a target that could not be written: a link, a folder,
+    // an existing file for a new one, a read-only file, or a folder that is
+    // missing or read-only.
+    StagedFile(const QString &fileName, Placing placing, Sync sync);
+    // Throws away a file not committed.
+    ~StagedFile();
+    StagedFile(const StagedFile &) = delete;
+    StagedFile &operator=(const StagedFile &) = delete;
+
+    void write(QByteArrayView bytes);
+    void commit();
+
+private:
+    // Closes the descriptor it holds when it goes.
+    struct Descriptor
+    {
+        ~Descriptor();
+        void close();
+        int fd = -1;
+    };
+
+    // The mode of the file the name holds now, none where there is none;
+    // fails for anything this write may not replace.
+    std::optional<unsigned> targetMode() const;
+    void createTemporaryFile();
+    // False, errno set, when the unnamed file could not be given the name.
+    bool linkUnnamedAs(const QByteArray &name) const;
+    void giveTemporaryName();
+
+    // The name to write, bare and as the system's bytes.
+    QString m_fileName;
+    QByteArray m_name;
+    Placing m_placing;
+    Sync m_sync;
+    Descriptor m_folder;
+    Descriptor m_file;
+    // The file's temporary name in the folder; empty while it has none.
+    QByteArray m_temporaryName;
+    bool m_committed = false;
+};
+
+// Removes the temporary files of writes cut short by a kill or a power cut.
+// Only in the program's own folder and with its lock held, so that no write
+// of a running copy loses its file.
+void removeLeftTemporaryFiles(const ProgramFolder &folder);
 
 } // namespace FileServices

@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <algorithm>
 
@@ -49,6 +50,43 @@ bool ProgramFolder::isProgramsOwnName(const QString &name) const
             return true;
     }
     return false;
+}
+
+namespace {
+
+// A '?' stands for one of temporaryLetters.
+constexpr QLatin1StringView temporaryPattern("dudozive-??????.tmp");
+// Lower case only: on FAT two names that differ in case are one file.
+constexpr QLatin1StringView temporaryLetters("abcdefghijklmnopqrstuvwxyz0123456789");
+
+} // namespace
+
+QString ProgramFolder::newTemporaryName()
+{
+    QString name = temporaryPattern;
+    for (QChar &c : name) {
+        if (c == u'?')
+            c = temporaryLetters[QRandomGenerator::global()->bounded(int(temporaryLetters.size()))];
+    }
+    return name;
+}
+
+bool ProgramFolder::isTemporaryName(QByteArrayView name)
+{
+    if (name.size() != temporaryPattern.size())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = char(QChar::toLower(uchar(name[i])));
+        if (temporaryPattern[i] == '?' ? !temporaryLetters.contains(QLatin1Char(c)) : temporaryPattern[i] != c)
+            return false;
+    }
+    return true;
+}
+
+bool ProgramFolder::isTemporaryName(const QString &name)
+{
+    // A character beyond Latin-1 becomes "?", which no letter of the pattern is.
+    return name.size() == temporaryPattern.size() && isTemporaryName(QByteArrayView(name.toLatin1()));
 }
 
 QString ProgramFolder::resolve(const QString &name) const { return QDir(m_path).filePath(name); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -53,6 +54,15 @@ public:
     // One of the names above or the executable's, in any case: a file put in
     // the executable's place would replace the program itself.
     bool isProgramsOwnName(const QString &name) const;
+
+    // A fresh name for a file written before it takes its own name:
+    // "dudozive-" and six letters or digits, then ".tmp". No team file (all end
+    // in ".rob"), no picture (no picture format ends in ".tmp") and no export
+    // (refused) has such a name, so any left behind by a kill can be removed.
+    static QString newTemporaryName();
+    // A name of that pattern, in any case; also as the file system's bytes.
+    static bool isTemporaryName(const QString &name);
+    static bool isTemporaryName(QByteArrayView name);
 
 private:
     QString m_path;

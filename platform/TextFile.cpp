@@ -3,15 +3,10 @@
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 
-#include <QFileInfo>
-
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <utility>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -183,63 +178,31 @@ bool TextFileReader::readLine(QString &line)
     return true;
 }
 
-namespace {
-
-// An unnamed file in the folder of fileName; -1 where the file system has none.
-int openUnnamed(const QString &fileName)
-{
-#ifdef O_TMPFILE
-    const QByteArray folder = QFile::encodeName(QFileInfo(fileName).absolutePath());
-    return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-#else
-    Q_UNUSED(fileName);
-    return -1;
-#endif
-}
-
-} // namespace
-
 TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
 {
-    if (mode == Mode::NewFile) {
-        const QFileInfo info(fileName);
-        if (info.isDir())
-            throw Failure::accessDenied();
-        if (FileServices::fileExists(fileName))
-            throw Failure(QStringLiteral("File already exists"));
-        errno = 0;
-        const int fd = openUnnamed(fileName);
-        if (fd >= 0) {
-            auto file = std::make_unique<QFile>();
-            if (!file->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-                ::close(fd);
-                throw Failure::fromFile(*file);
-            }
-            m_file = std::move(file);
-            m_newName = fileName;
-            return;
-        }
-        // Without unnamed files the usual temporary file and rename do.
-        mode = Mode::Atomic;
+    using Staged = FileServices::StagedFile;
+    switch (mode) {
+    case Mode::Direct:
+        m_direct = std::make_unique<QFile>(fileName);
+        FileServices::openForWriting(*m_direct);
+        break;
+    case Mode::Atomic:
+        m_staged.emplace(fileName, Staged::Placing::Replace, Staged::Sync::ToDisk);
+        break;
+    case Mode::NewFile:
+        m_staged.emplace(fileName, Staged::Placing::New, Staged::Sync::ToDisk);
+        break;
+    case Mode::UnsyncedNewFile:
+        m_staged.emplace(fileName, Staged::Placing::New, Staged::Sync::None);
+        break;
     }
-    if (mode == Mode::Atomic)
-        m_file = std::make_unique<QSaveFile>(fileName);
-    else
-        m_file = std::make_unique<QFile>(fileName);
-    FileServices::openForWriting(*m_file);
 }
 
 TextFileWriter::~TextFileWriter()
 {
-    if (m_committed)
-        return;
-    // An unfinished atomic or new file is thrown away; a direct one keeps what was written.
-    if (!m_newName.isEmpty())
-        return;
-    if (auto *save = qobject_cast<QSaveFile *>(m_file.get()))
-        save->cancelWriting();
-    else
-        m_file->write(m_buffer); // best effort: a failure is already on its way
+    // An unfinished staged file is thrown away by its own destructor; a direct one keeps what was written.
+    if (!m_committed && m_direct)
+        m_direct->write(m_buffer); // best effort: a failure is already on its way
 }
 
 void TextFileWriter::writeLine(QByteArrayView line)
@@ -272,31 +235,25 @@ void TextFileWriter::flush()
 {
     // Taken out first, so a failed write is never written a second time.
     const QByteArray pending = std::exchange(m_buffer, QByteArray());
+    if (m_staged) {
+        m_staged->write(pending);
+        return;
+    }
     errno = 0;
-    if (m_file->write(pending) != pending.size())
-        throw Failure::fromFile(*m_file);
+    if (m_direct->write(pending) != pending.size())
+        throw Failure::fromFile(*m_direct);
 }
 
 void TextFileWriter::commit()
 {
     flush();
-    errno = 0;
-    if (auto *save = qobject_cast<QSaveFile *>(m_file.get())) {
-        if (!save->commit())
-            throw Failure::fromFile(*save);
-    } else if (!m_newName.isEmpty()) {
-        // linkat() gives the unnamed file its name, failing rather than replacing a file that is there.
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file->handle());
-        const QByteArray name = QFile::encodeName(m_newName);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) != 0) {
-            const int error = errno;
-            throw error == EEXIST ? Failure(QStringLiteral("File already exists")) : Failure::fromErrno(error);
-        }
-        m_file->close();
+    if (m_staged) {
+        m_staged->commit();
     } else {
-        if (!m_file->flush())
-            throw Failure::fromFile(*m_file);
-        m_file->close();
+        errno = 0;
+        if (!m_direct->flush())
+            throw Failure::fromFile(*m_direct);
+        m_direct->close();
     }
     m_committed = true;
 }

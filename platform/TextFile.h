@@ -1,14 +1,15 @@
 #pragma once
 
 #include "platform/Failure.h"
+#include "platform/FileServices.h"
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 // The program's text files hold Windows-1252 bytes. The five bytes that code
 // page leaves undefined decode to the C1 controls of the same value, so every
@@ -65,14 +66,15 @@ public:
     enum class Mode {
         // Creates the file at once and writes straight into it.
         Direct,
-        // Writes to a temporary file that replaces the named one only at commit(),
-        // so a failure leaves the old file as it was.
+        // Writes a new file that replaces the named one only at commit(), once
+        // it is on the disk, so a failure leaves the old file as it was.
         Atomic,
-        // Writes a file without a name that appears under its name only at
-        // commit(), and never in place of an existing file: whole or absent
-        // after a failure or a kill, with no temporary file left behind. Not
-        // synced to disk, which would make a thousand small files slow.
+        // Writes a file that appears under its name only at commit(), once it
+        // is on the disk, and never in place of a file that is there.
         NewFile,
+        // A NewFile not synced to disk: for Load Text's thousands of small files,
+        // which a flush each would make many times slower.
+        UnsyncedNewFile,
     };
 
     explicit TextFileWriter(const QString &fileName, Mode mode = Mode::Atomic);
@@ -82,16 +84,17 @@ public:
     void writeLine(QByteArrayView line);
     // Bytes as they are, no line end added: a file copied whole.
     void write(QByteArrayView bytes);
-    // Flushes, closes and, in atomic mode, puts the file in place.
+    // Flushes, closes and, but for a direct write, puts the file in place.
     void commit();
 
 private:
     void endLine();
     void flush();
 
-    std::unique_ptr<QFileDevice> m_file;
-    // The name a NewFile write appears under at commit().
-    QString m_newName;
+    // What every mode but Direct writes; whole or absent, with nothing left
+    // behind when the writer goes uncommitted.
+    std::optional<FileServices::StagedFile> m_staged;
+    std::unique_ptr<QFile> m_direct;
     QByteArray m_buffer;
     bool m_committed = false;
 };

@@ -77,9 +77,10 @@ void readCarriedLines(const QString &fileName, const std::function<void(QByteArr
     }
 }
 
-void write(const QString &fileName, const QStringList &lines)
+void write(const QString &fileName, const QStringList &lines, WriteMode mode)
 {
-    TextFileWriter file(fileName, TextFileWriter::Mode::Atomic);
+    TextFileWriter file(fileName,
+                        mode == WriteMode::Replace ? TextFileWriter::Mode::Atomic : TextFileWriter::Mode::NewFile);
     for (const QString &line : lines)
         file.writeLine(line);
     file.commit();

@@ -62,7 +62,15 @@ inline bool isCarriedLine(QByteArrayView line)
 // they are, so no character of the code page is altered.
 void readCarriedLines(const QString &fileName, const std::function<void(QByteArrayView line)> &take);
 
-// Writes the lines as the file, replacing it only once it is whole.
-void write(const QString &fileName, const QStringList &lines);
+enum class WriteMode {
+    // Replaces the file only once the new one is whole.
+    Replace,
+    // For a team that had no file: fails with "File already exists" rather
+    // than replace one that appeared meanwhile.
+    New,
+};
+
+// Writes the lines as the file, putting it in place only once it is whole.
+void write(const QString &fileName, const QStringList &lines, WriteMode mode = WriteMode::Replace);
 
 } // namespace TeamFile

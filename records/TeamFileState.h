@@ -29,6 +29,8 @@ public:
     // True when the file at path no longer is what this state saw, appeared
     // or vanished included, and always when this state's bytes are unknown.
     bool changedAt(const QString &path) const;
+    // Whether the file was there.
+    bool exists() const { return m_exists; }
 
     bool operator==(const TeamFileState &) const = default;
 

@@ -301,7 +301,9 @@ bool TeamPanel::save()
         return false;
     const TeamRecord record = shownRecord();
     const TeamFileLines file = record.lines(m_layout);
-    TeamFile::write(path, file.lines);
+    // A team that had no file when read never replaces one that appeared meanwhile unasked.
+    const bool replace = m_fileState.exists() || m_fileState.changedAt(path);
+    TeamFile::write(path, file.lines, replace ? TeamFile::WriteMode::Replace : TeamFile::WriteMode::New);
     m_fileState = TeamFileState::of(path);
     m_record = record;
     m_modified = false;

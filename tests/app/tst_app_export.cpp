@@ -121,6 +121,9 @@ void TestExport::ownFilesAndLinksRefused_data()
                                  "Other.ROB", "bksub.jpg", "Dudozive"})
             QTest::addRow("%s, %s", command, name) << command << name << own.arg(QLatin1String(name));
         QTest::addRow("%s, the folder's own path", command) << command << "%F/teams.lst" << own.arg("teams.lst");
+        // A start removes files of this pattern, what a killed write left.
+        QTest::addRow("%s, a temporary file's name", command)
+            << command << "Dudozive-a1b2c3.tmp" << own.arg("Dudozive-a1b2c3.tmp");
         QTest::addRow("%s, a link", command) << command << "link.txt"
                                              << "link.txt is a link; the program writes only its own files";
         QTest::addRow("%s, a dangling link", command)

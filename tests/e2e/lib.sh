@@ -30,6 +30,7 @@ xvfb_pid=""
 wm_pid=""
 program_pid=""
 main=""
+end_hook=""
 
 # Names the scenario's screenshots and pictures apart from those of its run without one.
 readonly run_suffix=${DUDOZIVE_E2E_WM:+_under_$DUDOZIVE_E2E_WM}
@@ -107,6 +108,8 @@ end_scenario() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  # A scenario's own clean-up, such as unmounting the folder it mounted.
+  [ -z "$end_hook" ] || eval "$end_hook" || true
   # A failed scenario keeps its folder, so what the program left can be looked at.
   if [ "$status" -eq 0 ]; then
     rm -rf "$work"
@@ -242,6 +245,52 @@ expect_folder() {
   expected=$(printf '%s\n' "$@" | sort | tr '\n' ' ')
   found=$(folder_files)
   [ "$expected" = "$found" ] || fail "program folder holding $expected" "$found"
+}
+
+# write_combined NAME TEAMS LINES: a combined text file of teams team0 ... with
+# "#rup", LINES note lines "-team N line K" and one line Load Text leaves out.
+write_combined() {
+  python3 - "$folder/$1" "$2" "$3" <<'PY'
+import sys
+path, teams, lines = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+with open(path, "wb") as out:
+    for n in range(teams):
+        out.write(b"$team%d\r\n#rup\r\n" % n)
+        for k in range(lines):
+            out.write(b"-team %d line %d\r\n" % (n, k))
+        out.write(b"%%not copied\r\n")
+PY
+}
+
+# check_imported TEAMS LINES all|some NAME...: every team file of write_combined's
+# teams in the folder is whole; with all, every team has one, with some, not all
+# do. Besides them the folder holds the NAMEs (a NAME with * or ? may match any
+# number of files), teams.bak, teams.lst and dudozive.lock. Prints how many
+# team files there are; fails with what is wrong.
+check_imported() {
+  python3 - "$folder" "$@" <<'PY'
+import fnmatch, os, sys
+folder, teams, lines, want_all, names = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "all", sys.argv[5:]
+found = sorted(os.listdir(folder))
+written = [n for n in found if n.endswith(".rob")]
+others = [n for n in found if not n.endswith(".rob") and n not in ("teams.bak", "teams.lst", "dudozive.lock")]
+unexpected = [n for n in others if not any(fnmatch.fnmatchcase(n, name) for name in names)]
+missing = [name for name in names if not any(c in name for c in "*?") and name not in others]
+if unexpected or missing:
+    sys.exit("unexpected files: %s, missing: %s" % (unexpected, missing))
+for name in written:
+    n = int(name[4:-4])
+    want = b"#rup\r\n" + b"".join(b"-team %d line %d\r\n" % (n, k) for k in range(lines))
+    with open(os.path.join(folder, name), "rb") as f:
+        got = f.read()
+    if got != want:
+        sys.exit("%s is cut off: %d of %d bytes" % (name, len(got), len(want)))
+if want_all and len(written) != teams:
+    sys.exit("%d of %d team files" % (len(written), teams))
+if not want_all and len(written) >= teams:
+    sys.exit("the import had ended before the kill")
+print(len(written))
+PY
 }
 
 # --- The program and its windows -------------------------------------------

@@ -5,6 +5,7 @@
 #include "tests/support/Program.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -66,6 +67,7 @@ private slots:
     void failedSavesLoseNothing_data();
     void failedSavesLoseNothing();
     void failedCopyLosesNothing();
+    void firstSaveKeepsAFileThatAppeared();
 };
 
 void TestSave::failedSavesLoseNothing_data()
@@ -161,6 +163,42 @@ void TestSave::failedCopyLosesNothing()
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
     QCOMPARE(program.files(), files);
     QCOMPARE(allTeamWindows().size(), 0);
+}
+
+// A new team's window read no file; one another program (or another window)
+// wrote meanwhile is not replaced by its first Save, which says so and keeps
+// the record unsaved. Once the team has a file of this window's, Save replaces it.
+void TestSave::firstSaveKeepsAFileThatAppeared()
+{
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.lst"), list);
+    program.start();
+    program.dialogs.answerInput(QStringLiteral("charlie"));
+    program.trigger(QStringLiteral("newTeam"));
+    TeamWindow *window = program.mainWindow().teamWindows().value(0);
+    QVERIFY(window);
+    TeamPanel *panel = panelsOf(*window).value(0);
+    checkBoxOf(*panel, 0)->setChecked(true);
+    const QByteArray theirs = "-written by another scout\r\n<**********>\r\n";
+    program.write(QStringLiteral("charlie.rob"), theirs);
+
+    // The file that appeared counts as changed since the window read none: it asks, and No keeps it.
+    actionOf(*window, QStringLiteral("save"))->trigger();
+    QCOMPARE(program.dialogs.shown.constLast().text,
+             QStringLiteral(
+                 "charlie.rob was changed since this window read it. Replace it with this window's record?"));
+    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(program.read(QStringLiteral("charlie.rob")), theirs);
+    QVERIFY(panel->isModified());
+
+    QVERIFY(QFile::remove(program.filePath(QStringLiteral("charlie.rob"))));
+    const QByteArray ours = "#rup\r\n<**********>\r\n";
+    for (int save = 0; save < 2; ++save) {
+        actionOf(*window, QStringLiteral("save"))->trigger();
+        QCOMPARE(program.dialogs.messages().constLast(), QStringLiteral("charlie.rob successfully saved"));
+        QCOMPARE(program.read(QStringLiteral("charlie.rob")), ours);
+    }
 }
 
 QTEST_MAIN(TestSave)

@@ -1,11 +1,13 @@
 #include "import/TextImport.h"
 #include "platform/Failure.h"
 #include "platform/TextFile.h"
+#include "tests/support/FileSystemShim.h"
 #include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -20,6 +22,14 @@ QByteArray lines(const QByteArray &first, int count)
     return crlfLines(all);
 }
 
+// The file systems a scout's folder may lie on.
+void addFolderKinds()
+{
+    QTest::addColumn<unsigned>("refusals");
+    for (const FileSystemShim::FolderKind &kind : FileSystemShim::folderKinds)
+        QTest::newRow(kind.name) << kind.refusals;
+}
+
 } // namespace
 
 class TestImportAtomic : public QObject
@@ -32,15 +42,19 @@ private slots:
     void filesLeftAloneAreListed_data();
     void filesLeftAloneAreListed();
     void advanceStopsAtTheEndOfATeam();
+    void importDoesNotReplaceWhatAppears_data();
     void importDoesNotReplaceWhatAppears();
 };
 
 void TestImportAtomic::fullDiskLeavesNoCutOffFile_data()
 {
     QTest::addColumn<int>("limit");
+    QTest::addColumn<unsigned>("refusals");
     // bravo's lines make a file far larger than the limit, alpha's and charlie's fit.
-    QTest::newRow("limit inside bravo") << 20000;
-    QTest::newRow("limit at a buffer's end") << 64 * 1024;
+    for (const FileSystemShim::FolderKind &kind : FileSystemShim::folderKinds) {
+        QTest::addRow("limit inside bravo, %s", kind.name) << 20000 << kind.refusals;
+        QTest::addRow("limit at a buffer's end, %s", kind.name) << 64 * 1024 << kind.refusals;
+    }
 }
 
 // Written in place, a file reached the limit and stayed cut off; now the team
@@ -48,6 +62,9 @@ void TestImportAtomic::fullDiskLeavesNoCutOffFile_data()
 void TestImportAtomic::fullDiskLeavesNoCutOffFile()
 {
     QFETCH(int, limit);
+    QFETCH(unsigned, refusals);
+    FileSystemShim::refuse(refusals);
+    const auto everything = qScopeGuard([] { FileSystemShim::refuse(0); });
     TestFolder folder;
     const QByteArray alpha = lines("#rup", 10);
     const QByteArray bravo = lines("!limbo", 5000);
@@ -131,15 +148,23 @@ void TestImportAtomic::advanceStopsAtTheEndOfATeam()
     QCOMPARE(positions, (QList<qint64>{input.indexOf("$bravo"), input.indexOf("$charlie")}));
 }
 
-// A file that appears while its team is written is not replaced.
+void TestImportAtomic::importDoesNotReplaceWhatAppears_data() { addFolderKinds(); }
+
+// A file that appears while its team is written is not replaced, on every
+// folder: without unnamed files the team is written under a temporary name.
 void TestImportAtomic::importDoesNotReplaceWhatAppears()
 {
+    QFETCH(unsigned, refusals);
+    FileSystemShim::refuse(refusals);
+    const auto everything = qScopeGuard([] { FileSystemShim::refuse(0); });
     TestFolder folder;
-    TextFileWriter writer(folder.filePath(QStringLiteral("alpha.rob")), TextFileWriter::Mode::NewFile);
-    writer.writeLine(QByteArrayView("-imported"));
-    QCOMPARE(folder.files(), QStringList());
-    folder.write(QStringLiteral("alpha.rob"), "-typed meanwhile");
-    QCOMPARE(failureOf([&] { writer.commit(); }), QStringLiteral("File already exists"));
+    {
+        TextFileWriter writer(folder.filePath(QStringLiteral("alpha.rob")), TextFileWriter::Mode::UnsyncedNewFile);
+        writer.writeLine(QByteArrayView("-imported"));
+        QVERIFY(!folder.exists(QStringLiteral("alpha.rob")));
+        folder.write(QStringLiteral("alpha.rob"), "-typed meanwhile");
+        QCOMPARE(failureOf([&] { writer.commit(); }), QStringLiteral("File already exists"));
+    }
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), QByteArray("-typed meanwhile"));
     QCOMPARE(folder.files(), QStringList{"alpha.rob"});
 }

@@ -35,6 +35,7 @@ private slots:
     void renameFile();
     void deleteFile_data();
     void deleteFile();
+    void removesLeftTemporaryFiles();
 };
 
 void TestFileServices::fileExists_data()
@@ -124,6 +125,29 @@ void TestFileServices::deleteFile()
     QCOMPARE(folder.exists("a.txt"), name != "a.txt");
     QVERIFY(folder.exists("b.txt"));
     QVERIFY(QFileInfo(folder.filePath("sub")).isDir());
+}
+
+// What a kill left of the program's writes goes, and nothing else: not a file
+// of a name close to the pattern, not a folder, nor what a link leads to.
+void TestFileServices::removesLeftTemporaryFiles()
+{
+    TestFolder folder;
+    const QStringList kept{"alpha.rob",           "dudozive-a1b2c.tmp", "dudozive-a1b2c3.tmp.jpg",
+                           "dudozive-zzzzzz.tmp", "notes.tmp",          "teams.bak"};
+    for (const QString &name : kept)
+        folder.write(name, "kept");
+    QVERIFY(QFile::remove(folder.filePath("dudozive-zzzzzz.tmp")));
+    QVERIFY(QDir(folder.path()).mkdir("dudozive-zzzzzz.tmp"));
+    for (const char *name : {"dudozive-a1b2c3.tmp", "DUDOZIVE-Q9W8E7.TMP"})
+        folder.write(name, "left by a kill");
+    QVERIFY(QFile::link(folder.parentPath() + "/victim.rob", folder.filePath("dudozive-l1nk00.tmp")));
+    const QStringList outside = folder.outsideSnapshot();
+
+    FileServices::removeLeftTemporaryFiles(folder.folder());
+
+    QCOMPARE(folder.files(), kept);
+    QCOMPARE(folder.read("alpha.rob"), QByteArray("kept"));
+    QCOMPARE(folder.outsideSnapshot(), outside);
 }
 
 QTEST_GUILESS_MAIN(TestFileServices)

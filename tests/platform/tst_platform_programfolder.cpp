@@ -33,6 +33,8 @@ private slots:
     void teamFileNames();
     void ownNames_data();
     void ownNames();
+    void temporaryNames_data();
+    void temporaryNames();
     void resolve_data();
     void resolve();
 };
@@ -146,6 +148,35 @@ void TestProgramFolder::ownNames()
     QFETCH(QString, name);
     QFETCH(bool, own);
     QCOMPARE(ProgramFolder(folderPath, executable).isProgramsOwnName(name), own);
+}
+
+void TestProgramFolder::temporaryNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("temporary");
+
+    QTest::newRow("fresh") << ProgramFolder::newTemporaryName() << true;
+    QTest::newRow("letters and digits") << "dudozive-a1b2c3.tmp" << true;
+    // FAT shows names in the case it likes.
+    QTest::newRow("upper case") << "DUDOZIVE-A1B2C3.TMP" << true;
+    QTest::newRow("five letters") << "dudozive-a1b2c.tmp" << false;
+    QTest::newRow("seven letters") << "dudozive-a1b2c3d.tmp" << false;
+    QTest::newRow("a dot inside") << "dudozive-a1.2c3.tmp" << false;
+    QTest::newRow("a team file") << "dudozive-a1b2c3.rob" << false;
+    QTest::newRow("another extension after") << "dudozive-a1b2c3.tmp.jpg" << false;
+    QTest::newRow("another prefix") << "dudozivx-a1b2c3.tmp" << false;
+    QTest::newRow("a scout's temporary file") << "notes.tmp" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+// The pattern no team file, picture or export can take, so a start removes any left.
+void TestProgramFolder::temporaryNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, temporary);
+    QCOMPARE(ProgramFolder::isTemporaryName(name), temporary);
+    if (temporary)
+        QVERIFY(!ProgramFolder::isTeamFileName(name) && !ProgramFolder(folderPath).isProgramsOwnName(name));
 }
 
 void TestProgramFolder::resolve_data()

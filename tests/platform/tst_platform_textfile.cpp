@@ -1,5 +1,6 @@
 #include "platform/Failure.h"
 #include "platform/TextFile.h"
+#include "tests/support/FileSystemShim.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
 
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using Lines = QList<QByteArray>;
 using Mode = TextFileWriter::Mode;
@@ -72,6 +75,9 @@ private slots:
     void atomicWriteWithoutCommitKeepsOldFile();
     void atomicWriteReplacesOnlyAtCommit();
     void directWriteWithoutCommitKeepsWhatWasWritten();
+    void stagedWritesOnEveryFolder_data();
+    void stagedWritesOnEveryFolder();
+    void atomicWriteKeepsPermissions();
     void readFailures_data();
     void readFailures();
     void writeFailures_data();
@@ -410,6 +416,73 @@ void TestTextFile::directWriteWithoutCommitKeepsWhatWasWritten()
     QCOMPARE(folder.read("text.txt"), crlfLines(lines));
 }
 
+void TestTextFile::stagedWritesOnEveryFolder_data()
+{
+    QTest::addColumn<unsigned>("refusals");
+    QTest::addColumn<Mode>("mode");
+
+    for (const FileSystemShim::FolderKind &kind : FileSystemShim::folderKinds) {
+        QTest::addRow("%s, atomic", kind.name) << kind.refusals << Mode::Atomic;
+        QTest::addRow("%s, new file", kind.name) << kind.refusals << Mode::NewFile;
+        QTest::addRow("%s, unsynced new file", kind.name) << kind.refusals << Mode::UnsyncedNewFile;
+    }
+}
+
+// Without unnamed files a write goes through a temporary name, and no step of
+// it leaves that name behind, nor shows the new file before its commit.
+void TestTextFile::stagedWritesOnEveryFolder()
+{
+    QFETCH(unsigned, refusals);
+    QFETCH(Mode, mode);
+    FileSystemShim::refuse(refusals);
+    const auto everything = qScopeGuard([] { FileSystemShim::refuse(0); });
+
+    TestFolder folder;
+    const bool replaces = mode == Mode::Atomic;
+    const QByteArray old("old\r\n");
+    const QByteArray before = replaces ? old : TestFolder::noFile;
+    if (replaces)
+        folder.write("text.txt", old);
+    const QStringList names{"text.txt"};
+    const QStringList namesBefore = replaces ? names : QStringList();
+    // More than one buffer, so part of it has reached the disk.
+    Lines lines;
+    for (int i = 0; i < 20000; ++i)
+        lines.append("line " + QByteArray::number(i));
+    const auto writeAll = [&](TextFileWriter &writer) {
+        for (const QByteArray &line : lines)
+            writer.writeLine(QByteArrayView(line));
+    };
+
+    {
+        TextFileWriter writer(folder.filePath("text.txt"), mode);
+        writeAll(writer);
+    }
+    QCOMPARE(folder.read("text.txt"), before);
+    QCOMPARE(folderEntries(folder), namesBefore);
+
+    TextFileWriter writer(folder.filePath("text.txt"), mode);
+    writeAll(writer);
+    QCOMPARE(folder.read("text.txt"), before);
+    writer.commit();
+    QCOMPARE(folder.read("text.txt"), crlfLines(lines));
+    QCOMPARE(folderEntries(folder), names);
+}
+
+// A scout's file readable by the owner alone stays so after a save.
+void TestTextFile::atomicWriteKeepsPermissions()
+{
+    TestFolder folder;
+    folder.write("text.txt", "old\r\n");
+    QVERIFY(QFile::setPermissions(folder.filePath("text.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QFileDevice::Permissions before = QFile::permissions(folder.filePath("text.txt"));
+    TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
+    writer.writeLine(QStringLiteral("new"));
+    writer.commit();
+    QCOMPARE(QFile::permissions(folder.filePath("text.txt")), before);
+    QVERIFY(!(before & QFileDevice::ReadOther));
+}
+
 void TestTextFile::readFailures_data()
 {
     QTest::addColumn<QString>("name");
@@ -462,6 +535,9 @@ void TestTextFile::writeFailures_data()
         QTest::addRow("%s, read-only file", m) << mode << "readonly.txt"
                                                << "File access denied" << true;
     }
+    // Opened in place, a pipe would wait for a reader.
+    QTest::newRow("atomic, named pipe") << Mode::Atomic << "pipe"
+                                        << "File access denied" << false;
 }
 
 void TestTextFile::writeFailures()
@@ -475,6 +551,7 @@ void TestTextFile::writeFailures()
     QDir dir(folder.path());
     QVERIFY(dir.mkdir("folder"));
     QVERIFY(dir.mkdir("locked"));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
     folder.write("readonly.txt", "kept\r\n");
     QVERIFY(QFile::setPermissions(folder.filePath("readonly.txt"), QFileDevice::ReadOwner));
     QVERIFY(QFile::setPermissions(folder.filePath("locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -494,6 +571,8 @@ void TestTextFile::writeFailures()
     QCOMPARE(folder.read("readonly.txt"), QByteArray("kept\r\n"));
     QVERIFY(QFileInfo(folder.filePath("folder")).isDir());
     QVERIFY(QDir(folder.filePath("locked")).isEmpty());
+    QCOMPARE(folderEntries(folder), (QStringList{"folder", "locked", "pipe", "readonly.txt"}));
+    QVERIFY(!QFileInfo(folder.filePath("pipe")).isFile());
 }
 
 void TestTextFile::writeFailsWhenDiskFull()
