@@ -1,6 +1,8 @@
 // Showing a camera-sized JPEG in a panel's image, against libjpeg alone, a
 // full-size decode, and Qt's own scaled read; with how faithful each picture
-// is to the whole picture resized by ImageMagick.
+// is to the whole picture resized by ImageMagick. A PNG photo against Qt's
+// reader alone, and the pictures made to cost far more than their pixels
+// against the same pixels plainly.
 //   bench_picture [photo.jpg ...]   also measures these photos (the table's
 //                                   synthetic pictures are written each run)
 
@@ -9,7 +11,9 @@
 #include "bench/PeakMemory.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureCache.h"
+#include "platform/Failure.h"
 #include "team/ImageControl.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/JpegFixtures.h"
 #include "tests/support/TestFolder.h"
 
@@ -21,6 +25,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 #include <jpeglib.h>
@@ -125,7 +130,7 @@ double difference(const QImage &picture, const QImage &reference)
     return 255 * sum / (3.0 * reference.width() * reference.height());
 }
 
-enum class Way { Show, Libjpeg, FullAndScale, QtScaled };
+enum class Way { Show, Libjpeg, FullAndScale, QtScaled, ShowOrRefuse, QtRead };
 
 void run(Way way, ImageControl &image, const QString &fileName)
 {
@@ -141,6 +146,15 @@ void run(Way way, ImageControl &image, const QString &fileName)
         break;
     case Way::QtScaled:
         qtScaledRead(fileName);
+        break;
+    case Way::ShowOrRefuse:
+        try {
+            showPictureFile(image, fileName, uncached);
+        } catch (const Failure &) {
+        }
+        break;
+    case Way::QtRead:
+        QImageReader(fileName).read();
         break;
     }
 }
@@ -239,6 +253,78 @@ void benchTurnedPhoto(ImageControl &image, const QString &turned, const QString 
     printRow(row);
 }
 
+// A 4000 x 3000 photo as a PNG: the program's checks of its chunks and
+// picture data, against Qt's reader alone.
+void benchPngPhoto(ImageControl &image, const QString &photo, const QString &warmUpFile)
+{
+    progress(QStringLiteral("picture: PNG photo"));
+    Row row;
+    row.name = QStringLiteral("load 4000x3000 noisy PNG");
+    row.referenceName = QStringLiteral("QImageReader alone");
+    row.timing = compare(sampleOf(Way::Show, image, photo), sampleOf(Way::QtRead, image, photo));
+    row.memory =
+        QStringLiteral("+%1 (Qt alone +%2)")
+            .arg(formatMiB(peakOf(Way::Show, photo, warmUpFile)), formatMiB(peakOf(Way::QtRead, photo, warmUpFile)));
+    printRow(row);
+}
+
+QString kindOf(const QString &name)
+{
+    const QString extension = QFileInfo(name).suffix().toUpper();
+    return extension.startsWith(u"JP") ? QStringLiteral("JPEG")
+        : extension == u"ICO"          ? QStringLiteral("icon")
+        : extension == u"BMP"          ? QStringLiteral("bitmap")
+                                       : extension;
+}
+
+// Each hostile picture shown (or refused) against the same pixels plainly; the
+// worst of each kind, by the time it takes beyond them, makes the line.
+void benchHostilePictures(ImageControl &image, const TestFolder &folder, const QString &warmUpFile)
+{
+    struct Measured
+    {
+        HostilePicture picture;
+        Timing timing;
+        double peak;
+    };
+    std::map<QString, std::vector<Measured>> byKind;
+    for (const HostilePicture &picture : hostilePictures()) {
+        progress(QStringLiteral("picture: hostile %1").arg(picture.name));
+        const QString plainName = QStringLiteral("plain-") + picture.name;
+        folder.write(picture.name, picture.bytes());
+        folder.write(plainName, picture.plainBytes());
+        const QString fileName = folder.filePath(picture.name);
+        const Timing timing = compare(sampleOf(Way::ShowOrRefuse, image, fileName),
+                                      sampleOf(Way::ShowOrRefuse, image, folder.filePath(plainName)));
+        byKind[kindOf(picture.name)].push_back({picture, timing, peakOf(Way::ShowOrRefuse, fileName, warmUpFile)});
+        QFile::remove(fileName);
+    }
+    for (const auto &[kind, measured] : byKind) {
+        const auto beyond = [](const Measured &m) { return m.timing.subject - m.timing.reference; };
+        const Measured &worst =
+            *std::max_element(measured.begin(), measured.end(),
+                              [&](const Measured &a, const Measured &b) { return beyond(a) < beyond(b); });
+        const Measured &largest =
+            *std::max_element(measured.begin(), measured.end(),
+                              [](const Measured &a, const Measured &b) { return a.peak < b.peak; });
+        Row row;
+        row.name = QStringLiteral("hostile %1, worst of %2 tried: %3, %4")
+                       .arg(kind)
+                       .arg(measured.size())
+                       .arg(worst.picture.what,
+                            worst.picture.message.isNull() ? QStringLiteral("shown") : QStringLiteral("refused"));
+        row.referenceName = QStringLiteral("the same pixels plainly");
+        row.timing = worst.timing;
+        row.memory = QStringLiteral("+%1; largest of the %2: +%3 (%4)")
+                         .arg(formatMiB(worst.peak))
+                         .arg(measured.size())
+                         .arg(formatMiB(largest.peak), largest.picture.what);
+        row.otherTarget = QStringLiteral("<= 1 s beyond the pixels; peak <= +400 MiB");
+        row.otherHolds = beyond(worst) <= 1 && largest.peak <= 400.0 * 1024 * 1024;
+        printRow(row);
+    }
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -275,6 +361,12 @@ int main(int argc, char *argv[])
     const QString turned = folder.filePath(QStringLiteral("turned.jpg"));
     writeJpeg(turned, pictureSize, JpegKind::Noisy, exifOrientation(6));
     benchTurnedPhoto(image, turned, folder.filePath(QStringLiteral("noisy.jpg")));
+
+    const QString pngPhoto = folder.filePath(QStringLiteral("photo.png"));
+    require(decodeJpeg(folder.filePath(QStringLiteral("noisy.jpg"))).save(pngPhoto, "PNG"),
+            QStringLiteral("cannot write the PNG photo"));
+    benchPngPhoto(image, pngPhoto, warmUpFile);
+    benchHostilePictures(image, folder, warmUpFile);
 
     for (const QString &photo : args.mid(1)) {
         // Named by the folders it lies in, as a wallpaper theme's photos are.

@@ -37,11 +37,10 @@ void ignoreMessage(j_common_ptr) {}
 // Before the first scan at most this much is read: more than all of a
 // file's metadata (a colour profile of 255 markers, EXIF, XMP) takes.
 constexpr qint64 maxHeaderBytes = 64LL * 1024 * 1024;
-// After it, eight bytes a coefficient: more than libjpeg's coding of one takes
-// (a Huffman code and its bits, every 0xFF byte stuffed), so what is read
-// beyond the picture's own data (markers between the scans) costs less than
-// that data would.
-constexpr qint64 maxBytesPerCoefficient = 8;
+// After it, two bytes a coefficient: twice what random noise coded at
+// quality 100 takes (0.98), so a real picture's data always fits, and what a
+// file puts between them (markers, fill bytes) costs little more than that data.
+constexpr qint64 maxBytesPerCoefficient = 2;
 
 struct FileSource
 {

@@ -166,8 +166,8 @@ private slots:
     void givesTheGifReaderTheFirstPictureOnly();
     void turnsByTheFirstExifBlock_data();
     void turnsByTheFirstExifBlock();
-    void readsScansUpToTheirBound_data();
-    void readsScansUpToTheirBound();
+    void readsProgressiveFilesUpToTheirBounds_data();
+    void readsProgressiveFilesUpToTheirBounds();
 
 private:
     PictureCache m_cache{decodeJpegFitted};
@@ -902,32 +902,41 @@ void TestPictures::turnsByTheFirstExifBlock()
     QCOMPARE(image.picture().pixelColor(16, 48) != grey, turned);
 }
 
-void TestPictures::readsScansUpToTheirBound_data()
+void TestPictures::readsProgressiveFilesUpToTheirBounds_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<int>("emptyScans");
+    QTest::addColumn<int>("commentBytes");
     QTest::addColumn<int>("grey");
     // Fitted at an eighth, where only the DC coefficients are read, and whole.
     for (const auto &[name, size] :
          {std::pair{"fitted.jpg", QSize(2048, 2048)}, std::pair{"whole.jpeg", QSize(256, 256)}}) {
-        QTest::addRow("%s, no empty scans", name) << name << size << 0 << 160;
-        QTest::addRow("%s, 32 scans in all", name) << name << size << 30 << 160;
+        QTest::addRow("%s, no empty scans", name) << name << size << 0 << 0 << 160;
+        QTest::addRow("%s, 32 scans in all", name) << name << size << 30 << 0 << 160;
         // The refinement is the 33rd scan: the file is taken to end before it.
-        QTest::addRow("%s, 33 scans in all", name) << name << size << 31 << 128;
-        QTest::addRow("%s, 10,002 scans in all", name) << name << size << 10'000 << 128;
+        QTest::addRow("%s, 33 scans in all", name) << name << size << 31 << 0 << 128;
+        QTest::addRow("%s, 10,002 scans in all", name) << name << size << 10'000 << 0 << 128;
     }
+    // 64 MiB and two bytes a coefficient are read in all.
+    QTest::newRow("whole.jpeg, 1 MiB of comments before the refinement")
+        << "whole.jpeg" << QSize(256, 256) << 0 << (1 << 20) << 160;
+    QTest::newRow("whole.jpeg, 65 MiB of comments before the refinement")
+        << "whole.jpeg" << QSize(256, 256) << 0 << (65 << 20) << 128;
 }
 
-// Scans may go over every block 32 times; the file is taken to end there.
-void TestPictures::readsScansUpToTheirBound()
+// Scans may go over every block 32 times, and the file is read up to a
+// bound of bytes; it is taken to end there.
+void TestPictures::readsProgressiveFilesUpToTheirBounds()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
     QFETCH(int, emptyScans);
+    QFETCH(int, commentBytes);
     QFETCH(int, grey);
     TestFolder folder;
-    folder.write(name, progressiveGreyJpeg(size, emptyScans));
+    const QByteArray emptyComment("\xff\xfe\x00\x02", 4);
+    folder.write(name, progressiveGreyJpeg(size, emptyScans, emptyComment.repeated(commentBytes / 4)));
     ImageControl image;
     image.resize(100, 100);
 

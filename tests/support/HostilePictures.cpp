@@ -194,7 +194,7 @@ QByteArray withMarkersAfterStart(const QByteArray &jpeg, const QByteArray &segme
     return jpeg.left(2) + segments + jpeg.mid(2);
 }
 
-QByteArray progressiveGreyJpeg(QSize size, int junkScans)
+QByteArray progressiveGreyJpeg(QSize size, int emptyScans, const QByteArray &beforeRefinement)
 {
     const int blocks = ((size.width() + 7) / 8) * ((size.height() + 7) / 8);
     QByteArray jpeg("\xff\xd8", 2);
@@ -215,10 +215,10 @@ QByteArray progressiveGreyJpeg(QSize size, int junkScans)
     jpeg += scan("\x00\x00\x01", scanBytes(QString(blocks, u'0')));
     const QString emptyRun = QStringLiteral("0") + QString::number(16383, 2);
     const QByteArray emptyBlocks = scanBytes(emptyRun.repeated((blocks + 32766) / 32767));
-    for (int i = 0; i < junkScans; ++i)
+    for (int i = 0; i < emptyScans; ++i)
         jpeg += scan("\x01\x3f\x00", emptyBlocks);
     // The refinement: a 1 bit for every block.
-    jpeg += scan("\x00\x00\x10", scanBytes(QString(blocks, u'1')));
+    jpeg += beforeRefinement + scan("\x00\x00\x10", scanBytes(QString(blocks, u'1')));
     return jpeg + QByteArray("\xff\xd9", 2);
 }
 

@@ -25,10 +25,10 @@ QByteArray jpegSegment(uchar marker, const QByteArray &body);
 QByteArray withMarkersAfterStart(const QByteArray &jpeg, const QByteArray &segments);
 
 // A progressive grey JPEG: a first DC scan that leaves the last bit of every
-// block's DC coefficient to come (each block at grey 128), junkScans scans of
-// the AC coefficients that change nothing, then the refinement that sets that
-// bit in every block, which lifts the grey to 160.
-QByteArray progressiveGreyJpeg(QSize size, int junkScans);
+// block's DC coefficient to come (each block at grey 128), emptyScans scans of
+// the AC coefficients that change nothing, these bytes, then the refinement
+// that sets that bit in every block, which lifts the grey to 160.
+QByteArray progressiveGreyJpeg(QSize size, int emptyScans, const QByteArray &beforeRefinement = {});
 
 // A picture file made to cost far more than its pixels, in memory or in time,
 // and a plain file of the same pixels, for what the pixels cost themselves.
