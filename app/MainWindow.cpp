@@ -401,8 +401,7 @@ void MainWindow::loadText()
     // Sized before the rows are added, since that rewrites the list's backup, which may be the input.
     const QString report = loadTextReport(outcome, *name, bytesRead, QFileInfo(input).size());
     addImportedRows(outcome.rows);
-    if (!report.isEmpty())
-        dialogs().showMessage(report);
+    dialogs().showMessage(report);
 }
 
 void MainWindow::mergeText()

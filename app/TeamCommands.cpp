@@ -38,6 +38,9 @@ QStringList leftOutLines(const ImportOutcome &outcome, const QString &inputName)
         lines.append(QStringLiteral("These teams' files existed already and were left as they were; their lines "
                                     "in %1 were not imported: %2")
                          .arg(inputName, namesText(outcome.leftAlone)));
+    if (!outcome.repeated.isEmpty())
+        lines.append(QStringLiteral("These teams came more than once in %1; only their first block was imported: %2")
+                         .arg(inputName, namesText(outcome.repeated)));
     return lines;
 }
 
@@ -236,6 +239,8 @@ QString loadTextReport(const ImportOutcome &outcome, const QString &inputName, q
         const qint64 percent = bytesRead * 100 / qMax<qint64>(inputSize, 1);
         lines.append(QStringLiteral("Load Text cancelled after %1, %2% of %3; they are imported and listed")
                          .arg(teamsText(outcome.teams), QString::number(percent), inputName));
+    } else {
+        lines.append(QStringLiteral("%1 loaded from %2").arg(teamsText(outcome.created), inputName));
     }
     lines.append(leftOutLines(outcome, inputName));
     return lines.join(u'\n');

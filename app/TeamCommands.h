@@ -51,7 +51,8 @@ struct CopyIn
 CopyIn copyInOf(const ProgramFolder &folder, const QString &chosen);
 
 // Load Text's report on the input called inputName once it ended or was
-// cancelled having read bytesRead of its inputSize bytes; empty when every team was imported.
+// cancelled having read bytesRead of its inputSize bytes: how many teams it
+// loaded, or how far it got, then the teams it left out.
 QString loadTextReport(const ImportOutcome &outcome, const QString &inputName, qint64 bytesRead, qint64 inputSize);
 // Load Text's report once it failed: the failure, then the teams left out before it.
 QString loadTextFailureReport(const ImportOutcome &outcome, const QString &inputName, const QString &failure);

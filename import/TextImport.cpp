@@ -47,6 +47,7 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
     // whose file already exists or whose name was refused.
     std::optional<OpenTeam> team;
     QSet<QString> leftAlone;
+    QSet<QString> created;
     const auto endTeam = [&] {
         if (team) {
             try {
@@ -55,6 +56,8 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
                 throw teamFailure(failure, team->name, team->fileName);
             }
             outcome.rows.append(rowOf(team->name));
+            created.insert(team->name);
+            ++outcome.created;
             team.reset();
         }
     };
@@ -89,9 +92,11 @@ void importCombinedText(const ProgramFolder &folder, const QString &inputPath, I
         const QString target = folder.teamFilePath(name);
         // A link counts as a file that is there, so nothing is written through it.
         if (FileServices::fileExists(target)) {
+            // A file this import wrote is no file that was there before it.
+            QStringList &named = created.contains(name) ? outcome.repeated : outcome.leftAlone;
             if (!leftAlone.contains(name)) {
                 leftAlone.insert(name);
-                outcome.leftAlone.append(name);
+                named.append(name);
             }
             outcome.rows.append(rowOf(name));
             continue;

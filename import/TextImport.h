@@ -15,9 +15,14 @@ struct ImportOutcome
     QStringList rows;
     // Teams left out because their names are no bare file names.
     QStringList skipped;
-    // Teams whose file existed already (or that came twice), each named once:
-    // the file was left as it was and their lines were dropped.
+    // Teams whose file existed before the import, each named once: the file
+    // was left as it was and their lines were dropped.
     QStringList leftAlone;
+    // Teams that came again after their first block, each named once: the
+    // first block was imported, the later ones dropped.
+    QStringList repeated;
+    // The team files written.
+    qsizetype created = 0;
     qsizetype teams = 0;
     bool cancelled = false;
 };

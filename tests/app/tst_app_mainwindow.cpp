@@ -599,7 +599,7 @@ void TestMainWindow::failingCommandGoesOn()
     program.dialogs.clear();
     program.dialogs.answerInput(QStringLiteral("input.txt"));
     program.trigger(QStringLiteral("loadText"));
-    QCOMPARE(program.dialogs.messages(), QStringList());
+    QCOMPARE(program.dialogs.messages(), QStringList{"1 team loaded from input.txt"});
     QCOMPARE(viewRows(window), (QStringList{"alpha", "bravo"}));
 }
 
@@ -629,9 +629,11 @@ void TestMainWindow::loadTextAddsRows()
     program.trigger(QStringLiteral("loadText"));
 
     // bravo's file was there, so its lines were dropped: the message says so.
-    QCOMPARE(program.dialogs.messages(),
-             QStringList{"These teams' files existed already and were left as they were; their lines in input.txt "
-                         "were not imported: bravo"});
+    QCOMPARE(
+        program.dialogs.messages(),
+        QStringList{
+            "2 teams loaded from input.txt\nThese teams' files existed already and were left as they were; their lines in input.txt "
+            "were not imported: bravo"});
     QCOMPARE(viewRows(window), (QStringList{"alpha", "bravo", "charlie", "delta"}));
     QCOMPARE(program.read(QStringLiteral("delta.rob")), QByteArray("!limbo\r\n"));
     QCOMPARE(program.read(QStringLiteral("bravo.rob")), QByteArray("#rup\r\n"));
@@ -647,9 +649,11 @@ void TestMainWindow::loadTextListsUnsafeNames()
 
     program.trigger(QStringLiteral("loadText"));
 
-    QCOMPARE(program.dialogs.messages(),
-             QStringList{"These teams were not imported, because their names would lead outside the program's "
-                         "folder: ../up, a\\b, C:x"});
+    QCOMPARE(
+        program.dialogs.messages(),
+        QStringList{
+            "1 team loaded from input.txt\nThese teams were not imported, because their names would lead outside the program's "
+            "folder: ../up, a\\b, C:x"});
     QCOMPARE(viewRows(window), QStringList{"ok"});
     QVERIFY(!QFileInfo::exists(program.filePath(QStringLiteral("../up.rob"))));
     QCOMPARE(program.outsideSnapshot(), outside);

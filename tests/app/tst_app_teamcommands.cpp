@@ -94,10 +94,12 @@ constexpr bool wasCancelled = true;
 constexpr bool ranThrough = false;
 
 ImportOutcome imported(qsizetype teams, bool cancelled, const QStringList &skipped = {},
-                       const QStringList &leftAlone = {})
+                       const QStringList &leftAlone = {}, const QStringList &repeated = {})
 {
     ImportOutcome outcome;
     outcome.teams = teams;
+    outcome.created = teams - skipped.size() - leftAlone.size() - repeated.size();
+    outcome.repeated = repeated;
     outcome.cancelled = cancelled;
     outcome.skipped = skipped;
     outcome.leftAlone = leftAlone;
@@ -290,15 +292,25 @@ void TestTeamCommands::loadTextReport_data()
     const QString leftAlone = QStringLiteral(
         "These teams' files existed already and were left as they were; their lines in %1 were not imported: %2");
     const QString failure = QStringLiteral("Cannot create file delta.rob");
+    const QString repeated =
+        QStringLiteral("These teams came more than once in %1; only their first block was imported: %2");
+    const QString loaded = QStringLiteral("%1 loaded from %2");
 
     QTest::newRow("every team imported") << imported(1, ranThrough) << input << qint64(9) << qint64(9) << ""
-                                         << "";
-    QTest::newRow("skipped, control characters shown") << imported(0, ranThrough, {"../x", "a\nb"}) << input
-                                                       << qint64(9) << qint64(9) << "" << skipped + "../x, a\\x0Ab";
-    QTest::newRow("left alone") << imported(0, ranThrough, {}, {"alpha", "bravo"}) << input << qint64(9) << qint64(9)
-                                << "" << leftAlone.arg(input, "alpha, bravo");
-    QTest::newRow("percent signs kept") << imported(0, ranThrough, {}, {"%1"}) << "50%2.txt" << qint64(9) << qint64(9)
-                                        << "" << leftAlone.arg("50%2.txt", "%1");
+                                         << loaded.arg("1 team", input);
+    QTest::newRow("thousands") << imported(12345, ranThrough) << input << qint64(9) << qint64(9) << ""
+                               << loaded.arg("12,345 teams", input);
+    QTest::newRow("skipped, control characters shown")
+        << imported(2, ranThrough, {"../x", "a\nb"}) << input << qint64(9) << qint64(9) << ""
+        << loaded.arg("0 teams", input) + '\n' + skipped + "../x, a\\x0Ab";
+    QTest::newRow("left alone") << imported(2, ranThrough, {}, {"alpha", "bravo"}) << input << qint64(9) << qint64(9)
+                                << "" << loaded.arg("0 teams", input) + '\n' + leftAlone.arg(input, "alpha, bravo");
+    QTest::newRow("a block repeated is no file left alone")
+        << imported(3, ranThrough, {}, {"bravo"}, {"alpha"}) << input << qint64(9) << qint64(9) << ""
+        << loaded.arg("1 team", input) + '\n' + leftAlone.arg(input, "bravo") + '\n' + repeated.arg(input, "alpha");
+    QTest::newRow("percent signs kept") << imported(1, ranThrough, {}, {"%1"}) << "50%2.txt" << qint64(9) << qint64(9)
+                                        << ""
+                                        << loaded.arg("0 teams", "50%2.txt") + '\n' + leftAlone.arg("50%2.txt", "%1");
     QTest::newRow("cancelled") << imported(2, wasCancelled) << input << qint64(63) << qint64(100) << ""
                                << cancelled.arg("2 teams", "63");
     QTest::newRow("cancelled after one team, rounded down")

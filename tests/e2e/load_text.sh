@@ -33,7 +33,12 @@ expect_running
 
 step "Load Text of the combined file"
 load_text combined.txt
-# The team whose name holds a folder is named in a message and skipped.
+# It says how many teams it loaded; the team whose name holds a folder is named and skipped.
+shown=$(message_text)
+case "$shown" in
+  "2 teams loaded from combined.txt"*) ;;
+  *) fail "a message starting \"2 teams loaded from combined.txt\"" "\"$shown\"" ;;
+esac
 answer_message Return
 expect_file bravo.rob "#rup" "-fast" "-second note"
 expect_file charlie.rob "!limbo"

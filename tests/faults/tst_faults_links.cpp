@@ -71,8 +71,8 @@ void TestLinks::nothingThroughALink_data()
                p.dialogs.answerInput(QStringLiteral("scouts.txt"));
                p.trigger(QStringLiteral("loadText"));
            })
-        << QStringList{"These teams' files existed already and were left as they were; their lines in scouts.txt "
-                       "were not imported: ghost"};
+        << QStringList{"0 teams loaded from scouts.txt\nThese teams' files existed already and were left as they "
+                       "were; their lines in scouts.txt were not imported: ghost"};
     QTest::newRow("Rename onto a link to nothing")
         << "alpha" << QStringList{"ghost.rob=../ghost.rob"} << Route([](Program &p) {
                p.write(QStringLiteral("alpha.rob"), crlfLines({"#rup", "<**********>"}));

@@ -138,10 +138,10 @@ Outcome outcomeOf(Way way, const QString &name)
     case Way::LoadText:
         // The line ends at the break: the team is named by what comes before it.
         if (holdsLineBreak(name))
-            return {{}, {"a.rob"}, {"a"}, 0};
+            return {{message(QStringLiteral("1 team loaded from combined.txt"))}, {"a.rob"}, {"a"}, 0};
         if (folderOrDrive || control)
-            return shownOnly({message(QStringLiteral("These teams were not imported, because their names would "
-                                                     "lead outside the program's folder: ")
+            return shownOnly({message(QStringLiteral("0 teams loaded from combined.txt\nThese teams were not imported, "
+                                                     "because their names would lead outside the program's folder: ")
                                       + ProgramFolder::printable(name))});
         return shownOnly({error(
             QStringLiteral("I/O error 36: %1.rob could not be written, so the import stopped at team %1").arg(name))});

@@ -86,17 +86,19 @@ void TestImportAtomic::filesLeftAloneAreListed_data()
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<QStringList>("leftAlone");
+    // Teams whose first block this import wrote: their later blocks were dropped.
+    QTest::addColumn<QStringList>("repeated");
     QTest::addColumn<QByteArray>("alphaFile");
 
     QTest::newRow("same team twice") << crlfLines({"$alpha", "-first", "$alpha", "-second", "$alpha", "-third"})
-                                     << QStringList{"alpha", "alpha", "alpha"} << QStringList{"alpha"}
+                                     << QStringList{"alpha", "alpha", "alpha"} << QStringList() << QStringList{"alpha"}
                                      << QByteArray("-first\r\n");
     QTest::newRow("file there before") << crlfLines({"$bravo", "-b", "$delta", "#rup", "$bravo", "-again"})
                                        << QStringList{"bravo", "delta", "bravo"} << QStringList{"bravo", "delta"}
-                                       << TestFolder::noFile;
+                                       << QStringList() << TestFolder::noFile;
     QTest::newRow("dangling link counts as a file")
         << crlfLines({"$ghost", "-boo", "$alpha", "-a"}) << QStringList{"ghost", "alpha"} << QStringList{"ghost"}
-        << QByteArray("-a\r\n");
+        << QStringList() << QByteArray("-a\r\n");
 }
 
 void TestImportAtomic::filesLeftAloneAreListed()
@@ -104,6 +106,7 @@ void TestImportAtomic::filesLeftAloneAreListed()
     QFETCH(QByteArray, input);
     QFETCH(QStringList, rows);
     QFETCH(QStringList, leftAlone);
+    QFETCH(QStringList, repeated);
     QFETCH(QByteArray, alphaFile);
     TestFolder folder;
     folder.write(QStringLiteral("bravo.rob"), "#rup");
@@ -118,6 +121,11 @@ void TestImportAtomic::filesLeftAloneAreListed()
 
     QCOMPARE(outcome.rows, rows);
     QCOMPARE(outcome.leftAlone, leftAlone);
+    QCOMPARE(outcome.repeated, repeated);
+    // One file for each team whose file was not there before.
+    QStringList created = rows;
+    created.removeDuplicates();
+    QCOMPARE(outcome.created, created.size() - leftAlone.size());
     QCOMPARE(outcome.teams, rows.size());
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), alphaFile);
     QCOMPARE(folder.read(QStringLiteral("bravo.rob")), QByteArray("#rup"));
