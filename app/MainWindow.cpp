@@ -16,7 +16,6 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListView>
 #include <QMenuBar>
 #include <QScreen>
 #include <QWindow>
@@ -41,7 +40,7 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(folder)
     , m_teamRows(new TeamListModel(folder, this))
-    , m_teamView(new QListView(this))
+    , m_teamView(new FixedRowList(13, this))
 {
     setWindowTitle(QStringLiteral("Dudozive"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -58,7 +57,6 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     m_teamView->setDragDropMode(QAbstractItemView::DragOnly);
     m_teamView->setDefaultDropAction(Qt::CopyAction);
     m_teamView->setAcceptDrops(false);
-    setFixedRowHeight(m_teamView, 13);
     selectCurrentOnNavigation(m_teamView);
     m_teamView->viewport()->installEventFilter(this);
     setCentralWidget(m_teamView);

@@ -6,8 +6,8 @@
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListView>
 
 #include <algorithm>
 #include <chrono>

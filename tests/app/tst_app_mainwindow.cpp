@@ -6,10 +6,10 @@
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -78,7 +78,7 @@ QStringList captionsOf(const QList<QAction *> &entries)
 
 void selectRow(const MainWindow &window, int row)
 {
-    QListView *view = teamViewOf(window);
+    QAbstractItemView *view = teamViewOf(window);
     view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
@@ -352,7 +352,7 @@ void TestMainWindow::teamListBehaviour()
     program.write(listName, "bravo\r\nalpha\r\n");
     program.write(QStringLiteral("edit.dat"), layout);
     MainWindow &window = program.start();
-    QListView *view = teamViewOf(window);
+    QAbstractItemView *view = teamViewOf(window);
 
     QCOMPARE(window.centralWidget(), view);
     QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);

@@ -6,11 +6,11 @@
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QListView>
 #include <QScreen>
 #include <QTest>
 
@@ -41,7 +41,7 @@ struct FourTeams : Program
 
     void select(int row)
     {
-        QListView *view = teamViewOf(mainWindow());
+        QAbstractItemView *view = teamViewOf(mainWindow());
         view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
@@ -87,7 +87,7 @@ void TestOpen::opensSelectedRow()
 {
     QFETCH(bool, doubleClick);
     FourTeams program;
-    QListView *view = teamViewOf(program.mainWindow());
+    QAbstractItemView *view = teamViewOf(program.mainWindow());
 
     if (doubleClick) {
         const QRect row = view->visualRect(view->model()->index(1, 0));
@@ -115,7 +115,7 @@ void TestOpen::opensSelectedRow()
 void TestOpen::nothingSelected()
 {
     FourTeams program;
-    QListView *view = teamViewOf(program.mainWindow());
+    QAbstractItemView *view = teamViewOf(program.mainWindow());
 
     program.trigger(QStringLiteral("openSelectedTeam"));
     // A double-click below the last row selects nothing.
