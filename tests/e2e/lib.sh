@@ -158,6 +158,20 @@ expect_file() {
   expect_bytes_of "$name" "$work/expected"
 }
 
+# expect_changes ROWS LINE...: the list's change record "teams.chg" names a
+# list of ROWS rows in its first line and holds these changes after it.
+expect_changes() {
+  local rows=$1 header
+  shift
+  [ -e "$folder/teams.chg" ] || fail "a file teams.chg" "none (folder holds: $(folder_files))"
+  header=$(head -n 1 "$folder/teams.chg")
+  [[ $header == "=$rows "* ]] || fail "teams.chg changing a list of $rows rows" "its first line $header"
+  crlf_lines "$@" >"$work/expected"
+  tail -n +2 "$folder/teams.chg" >"$work/changes"
+  cmp -s "$work/expected" "$work/changes" \
+    || fail "teams.chg holding $(show_bytes "$work/expected")" "$(show_bytes "$work/changes")"
+}
+
 expect_bytes_of() {
   cmp -s "$2" "$folder/$1" \
     || fail "$1 holding $(show_bytes "$2")" "$(show_bytes "$folder/$1")" "$(first_difference "$2" "$folder/$1")"
