@@ -87,13 +87,15 @@ TeamRecord TeamRecordReader::blank() const
     return record;
 }
 
-TeamRecord TeamRecordReader::read(const QString &teamName) { return readFile(m_folder.teamFilePath(teamName)); }
+TeamRecord TeamRecordReader::read(const QString &teamName)
+{
+    const QString path = m_folder.teamFilePath(teamName);
+    return FileServices::readableFileExists(path) ? readFile(path) : blank();
+}
 
 TeamRecord TeamRecordReader::readFile(const QString &path)
 {
     TeamRecord record = blank();
-    if (!FileServices::readableFileExists(path))
-        return record;
     const bool hasMemo = m_layout.hasMemo();
     const bool hasImage = m_layout.hasImage();
     TeamFile::read(path, [&](const TeamFile::Entry &entry) {
