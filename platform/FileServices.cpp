@@ -9,22 +9,15 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace FileServices {
 
 namespace {
 
 constexpr qint64 chunkSize = 64 * 1024;
-
-void checkReadableFile(const QString &name)
-{
-    const QFileInfo info(name);
-    if (!info.exists())
-        throw Failure::fileNotFound();
-    // A folder cannot be read, and opening a named pipe or a device would wait
-    // for a writer that may never come.
-    if (!info.isFile())
-        throw Failure::accessDenied();
-}
 
 // A file system keeps no name with a NUL in it, and Qt warns of one.
 bool namesNoFile(const QString &name) { return name.contains(QChar(0)); }
@@ -37,8 +30,9 @@ bool readableFileExists(const QString &name)
 {
     if (namesNoFile(name))
         return false;
-    const QFileInfo info(name);
-    return info.exists() && !info.isDir();
+    // One look at the file: an export asks this of every listed team.
+    struct stat status;
+    return ::stat(QFile::encodeName(name).constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool isLink(const QString &name) { return !namesNoFile(name) && QFileInfo(name).isSymbolicLink(); }
@@ -64,10 +58,38 @@ void refuseTooLarge(const QString &name)
 
 void openForReading(QFile &file, QIODevice::OpenMode extra)
 {
-    checkReadableFile(file.fileName());
+    if (namesNoFile(file.fileName()))
+        throw Failure::fileNotFound();
+    // Without waiting: opening a named pipe or a device would wait for a
+    // writer that may never come. What was opened is then looked at, so no
+    // other file can take its place in between.
+    const int fd = ::open(QFile::encodeName(file.fileName()).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        switch (errno) {
+        // A name that leads nowhere, a loop of links among them.
+        case ELOOP:
+        case ENAMETOOLONG:
+            throw Failure::fileNotFound();
+        // A socket or a device without its driver: nothing a file of the program can be.
+        case ENXIO:
+        case ENODEV:
+            throw Failure::accessDenied();
+        default:
+            throw Failure::fromErrno(errno);
+        }
+    }
+    struct stat status;
+    // A folder cannot be read.
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        throw Failure::accessDenied();
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     errno = 0;
-    if (!file.open(QIODevice::ReadOnly | extra))
+    if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw Failure::fromFile(file);
+    }
 }
 
 void openForWriting(QFileDevice &file)
