@@ -39,19 +39,38 @@ QSize sizeOf(const QString &fileName) { return QImageReader(fileName).size(); }
 // The coarsest DCT scale that covers the image, which the program's decode is held against.
 int scaleNumerator(QSize picture) { return jpegScaleNumerator(picture, fittedSize(picture, imageSize)); }
 
+// A JPEG file opened by libjpeg with nothing around it, its header read.
+struct LibjpegFile
+{
+    explicit LibjpegFile(const QString &fileName)
+        : file(std::fopen(QFile::encodeName(fileName).constData(), "rb"))
+    {
+        require(file != nullptr, QStringLiteral("cannot open ") + fileName);
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+    }
+    ~LibjpegFile()
+    {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+    }
+    LibjpegFile(const LibjpegFile &) = delete;
+    LibjpegFile &operator=(const LibjpegFile &) = delete;
+
+    FILE *file;
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+};
+
 // libjpeg with nothing around it, decoding at scale n/8: into a picture when
 // keep is set, otherwise row by row into one reused row. A progressive file
 // at an eighth is read, as the program reads it, until its DC coefficients are exact.
 QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
 {
-    FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
-    require(file != nullptr, QStringLiteral("cannot open ") + fileName);
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
+    LibjpegFile jpeg(fileName);
+    jpeg_decompress_struct &info = jpeg.info;
     info.scale_num = unsigned(scaleNumerator);
     info.scale_denom = 8;
     info.out_color_space = JCS_RGB;
@@ -83,26 +102,10 @@ QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
         jpeg_read_scanlines(&info, rows, 1);
     }
     jpeg_abort_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
     return picture;
 }
 
-bool isProgressive(const QString &fileName)
-{
-    FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
-    require(file != nullptr, QStringLiteral("cannot open ") + fileName);
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
-    const bool progressive = info.progressive_mode;
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
-    return progressive;
-}
+bool isProgressive(const QString &fileName) { return LibjpegFile(fileName).info.progressive_mode; }
 
 // What a program without a scaled decode does.
 QImage decodeFullAndScale(const QString &fileName)
