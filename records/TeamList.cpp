@@ -74,9 +74,10 @@ void TeamList::replayRecord()
         return;
     }
     replay(record.changes);
-    m_recordSize = bytes.size();
     m_recordedRows = record.changes.size();
-    // Appending after a cut-off change would run into it.
+    // Appending after a cut-off change would run into it: a size the record cannot have makes every
+    // change write the list whole until that has been done once.
+    m_recordSize = record.whole ? bytes.size() : -1;
     if (!record.whole)
         fold();
 }

@@ -75,7 +75,7 @@ private:
     bool m_read = false;
     // The list "teams.bak" holds, which the record changes.
     ListIdentity m_base;
-    // How many bytes and rows the record holds as this run left it.
+    // How many bytes and rows the record holds as this run left it; -1 bytes when it is not to be appended to.
     qint64 m_recordSize = 0;
     qsizetype m_recordedRows = 0;
 };

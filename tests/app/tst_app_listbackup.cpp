@@ -3,6 +3,7 @@
 // Exit protocol is unchanged.
 
 #include "app/MainWindow.h"
+#include "records/ListChangeRecord.h"
 #include "tests/support/Program.h"
 #include "tests/support/Testing.h"
 
@@ -81,6 +82,7 @@ private slots:
     void everyChangeIsRecorded();
     void loadTextRecordsOnce();
     void failedBackupIsReportedAndTheChangeStays();
+    void cutOffRecordIsNeverAppendedTo();
     void listUnreadableAtStartIsLeftAlone();
 };
 
@@ -172,6 +174,31 @@ void AppListBackup::failedBackupIsReportedAndTheChangeStays()
     QCOMPARE(program.rows(), QStringList{"bravo"});
     QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines({"alpha", "bravo"}));
     QVERIFY(!program.exists(QStringLiteral("teams.chg")));
+}
+
+// A change cut off by a power cut ends the record; while the list file cannot be written (here it is a
+// link, which the program never writes through), no change may be appended after it, where it would run
+// into the cut-off line.
+void AppListBackup::cutOffRecordIsNeverAppendedTo()
+{
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    const QString list = program.parentPath() + QStringLiteral("/list.txt");
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(crlfLines({"alpha"})) > 0);
+    file.close();
+    QVERIFY(QFile::link(list, program.filePath(QStringLiteral("teams.bak"))));
+    const QByteArray record = ListChangeRecord::header(ListIdentity::of({"alpha"})) + "+bravo\r\n+cha";
+    program.write(QStringLiteral("teams.chg"), record);
+    program.start();
+    program.dialogs.answerInput(QStringLiteral("delta"));
+    program.trigger(QStringLiteral("newTeam"));
+    const QString refused = QStringLiteral("teams.bak is a link; the program writes only its own files");
+    QCOMPARE(program.dialogs.messages(), (QStringList{refused, refused}));
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo", "delta"}));
+    QCOMPARE(program.read(QStringLiteral("teams.chg")), record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), crlfLines({"alpha"}));
 }
 
 void AppListBackup::listUnreadableAtStartIsLeftAlone()
