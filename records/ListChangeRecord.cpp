@@ -99,7 +99,9 @@ Contents parse(QByteArrayView bytes)
     }
     QList<ListChange> change;
     while (nextLine(line)) {
-        if (line.isEmpty() || (line.front() != '+' && line.front() != '-' && line.front() != '~')) {
+        // A row of the list holds no line break, so a line with a lone CR or LF is damage.
+        if (line.isEmpty() || (line.front() != '+' && line.front() != '-' && line.front() != '~') || line.contains('\r')
+            || line.contains('\n')) {
             contents.whole = false;
             return contents;
         }

@@ -52,7 +52,8 @@ struct Contents
     std::optional<ListIdentity> base;
     // Every change that was written whole, in order; a rename gives two.
     QList<ListChange> changes;
-    // False when the record ends in a cut-off change or holds a line that is no change.
+    // False when the record ends in a cut-off change or holds a line that is no
+    // change (one with a lone CR or LF among them: no row holds a line break).
     bool whole = true;
 };
 Contents parse(QByteArrayView bytes);

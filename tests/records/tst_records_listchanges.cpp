@@ -82,8 +82,9 @@ void TestListChanges::parses_data()
     QTest::newRow("rename cut in its second line") << header + "~bravo\r\n+zu" << true << QList<ListChange>() << false;
     QTest::newRow("a line that is no change")
         << header + crlfLines({"+a", "a", "+b"}) << true << QList<ListChange>{added("a")} << false;
-    QTest::newRow("LF alone ends no line") << header + "+a\n+b\r\n"
-                                           << true << QList<ListChange>{added("a\n+b")} << true;
+    QTest::newRow("a lone LF is no line end and no change") << header + "+a\r\n+b\n+c\r\n"
+                                                            << true << QList<ListChange>{added("a")} << false;
+    QTest::newRow("a lone CR too") << header + "+a\r\n+b\r+c\r\n" << true << QList<ListChange>{added("a")} << false;
     QTest::newRow("no header") << crlfLines({"+a"}) << false << QList<ListChange>() << false;
     QTest::newRow("header cut off") << QByteArray("=2 ab") << false << QList<ListChange>() << false;
     QTest::newRow("empty file") << QByteArray() << false << QList<ListChange>() << true;
