@@ -5,7 +5,7 @@
 #   ./build.sh test   install what is missing, check the formatting, build, run every test:
 #                     fuzz targets for 30 s each, the unit tests under ASan and UBSan, then all tests
 #   ./build.sh bench  install what is missing, build in Release, run the benchmarks
-#                     offscreen, and those that show windows under Xvfb too
+#                     offscreen and under Xvfb
 set -euo pipefail
 cd "$(dirname "$0")"
 

@@ -22,7 +22,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QListView>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
@@ -40,7 +39,7 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(folder)
     , m_teamRows(new TeamListModel(folder, this))
-    , m_teamView(new QListView(this))
+    , m_teamView(new FixedRowList(13, this))
 {
     setWindowTitle(QStringLiteral("Dudozive"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -57,7 +56,6 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     m_teamView->setDragDropMode(QAbstractItemView::DragOnly);
     m_teamView->setDefaultDropAction(Qt::CopyAction);
     m_teamView->setAcceptDrops(false);
-    setFixedRowHeight(m_teamView, 13);
     selectCurrentOnNavigation(m_teamView);
     m_teamView->viewport()->installEventFilter(this);
     setCentralWidget(m_teamView);

@@ -12,8 +12,8 @@
 #include <optional>
 
 class AboutDialog;
+class FixedRowList;
 class QAction;
-class QListView;
 class QMenu;
 class TeamListModel;
 class TeamWindow;
@@ -88,7 +88,7 @@ private:
 
     ProgramFolder m_folder;
     TeamListModel *m_teamRows;
-    QListView *m_teamView;
+    FixedRowList *m_teamView;
     QMenu *m_windowMenu;
     QAction *m_windowSeparator;
     FileOpenOptions m_addFileDialog;

@@ -69,7 +69,7 @@ void TeamListModel::takeRowAt(int index)
 int TeamListModel::addRow(const QString &row)
 {
     const int index = insertRow(row);
-    m_list.saveBackup();
+    m_list.record({}, {row});
     return index;
 }
 
@@ -80,18 +80,20 @@ void TeamListModel::addRows(const QStringList &rows)
     beginResetModel();
     m_list.insertMany(rows);
     endResetModel();
-    m_list.saveBackup();
+    m_list.record({}, rows);
 }
 
 void TeamListModel::removeRowAt(int index)
 {
+    const QString row = m_list.at(index);
     takeRowAt(index);
-    m_list.saveBackup();
+    m_list.record({row}, {});
 }
 
 void TeamListModel::renameRowAt(int index, const QString &row)
 {
+    const QString old = m_list.at(index);
     takeRowAt(index);
     insertRow(row);
-    m_list.saveBackup();
+    m_list.record({old}, {row});
 }

@@ -24,14 +24,14 @@ public:
     const QStringList &rows() const { return m_list.rows(); }
     // See TeamList::load() and TeamList::save().
     void load();
-    void save() const { m_list.save(); }
-    // Every change below is written to the backup file once it is made (see
-    // TeamList::saveBackup()); a failed write is raised with the change made.
+    void save() { m_list.save(); }
+    // Every change below is recorded once it is made (see TeamList::record());
+    // a failed write is raised with the change made.
 
     // Inserts a row in its sorted place and returns its index.
     int addRow(const QString &row);
     // Inserts the rows in one go, as addRow() one after another would; the
-    // view is reset once and the backup written once.
+    // view is reset once and the rows recorded at once.
     void addRows(const QStringList &rows);
     // Fails with "Range check error" for an index outside the list.
     QString row(int index) const { return m_list.at(index); }

@@ -130,25 +130,30 @@ void exportRows(ScriptedDialogs &dialogs)
     folder.write(QStringLiteral("edit.dat"), layoutFile());
     const QByteArray combined = combinedText(all);
 
-    // A plain program reading every team file and writing what it read as one
-    // file, synced and renamed into place as the export's atomic write does.
-    const Sample reference = [&] {
-        return timeOf([&] {
-            QByteArray out;
-            for (const TeamText &team : all)
-                out += '$' + team.name + "\r\n"
-                    + readWithStdio(folder.folder().teamFilePath(QString::fromLatin1(team.name)));
-            const QByteArray temporary = QFile::encodeName(folder.filePath(QStringLiteral("plain.tmp")));
-            FILE *file = std::fopen(temporary.constData(), "wb");
-            require(file && std::fwrite(out.constData(), 1, size_t(out.size()), file) == size_t(out.size())
-                        && std::fflush(file) == 0 && ::fdatasync(fileno(file)) == 0,
-                    QStringLiteral("cannot write"));
-            std::fclose(file);
-            require(std::rename(temporary.constData(),
-                                QFile::encodeName(folder.filePath(QStringLiteral("plain.out"))).constData())
-                        == 0,
-                    QStringLiteral("cannot rename"));
-        });
+    // A plain program reading the files the export reads (every team file, and
+    // the layout for the CSV's columns) and writing what it read as one file,
+    // synced and renamed into place as the export's atomic write does.
+    const auto referenceReading = [&](bool layout) -> Sample {
+        return [&, layout] {
+            return timeOf([&] {
+                QByteArray out;
+                if (layout)
+                    out += readWithStdio(folder.filePath(QStringLiteral("edit.dat")));
+                for (const TeamText &team : all)
+                    out += '$' + team.name + "\r\n"
+                        + readWithStdio(folder.folder().teamFilePath(QString::fromLatin1(team.name)));
+                const QByteArray temporary = QFile::encodeName(folder.filePath(QStringLiteral("plain.tmp")));
+                FILE *file = std::fopen(temporary.constData(), "wb");
+                require(file && std::fwrite(out.constData(), 1, size_t(out.size()), file) == size_t(out.size())
+                            && std::fflush(file) == 0 && ::fdatasync(fileno(file)) == 0,
+                        QStringLiteral("cannot write"));
+                std::fclose(file);
+                require(std::rename(temporary.constData(),
+                                    QFile::encodeName(folder.filePath(QStringLiteral("plain.out"))).constData())
+                            == 0,
+                        QStringLiteral("cannot rename"));
+            });
+        };
     };
     for (const auto &[command, target] : {std::pair{"exportText", "all.txt"}, std::pair{"exportCsv", "all.csv"}}) {
         const Sample subject = [&, command = QString::fromLatin1(command), target = QString::fromLatin1(target)] {
@@ -165,9 +170,11 @@ void exportRows(ScriptedDialogs &dialogs)
         };
         Row row;
         row.name = QStringLiteral("%1, %L2 teams x 30 lines").arg(QLatin1String(command), QString::number(count));
-        row.referenceName = QStringLiteral("fread of the team files, fwrite, fdatasync, rename of one file");
-        row.timing = compare(subject, reference);
-        row.maxRatio = 2;
+        const bool csv = command == QLatin1String("exportCsv");
+        row.referenceName = csv ? QStringLiteral("fread of edit.dat and the team files, fwrite, fdatasync, rename")
+                                : QStringLiteral("fread of the team files, fwrite, fdatasync, rename of one file");
+        row.timing = compare(subject, referenceReading(csv));
+        row.maxRatio = 1.6;
         row.memory = QStringLiteral("export %1").arg(formatMiB(double(combined.size())));
         printRow(row);
     }

@@ -32,28 +32,50 @@
 
 namespace {
 
-const QSize imageSize(200, 150);
+// The panel's image: the shipped layout's size first, then larger ones, set for each in turn.
+const QList<QSize> imageSizes{{200, 150}, {400, 300}, {800, 600}};
+QSize imageSize = imageSizes.constFirst();
 
 // Keeps no picture, so every show decodes as a panel's first show of a file does.
 PictureCache uncached(decodeJpegFitted, 0);
 
 QSize sizeOf(const QString &fileName) { return QImageReader(fileName).size(); }
 
+// The coarsest DCT scale that covers the image, which the program's decode is held against.
 int scaleNumerator(QSize picture) { return jpegScaleNumerator(picture, fittedSize(picture, imageSize)); }
+
+// A JPEG file opened by libjpeg with nothing around it, its header read.
+struct LibjpegFile
+{
+    explicit LibjpegFile(const QString &fileName)
+        : file(std::fopen(QFile::encodeName(fileName).constData(), "rb"))
+    {
+        require(file != nullptr, QStringLiteral("cannot open ") + fileName);
+        info.err = jpeg_std_error(&errors);
+        jpeg_create_decompress(&info);
+        jpeg_stdio_src(&info, file);
+        jpeg_read_header(&info, TRUE);
+    }
+    ~LibjpegFile()
+    {
+        jpeg_destroy_decompress(&info);
+        std::fclose(file);
+    }
+    LibjpegFile(const LibjpegFile &) = delete;
+    LibjpegFile &operator=(const LibjpegFile &) = delete;
+
+    FILE *file;
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+};
 
 // libjpeg with nothing around it, decoding at scale n/8: into a picture when
 // keep is set, otherwise row by row into one reused row. A progressive file
 // at an eighth is read, as the program reads it, until its DC coefficients are exact.
 QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
 {
-    FILE *file = std::fopen(QFile::encodeName(fileName).constData(), "rb");
-    require(file != nullptr, QStringLiteral("cannot open ") + fileName);
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, file);
-    jpeg_read_header(&info, TRUE);
+    LibjpegFile jpeg(fileName);
+    jpeg_decompress_struct &info = jpeg.info;
     info.scale_num = unsigned(scaleNumerator);
     info.scale_denom = 8;
     info.out_color_space = JCS_RGB;
@@ -85,10 +107,10 @@ QImage libjpegDecode(const QString &fileName, int scaleNumerator, bool keep)
         jpeg_read_scanlines(&info, rows, 1);
     }
     jpeg_abort_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
     return picture;
 }
+
+bool isProgressive(const QString &fileName) { return LibjpegFile(fileName).info.progressive_mode; }
 
 // What a program without a scaled decode does.
 QImage decodeFullAndScale(const QString &fileName)
@@ -178,7 +200,8 @@ int measurePeak(Way way, const QString &fileName, const QString &warmUpFile)
 
 double peakOf(Way way, const QString &fileName, const QString &warmUpFile)
 {
-    return runSelfForNumber({QStringLiteral("--peak"), QString::number(int(way)), fileName, warmUpFile});
+    return runSelfForNumber({QStringLiteral("--peak"), QString::number(int(way)), fileName, warmUpFile,
+                             QString::number(imageSize.width()), QString::number(imageSize.height())});
 }
 
 void benchFile(ImageControl &image, const QString &fileName, const QString &kind, bool baseline,
@@ -187,12 +210,14 @@ void benchFile(ImageControl &image, const QString &fileName, const QString &kind
     progress(QStringLiteral("picture: %1").arg(kind));
     const QSize pictureSize = sizeOf(fileName);
     const int numerator = scaleNumerator(pictureSize);
+    const int decodeNumerator = jpegDecodeNumerator(pictureSize, fittedSize(pictureSize, imageSize),
+                                                    QFileInfo(fileName).size(), isProgressive(fileName));
     const double showPeak = peakOf(Way::Show, fileName, warmUpFile);
     const double libjpegPeak = peakOf(Way::Libjpeg, fileName, warmUpFile);
     const double fullPeak = peakOf(Way::FullAndScale, fileName, warmUpFile);
     // The picture at the DCT scale and the fitted picture, in 32-bit pixels:
     // what the path may add beyond libjpeg's own needs.
-    const QSize scaled((pictureSize * numerator + QSize(7, 7)) / 8);
+    const QSize scaled((pictureSize * decodeNumerator + QSize(7, 7)) / 8);
     const QSize fitted = fittedSize(pictureSize, imageSize);
     const double allowance = 4.0 * (scaled.width() * scaled.height() + fitted.width() * fitted.height());
     const double fullPicture = 4.0 * pictureSize.width() * pictureSize.height();
@@ -209,7 +234,8 @@ void benchFile(ImageControl &image, const QString &fileName, const QString &kind
                              .arg(imageSize.height());
     Row show;
     show.name = name;
-    show.referenceName = QStringLiteral("libjpeg alone at %1/8").arg(numerator);
+    show.referenceName =
+        QStringLiteral("libjpeg alone at %1/8 (the program decodes at %2/8)").arg(numerator).arg(decodeNumerator);
     show.timing = compare(sampleOf(Way::Show, image, fileName), sampleOf(Way::Libjpeg, image, fileName));
     show.maxRatio = 1.3;
     show.memory = QStringLiteral("+%1 (libjpeg alone +%2; full picture %3)")
@@ -332,8 +358,10 @@ int main(int argc, char *argv[])
     useOffscreenPlatform();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 5 && args[1] == u"--peak")
+    if (args.size() == 7 && args[1] == u"--peak") {
+        imageSize = QSize(args[5].toInt(), args[6].toInt());
         return measurePeak(Way(args[2].toInt()), args[3], args[4]);
+    }
 
     const TestFolder folder;
     progress(QStringLiteral("picture: writing the pictures"));
@@ -351,27 +379,36 @@ int main(int argc, char *argv[])
         {JpegKind::Progressive, "progressive", false},
     };
     const QSize pictureSize(4000, 3000);
+    for (const Picture &picture : pictures)
+        writeJpeg(folder.filePath(QLatin1String(picture.name) + QStringLiteral(".jpg")), pictureSize, picture.kind);
     ImageControl image;
-    image.resize(imageSize);
-    for (const Picture &picture : pictures) {
-        const QString fileName = folder.filePath(QLatin1String(picture.name) + QStringLiteral(".jpg"));
-        writeJpeg(fileName, pictureSize, picture.kind);
-        benchFile(image, fileName, QLatin1String(picture.name), picture.baseline, warmUpFile, folder.path());
+    for (const QSize size : imageSizes) {
+        imageSize = size;
+        image.resize(imageSize);
+        // The full-size way and a turned photo cost the same at every size; they are shown once.
+        const bool first = size == imageSizes.constFirst();
+        for (const Picture &picture : pictures) {
+            const QString fileName = folder.filePath(QLatin1String(picture.name) + QStringLiteral(".jpg"));
+            benchFile(image, fileName, QLatin1String(picture.name), first && picture.baseline, warmUpFile,
+                      folder.path());
+        }
+        if (first) {
+            const QString turned = folder.filePath(QStringLiteral("turned.jpg"));
+            writeJpeg(turned, pictureSize, JpegKind::Noisy, exifOrientation(6));
+            benchTurnedPhoto(image, turned, folder.filePath(QStringLiteral("noisy.jpg")));
+        }
+        for (const QString &photo : args.mid(1)) {
+            // Named by the folders it lies in, as a wallpaper theme's photos are.
+            const QString kind = QFileInfo(photo).absoluteFilePath().section(u'/', -4, -4);
+            benchFile(image, photo, kind, false, warmUpFile, folder.path());
+        }
     }
-    const QString turned = folder.filePath(QStringLiteral("turned.jpg"));
-    writeJpeg(turned, pictureSize, JpegKind::Noisy, exifOrientation(6));
-    benchTurnedPhoto(image, turned, folder.filePath(QStringLiteral("noisy.jpg")));
-
+    // A PNG photo and the hostile pictures, in the shipped image's size.
+    image.resize(imageSizes.constFirst());
     const QString pngPhoto = folder.filePath(QStringLiteral("photo.png"));
     require(decodeJpeg(folder.filePath(QStringLiteral("noisy.jpg"))).save(pngPhoto, "PNG"),
             QStringLiteral("cannot write the PNG photo"));
     benchPngPhoto(image, pngPhoto, warmUpFile);
     benchHostilePictures(image, folder, warmUpFile);
-
-    for (const QString &photo : args.mid(1)) {
-        // Named by the folders it lies in, as a wallpaper theme's photos are.
-        const QString kind = QFileInfo(photo).absoluteFilePath().section(u'/', -4, -4);
-        benchFile(image, photo, kind, false, warmUpFile, folder.path());
-    }
     return 0;
 }

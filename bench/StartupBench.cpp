@@ -3,14 +3,17 @@
 #include "app/MainWindow.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "records/ListChangeRecord.h"
+#include "records/TeamList.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListView>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <random>
@@ -106,6 +109,94 @@ void benchStart(const ScriptedDialogs &dialogs, int teams, int referenceTeams, O
     printRow(inside);
 }
 
+// A list that was changed as often as the change record takes before the
+// program was killed: "teams.bak" and the record of its changes, and the list
+// they make.
+struct KilledList
+{
+    explicit KilledList(int teams)
+    {
+        QStringList base;
+        for (int number = 1; number <= teams; ++number)
+            base.append(QString::number(number));
+        std::sort(base.begin(), base.end());
+        QList<QByteArray> lines;
+        for (const QString &row : base)
+            lines.append(row.toLatin1());
+        backup = crlfLines(lines);
+        // New teams, renames and deletions spread over the list, as many rows as the record holds.
+        QList<QByteArray> record;
+        QStringList rows = base;
+        for (int n = 0; record.size() < TeamList::maxRecordedChanges; ++n) {
+            const QString row = base.at(qsizetype(n) * 997 % base.size());
+            switch (n % 3) {
+            case 0:
+                record.append("+new " + row.toLatin1());
+                rows.append(QStringLiteral("new ") + row);
+                break;
+            case 1:
+                record.append("~" + row.toLatin1());
+                record.append("+" + row.toLatin1() + " renamed");
+                rows.removeOne(row);
+                rows.append(row + QStringLiteral(" renamed"));
+                break;
+            default:
+                record.append("-" + row.toLatin1());
+                rows.removeOne(row);
+            }
+        }
+        changes = ListChangeRecord::header(ListIdentity::of(base)) + crlfLines(record);
+        std::sort(rows.begin(), rows.end(),
+                  [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+        lines.clear();
+        for (const QString &row : rows)
+            lines.append(row.toLatin1());
+        list = crlfLines(lines);
+        count = int(rows.size());
+    }
+
+    QByteArray backup;
+    QByteArray changes;
+    // The list the changes make, as Exit writes it.
+    QByteArray list;
+    int count = 0;
+};
+
+Sample launchSample(const std::function<void(const TestFolder &)> &put, int teams)
+{
+    const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_launcher");
+    return [launcher, put, teams] {
+        const TestFolder folder;
+        put(folder);
+        const auto start = std::chrono::steady_clock::now().time_since_epoch();
+        const double shown = runForNumber(launcher, {folder.path(), QString::number(teams)});
+        return (shown - double(std::chrono::duration_cast<std::chrono::nanoseconds>(start).count())) * 1e-9;
+    };
+}
+
+void benchKilledStart(int teams)
+{
+    progress(QStringLiteral("start-up: %1 teams after a kill").arg(teams));
+    const KilledList killed(teams);
+    Row row;
+    row.name = QStringLiteral("start-up, %L1 teams after a kill, %L2 recorded rows to replay, program start")
+                   .arg(teams)
+                   .arg(TeamList::maxRecordedChanges);
+    row.referenceName = QStringLiteral("start-up, the same list after Exit, program start");
+    row.timing =
+        compare(launchSample(
+                    [&killed](const TestFolder &folder) {
+                        folder.write(QStringLiteral("teams.bak"), killed.backup);
+                        folder.write(QStringLiteral("teams.chg"), killed.changes);
+                    },
+                    killed.count),
+                launchSample([&killed](
+                                 const TestFolder &folder) { folder.write(QStringLiteral("teams.lst"), killed.list); },
+                             killed.count));
+    row.maxRatio = 1.2;
+    printRow(row);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -117,5 +208,6 @@ int main(int argc, char *argv[])
         benchStart(dialogs, 10'000, 0, order, 1.5);
         benchStart(dialogs, 100'000, 10'000, order, 12);
     }
+    benchKilledStart(1'000'000);
     return 0;
 }

@@ -9,8 +9,8 @@
 #include "bench/Harness.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListView>
 
 #include <chrono>
 #include <cstdio>
@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
     MainWindow mainWindow(ProgramFolder(QString::fromLocal8Bit(argv[1])));
     AboutDialog aboutDialog;
     mainWindow.setAboutDialog(&aboutDialog);
-    auto *teams = mainWindow.findChild<QListView *>(QStringLiteral("teams"));
+    auto *teams = mainWindow.findChild<QAbstractItemView *>(QStringLiteral("teams"));
     require(teams != nullptr, QStringLiteral("the main window has no team list"));
     showUntilPainted(mainWindow, *teams->viewport());
     const auto shown = std::chrono::steady_clock::now().time_since_epoch();

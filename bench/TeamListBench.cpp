@@ -1,46 +1,125 @@
-// A change of a long team list: the row itself and the backup of the whole
-// list written after it.
+// A change of a long team list as the user sees it: the row, the shown list's
+// repaint and the change record forced to disk, in a list of a million teams
+// against the same in a list of ten; and the change that writes the whole
+// list, as one in maxRecordedChanges rows does.
 
+#include "app/MainWindow.h"
 #include "app/TeamListModel.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "tests/support/TestFolder.h"
+#include "records/TeamList.h"
+#include "tests/support/Program.h"
+#include "tests/support/ScriptedDialogs.h"
 
-#include <QCoreApplication>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QFile>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int teamCount = 100000;
+constexpr int bigList = 1'000'000;
+constexpr int smallList = 10;
 // Well under the tenth of a second from which a user notices a command lagging.
-constexpr double maxChangeSeconds = 0.05;
+constexpr double maxChangeSeconds = 0.015;
 
-QByteArray teamList()
+QStringList teamNames(int count)
+{
+    QStringList rows;
+    for (int number = 1; number <= count; ++number)
+        rows.append(QStringLiteral("team %1").arg(number));
+    // Sorted, as the program writes the list.
+    std::sort(rows.begin(), rows.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return rows;
+}
+
+QByteArray listBytes(const QStringList &rows)
 {
     QList<QByteArray> lines;
-    for (int number = 1; number <= teamCount; ++number)
-        lines.append("team " + QByteArray::number(number));
-    // Sorted, as the program writes it, so the backup can be compared with it.
-    std::sort(lines.begin(), lines.end());
+    for (const QString &row : rows)
+        lines.append(row.toLatin1());
     return crlfLines(lines);
 }
 
-// New Team then Delete of the same row: two changes, each written whole.
-Sample changeSample(TeamListModel &model)
+// The main window shown on a folder whose list holds count teams.
+struct ShownList
 {
-    return [&model] {
+    explicit ShownList(int count)
+    {
+        folder.write(QStringLiteral("teams.lst"), listBytes(teamNames(count)));
+        window = std::make_unique<MainWindow>(folder.folder());
+        view = teamViewOf(*window);
+        showUntilPainted(*window, *view->viewport());
+        model = qobject_cast<TeamListModel *>(view->model());
+        require(model && model->rowCount() == count, QStringLiteral("the list was not loaded"));
+    }
+
+    // Until the list has repainted and the window system has taken the paint: what the user sees.
+    double timed(const std::function<void()> &change)
+    {
         return timeOf([&] {
-                   const int index = model.addRow(QStringLiteral("new team"));
-                   model.removeRowAt(index);
-               })
-            / 2;
+            change();
+            showUntilPainted(*window, *view->viewport());
+            QGuiApplication::sync();
+        });
+    }
+
+    int rowOf(const QString &name) const { return int(model->rows().indexOf(name)); }
+
+    TestFolder folder;
+    std::unique_ptr<MainWindow> window;
+    QAbstractItemView *view = nullptr;
+    TeamListModel *model = nullptr;
+};
+
+// New Team's row, Rename and Delete of a row near the top, where the list shows it.
+enum class Change { NewTeam, Rename, Delete };
+
+Sample changeSample(ShownList &list, Change change)
+{
+    const QString name = QStringLiteral("new team");
+    const QString renamed = QStringLiteral("new team, renamed");
+    return [&list, change, name, renamed] {
+        switch (change) {
+        case Change::NewTeam: {
+            const double seconds = list.timed([&] { list.model->addRow(name); });
+            list.timed([&] { list.model->removeRowAt(list.rowOf(name)); });
+            return seconds;
+        }
+        case Change::Rename: {
+            list.timed([&] { list.model->addRow(name); });
+            const double seconds = list.timed([&] { list.model->renameRowAt(list.rowOf(name), renamed); });
+            list.timed([&] { list.model->removeRowAt(list.rowOf(renamed)); });
+            return seconds;
+        }
+        case Change::Delete:
+            list.timed([&] { list.model->addRow(name); });
+            return list.timed([&] { list.model->removeRowAt(list.rowOf(name)); });
+        }
+        return 0.0;
     };
+}
+
+void changeRow(ShownList &big, ShownList &small, Change change, const QString &command)
+{
+    progress(QStringLiteral("team list: %1").arg(command));
+    Row row;
+    row.name =
+        QStringLiteral("%1 in a list of %L2 teams (the row, the shown list, the record)").arg(command).arg(bigList);
+    row.referenceName = QStringLiteral("the same in a list of %L1 teams").arg(smallList);
+    row.timing = compare(changeSample(big, change), changeSample(small, change));
+    row.maxRatio = 1.5;
+    row.otherTarget = QStringLiteral("under %1").arg(formatSeconds(maxChangeSeconds));
+    row.otherHolds = row.timing.subject < maxChangeSeconds;
+    printRow(row);
 }
 
 // The same bytes written, synced and renamed over the old file, as a safe save does.
@@ -60,28 +139,48 @@ Sample rawWriteSample(const QString &folder, const QByteArray &bytes)
     };
 }
 
+// A change of more rows than the record may take writes "teams.bak" whole.
+void foldRow()
+{
+    progress(QStringLiteral("team list: the list written whole"));
+    const TestFolder folder;
+    const QStringList rows = teamNames(bigList);
+    const QByteArray bytes = listBytes(rows);
+    folder.write(QStringLiteral("teams.lst"), bytes);
+    TeamList list(folder.folder());
+    list.load();
+    QStringList pastTheBound;
+    for (qsizetype n = 0; n <= TeamList::maxRecordedChanges; ++n)
+        pastTheBound.append(QStringLiteral("team %1").arg(n + 1));
+    const Sample fold = [&] { return timeOf([&] { list.record({}, pastTheBound); }); };
+    Row row;
+    row.name = QStringLiteral("a change that writes the list of %L1 teams whole (one in %L2 rows recorded)")
+                   .arg(bigList)
+                   .arg(TeamList::maxRecordedChanges);
+    row.referenceName = QStringLiteral("write, fdatasync, rename of the same bytes");
+    row.timing = compare(fold, rawWriteSample(folder.path(), bytes));
+    row.maxRatio = 3;
+    row.memory = QStringLiteral("list %1").arg(formatMiB(double(bytes.size())));
+    printRow(row);
+    require(folder.read(QStringLiteral("teams.bak")) == bytes, QStringLiteral("the list file is not the list"));
+    require(!folder.exists(QStringLiteral("teams.chg")), QStringLiteral("the record was not removed"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const TestFolder folder;
-    const QByteArray list = teamList();
-    folder.write(QStringLiteral("teams.lst"), list);
-    TeamListModel model{folder.folder()};
-    model.load();
-    require(model.rowCount() == teamCount, QStringLiteral("the list was not loaded"));
-
-    progress(QStringLiteral("team list: a change of %L1 teams").arg(teamCount));
-    Row change;
-    change.name = QStringLiteral("a change of a %L1-team list, backup written (New Team, Delete)").arg(teamCount);
-    change.referenceName = QStringLiteral("write, fdatasync, rename of the same bytes");
-    change.timing = compare(changeSample(model), rawWriteSample(folder.path(), list));
-    change.maxRatio = 3;
-    change.otherTarget = QStringLiteral("under %1").arg(formatSeconds(maxChangeSeconds));
-    change.otherHolds = change.timing.subject < maxChangeSeconds;
-    change.memory = QStringLiteral("list %1").arg(formatMiB(double(list.size())));
-    printRow(change);
-    require(folder.read(QStringLiteral("teams.bak")) == list, QStringLiteral("the backup is not the list"));
+    useOffscreenPlatform();
+    QApplication app(argc, argv);
+    ScriptedDialogs dialogs;
+    {
+        ShownList big(bigList);
+        ShownList small(smallList);
+        changeRow(big, small, Change::NewTeam, QStringLiteral("New Team"));
+        changeRow(big, small, Change::Rename, QStringLiteral("Rename"));
+        changeRow(big, small, Change::Delete, QStringLiteral("Delete"));
+        require(dialogs.messages().isEmpty(), QStringLiteral("a change failed: ") + dialogs.messages().join(u' '));
+    }
+    foldRow();
     return 0;
 }

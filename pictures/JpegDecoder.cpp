@@ -251,7 +251,8 @@ public:
     QImage decode(QSize target)
     {
         const QSize storedTarget = turnedSize(target, m_orientation);
-        m_info.scale_num = unsigned(jpegScaleNumerator(storedSize(), storedTarget));
+        m_info.scale_num =
+            unsigned(jpegDecodeNumerator(storedSize(), storedTarget, m_file.size(), m_info.progressive_mode));
         m_info.scale_denom = 8;
         const bool cmyk = m_info.jpeg_color_space == JCS_CMYK || m_info.jpeg_color_space == JCS_YCCK;
         // libjpeg-turbo writes the pixels of a QImage::Format_RGB32 line itself.
@@ -267,7 +268,7 @@ public:
         }
 
         // The picture at the DCT scale is held, never more: libjpeg's scale is
-        // at most twice the target each way, or the eighth of the whole.
+        // at most four times the target each way, or the eighth of the whole.
         const int width = int(m_info.output_width);
         QImage scaled(width, int(m_info.output_height), QImage::Format_RGB32);
         if (scaled.isNull())
@@ -368,6 +369,21 @@ int jpegScaleNumerator(QSize picture, QSize target)
             return n;
     }
     return 8;
+}
+
+int jpegDecodeNumerator(QSize picture, QSize target, qint64 fileBytes, bool progressive)
+{
+    const int covering = jpegScaleNumerator(picture, target);
+    const int twice = jpegScaleNumerator(picture, target * 2);
+    if (twice == covering || (progressive && covering == 1))
+        return covering;
+    // In the time libjpeg-turbo takes for a pixel decoded and reduced, as measured on camera-sized
+    // photos: a source pixel's share of the work at every scale is a twentieth of it, a coded byte's
+    // three quarters.
+    const auto side = [](int length, int n) { return double((qint64(length) * n + 7) / 8); };
+    const double added = side(picture.width(), twice) * side(picture.height(), twice);
+    const double everyScale = double(picture.width()) * picture.height() / 20 + double(fileBytes) * 0.75;
+    return added <= 0.3 * everyScale ? twice : covering;
 }
 
 QImage decodeJpegFitted(const QString &fileName, QSize client)

@@ -27,6 +27,17 @@ QSize fittedSize(QSize picture, QSize client);
 // (each side rounded up) still covers target; 8 when even the full size does not.
 int jpegScaleNumerator(QSize picture, QSize target);
 
+// The numerator of the DCT scale a picture is decoded at to be reduced to
+// target. A reduction from a scale that only just covers target keeps the
+// DCT scaling's blur and aliasing (against a full-size reduction, an error of
+// about 1.4 levels in 255 where twice the size gives 0.5), so it is the
+// smallest scale whose output is at least twice target each way where that
+// costs at most 1.3 times the covering scale's decode: where the file's coded
+// data, whose decoding every scale pays, outweighs the added pixels. Else,
+// and for a progressive file at an eighth (read only until its first scans
+// are in), the covering scale.
+int jpegDecodeNumerator(QSize picture, QSize target, qint64 fileBytes, bool progressive);
+
 // Decodes a JPEG file upright (turned and mirrored as its EXIF orientation
 // says) and fitted by its upright size into client (see fittedSize). It is
 // decoded at the smallest DCT scale that covers the result, then reduced to it

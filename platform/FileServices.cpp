@@ -71,8 +71,9 @@ bool readableFileExists(const QString &name)
 {
     if (namesNoFile(name))
         return false;
-    const QFileInfo info(name);
-    return info.exists() && !info.isDir();
+    // One look at the file: an export asks this of every listed team.
+    struct stat status;
+    return ::stat(QFile::encodeName(name).constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
 bool isLink(const QString &name) { return !namesNoFile(name) && QFileInfo(name).isSymbolicLink(); }
@@ -122,6 +123,9 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
         // A name that leads to no file, however it fails to, is not found.
         const int error = errno;
         const bool noFile = error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG || error == ELOOP;
+        // A socket or a device without its driver: nothing a file of the program can be.
+        if (error == ENXIO || error == ENODEV)
+            throw Failure::accessDenied();
         throw noFile ? Failure::fileNotFound() : Failure::fromErrno(error);
     }
     struct stat info = {};

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPainter>
@@ -124,6 +125,33 @@ void setFixedRowHeight(QAbstractItemView *view, int height)
     view->setItemDelegate(new FixedRowHeightDelegate(height, view));
     if (auto *list = qobject_cast<QListView *>(view))
         list->setUniformItemSizes(true);
+}
+
+FixedRowList::FixedRowList(int rowHeight, QWidget *parent)
+    : QTableView(parent)
+{
+    horizontalHeader()->hide();
+    horizontalHeader()->setStretchLastSection(true);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setShowGrid(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFixedRowHeight(this, rowHeight);
+}
+
+QModelIndex FixedRowList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // A table's Home and End stay in the row, in its first and last column; with Ctrl they go to the
+    // first and last row.
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 void selectCurrentOnNavigation(QAbstractItemView *view) { view->installEventFilter(new CurrentRowSelector(view)); }

@@ -43,8 +43,8 @@ bool ProgramFolder::isTeamFileName(const QString &name)
 
 bool ProgramFolder::isProgramsOwnName(const QString &name) const
 {
-    for (const QString *own :
-         {&teamListName, &teamListBackupName, &layoutName, &defaultPictureName, &lockName, &m_executableName}) {
+    for (const QString *own : {&teamListName, &teamListBackupName, &teamListChangesName, &layoutName,
+                               &defaultPictureName, &lockName, &m_executableName}) {
         // Ignoring case, as on the file systems that do.
         if (name.compare(*own, Qt::CaseInsensitive) == 0)
             return true;

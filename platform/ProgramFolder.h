@@ -47,6 +47,7 @@ public:
     // picture or the lock, so no team file may carry one of these names.
     static inline const QString teamListName = QStringLiteral("teams.lst");
     static inline const QString teamListBackupName = QStringLiteral("teams.bak");
+    static inline const QString teamListChangesName = QStringLiteral("teams.chg");
     static inline const QString layoutName = QStringLiteral("edit.dat");
     static inline const QString defaultPictureName = QStringLiteral("bksub.jpg");
     static inline const QString lockName = QStringLiteral("dudozive.lock");

@@ -1,18 +1,27 @@
 #include "records/TeamList.h"
 
+#include "platform/DurableAppend.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "platform/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
+#include <map>
 #include <optional>
 
 namespace {
 
 bool lessIgnoringCase(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+
+struct LessIgnoringCase
+{
+    bool operator()(const QString &a, const QString &b) const { return lessIgnoringCase(a, b); }
+};
 
 } // namespace
 
@@ -35,21 +44,121 @@ void TeamList::load()
     m_read = true;
     FileServices::deleteFile(backup);
     FileServices::renameFile(list, backup);
+    m_base = ListIdentity::of(m_rows);
+    m_recordSize = 0;
+    m_recordedRows = 0;
+    replayRecord();
 }
 
-void TeamList::save() const
+void TeamList::replayRecord()
+{
+    const QString path = m_folder.filePath(ProgramFolder::teamListChangesName);
+    if (!FileServices::fileExists(path))
+        return;
+    QFile file(path);
+    QByteArray bytes;
+    try {
+        FileServices::openForReading(file);
+        errno = 0;
+        bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            throw Failure::fromFile(file);
+    } catch (const Failure &) {
+        throw Failure::cannotOpen(ProgramFolder::teamListChangesName);
+    }
+    const ListChangeRecord::Contents record = ListChangeRecord::parse(bytes);
+    if (record.base != m_base) {
+        // Its changes are in the list already (the program ended after writing the list and before
+        // removing the record), or it belongs to a list no longer there.
+        FileServices::deleteFile(path);
+        return;
+    }
+    replay(record.changes);
+    m_recordedRows = record.changes.size();
+    // Appending after a cut-off change would run into it: a size the record cannot have makes every
+    // change write the list whole until that has been done once.
+    m_recordSize = record.whole ? bytes.size() : -1;
+    if (!record.whole)
+        fold();
+}
+
+void TeamList::replay(const QList<ListChange> &changes)
+{
+    // The rows equal ignoring case to each changed row, as they stand after the changes: a row
+    // added goes after its equals, as insert() puts it, a row removed is the first one equal to it.
+    std::map<QString, QStringList, LessIgnoringCase> changed;
+    for (const ListChange &change : changes) {
+        auto group = changed.find(change.row);
+        if (group == changed.end()) {
+            const auto [first, last] = std::equal_range(m_rows.cbegin(), m_rows.cend(), change.row, lessIgnoringCase);
+            group = changed.emplace(change.row, QStringList(first, last)).first;
+        }
+        if (change.kind == ListChange::Kind::Add)
+            group->second.append(change.row);
+        else
+            group->second.removeOne(change.row);
+    }
+    QStringList rows;
+    rows.reserve(m_rows.size() + changes.size());
+    auto from = m_rows.begin();
+    for (auto &[row, equals] : changed) {
+        const auto first = std::lower_bound(from, m_rows.end(), row, lessIgnoringCase);
+        std::move(from, first, std::back_inserter(rows));
+        rows += equals;
+        from = std::upper_bound(first, m_rows.end(), row, lessIgnoringCase);
+    }
+    std::move(from, m_rows.end(), std::back_inserter(rows));
+    m_rows = std::move(rows);
+}
+
+void TeamList::save()
 {
     const QString list = m_folder.filePath(ProgramFolder::teamListName);
     if (!m_read && FileServices::fileExists(list))
         throw Failure(
             QStringLiteral("%1 could not be read at start and is left as it was").arg(ProgramFolder::teamListName));
     writeFile(list, m_rows);
+    if (m_read)
+        removeRecord();
 }
 
-void TeamList::saveBackup() const
+void TeamList::record(const QStringList &removed, const QStringList &added)
 {
-    if (m_read)
-        writeFile(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
+    if (!m_read)
+        return;
+    const qsizetype rows = removed.size() + added.size();
+    if (m_recordedRows + rows > maxRecordedChanges) {
+        fold();
+        return;
+    }
+    QByteArray bytes = m_recordSize == 0 ? ListChangeRecord::header(m_base) : QByteArray();
+    bytes += ListChangeRecord::changeLines(removed, added);
+    // Another record in its place than the one this run wrote: the list is written whole instead.
+    if (!DurableAppend::append(m_folder.filePath(ProgramFolder::teamListChangesName), bytes, m_recordSize)) {
+        fold();
+        return;
+    }
+    m_recordSize += bytes.size();
+    m_recordedRows += rows;
+}
+
+void TeamList::fold()
+{
+    writeFile(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
+    m_base = ListIdentity::of(m_rows);
+    removeRecord();
+}
+
+void TeamList::removeRecord()
+{
+    const QString path = m_folder.filePath(ProgramFolder::teamListChangesName);
+    if (FileServices::fileExists(path)) {
+        // The list file just written is on disk before the record it replaces is gone.
+        DurableAppend::syncFolder(m_folder.path());
+        FileServices::deleteFile(path);
+    }
+    m_recordSize = 0;
+    m_recordedRows = 0;
 }
 
 void TeamList::checkIndex(qsizetype index) const

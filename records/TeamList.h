@@ -1,29 +1,44 @@
 #pragma once
 
 #include "platform/ProgramFolder.h"
+#include "records/ListChangeRecord.h"
 
 #include <QString>
 #include <QStringList>
 
 // The team list: its rows, kept in ascending order ignoring case (duplicates
-// allowed), and its file "teams.lst" with the backup "teams.bak".
+// allowed), and its file "teams.lst" with the backup "teams.bak" and the
+// change record "teams.chg" beside it.
 class TeamList
 {
 public:
+    // Past this many rows added and removed since "teams.bak" was written, a
+    // change rewrites it whole instead of growing the record: a start replays
+    // at most this many.
+    static constexpr qsizetype maxRecordedChanges = 1000;
+
     explicit TeamList(const ProgramFolder &folder);
 
     // At start: reads "teams.lst", or "teams.bak" when only it is there, then
     // leaves only "teams.bak" while the program runs, so that after an
-    // unclean end the next start recovers the list from it. Fails with
-    // "Cannot open file teams.lst" when the list cannot be read.
+    // unclean end the next start recovers the list from it. The changes of
+    // "teams.chg" written against the list read are then made again; a record
+    // written against another list (one that already holds its changes) is
+    // removed. Fails with "Cannot open file teams.lst" when the list cannot
+    // be read, and with "Cannot open file teams.chg" for the record.
     void load();
-    // At Exit: writes "teams.lst". A list that could not be read at start is
-    // still whole on disk, and this run's rows are not put in its place.
-    void save() const;
-    // After every change while running: rewrites "teams.bak" whole, so a
-    // start after a crash or a kill recovers the list as it was last changed.
+    // At Exit: writes "teams.lst" and removes the record, so the list file
+    // holds every change, also for a copy of the program that knows no
+    // record. A list that could not be read at start is still whole on disk,
+    // and this run's rows are not put in its place.
+    void save();
+    // After every change while running: appends the rows removed and added
+    // to "teams.chg" and forces them to disk, so a start after a crash, a
+    // kill or a power cut recovers the list as it was last changed. Past
+    // maxRecordedChanges, or when the record is not as this run left it,
+    // "teams.bak" is rewritten whole instead and the record begins anew.
     // Nothing is written for a list that could not be read at start.
-    void saveBackup() const;
+    void record(const QStringList &removed, const QStringList &added);
 
     const QStringList &rows() const { return m_rows; }
     qsizetype size() const { return m_rows.size(); }
@@ -47,11 +62,22 @@ public:
 
 private:
     void checkIndex(qsizetype index) const;
+    void replayRecord();
+    // Makes the changes as one pass over the list, with the result of making them one after another.
+    void replay(const QList<ListChange> &changes);
+    // Rewrites "teams.bak" with the rows as they stand and starts the record anew.
+    void fold();
+    void removeRecord();
 
     ProgramFolder m_folder;
     QStringList m_rows;
     // False while the list file has not been read since start.
     bool m_read = false;
+    // The list "teams.bak" holds, which the record changes.
+    ListIdentity m_base;
+    // How many bytes and rows the record holds as this run left it; -1 bytes when it is not to be appended to.
+    qint64 m_recordSize = 0;
+    qsizetype m_recordedRows = 0;
 };
 
 // Team names dragged from one of the program's lists to another: the names

@@ -86,7 +86,11 @@ TeamRecordReader::TeamRecordReader(const ProgramFolder &folder, Layout layout)
 
 TeamRecord TeamRecordReader::blank() const { return m_blank; }
 
-TeamRecord TeamRecordReader::read(const QString &teamName) { return readFile(m_folder.teamFilePath(teamName)); }
+TeamRecord TeamRecordReader::read(const QString &teamName)
+{
+    const QString path = m_folder.teamFilePath(teamName);
+    return FileServices::readableFileExists(path) ? readFile(path) : blank();
+}
 
 TeamRecord TeamRecordReader::readFile(const QString &path)
 {

@@ -6,11 +6,11 @@
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QListView>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,7 +57,7 @@ struct Teams : Program
 
     void select(int row)
     {
-        QListView *view = teamViewOf(mainWindow());
+        QAbstractItemView *view = teamViewOf(mainWindow());
         view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
@@ -163,8 +163,12 @@ void TestCommands::newTeam()
     QCOMPARE(program.windowEntries().size(), 1);
     QCOMPARE(program.windowEntries()[0]->text(), name);
     QCOMPARE(windows[0]->frameGeometry().topLeft(), program.firstPosition());
-    // The team file is written only when the window saves.
-    QCOMPARE(program.files(), before);
+    // The team file is written only when the window saves; the new row is in the list's change record.
+    QStringList files = before;
+    if (!files.contains(ProgramFolder::teamListChangesName))
+        files.append(ProgramFolder::teamListChangesName);
+    files.sort();
+    QCOMPARE(program.files(), files);
     windows[0]->save();
     QCOMPARE(program.read(ProgramFolder::teamFileName(name)), crlfLines({"<**********>"}));
 }
@@ -270,7 +274,7 @@ void TestCommands::addFile()
     QCOMPARE(program.rows().size(), 3);
     // The chosen file comes in as the team's file, whatever it was called, and stays as it was.
     const QString teamFile = ProgramFolder::teamFileName(row);
-    QStringList files{teamFile, QStringLiteral("edit.dat"), QStringLiteral("teams.bak")};
+    QStringList files{teamFile, QStringLiteral("edit.dat"), QStringLiteral("teams.bak"), QStringLiteral("teams.chg")};
     if (!elsewhere && name != teamFile)
         files.append(name);
     files.sort();
@@ -505,8 +509,11 @@ void TestCommands::deleteRow()
 
     QCOMPARE(program.rows(), rows);
     QCOMPARE(program.dialogs.shown.size(), 0);
-    // Files and open windows stay.
-    QCOMPARE(program.files(), (QStringList{"alpha.rob", "bravo.rob", "charlie.rob", "edit.dat", "teams.bak"}));
+    // Files and open windows stay; a row taken off is in the list's change record.
+    QStringList files{"alpha.rob", "bravo.rob", "charlie.rob", "edit.dat", "teams.bak"};
+    if (selected >= 0)
+        files.append(ProgramFolder::teamListChangesName);
+    QCOMPARE(program.files(), files);
     QVERIFY(window->isVisible());
     QCOMPARE(program.windowEntries().size(), 1);
 }

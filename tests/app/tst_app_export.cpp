@@ -117,8 +117,8 @@ void TestExport::ownFilesAndLinksRefused_data()
     const QString own =
         QStringLiteral("%1 is one of the program's own files and cannot be exported to; choose another name");
     for (const char *command : {"exportText", "exportCsv"}) {
-        for (const char *name : {"teams.lst", "teams.bak", "edit.dat", "dudozive.lock", "alpha.rob", "new.rob",
-                                 "Other.ROB", "bksub.jpg", "Dudozive"})
+        for (const char *name : {"teams.lst", "teams.bak", "teams.chg", "edit.dat", "dudozive.lock", "alpha.rob",
+                                 "new.rob", "Other.ROB", "bksub.jpg", "Dudozive"})
             QTest::addRow("%s, %s", command, name) << command << name << own.arg(QLatin1String(name));
         QTest::addRow("%s, the folder's own path", command) << command << "%F/teams.lst" << own.arg("teams.lst");
         // A start removes files of this pattern, what a killed write left.

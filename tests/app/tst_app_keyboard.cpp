@@ -2,7 +2,7 @@
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Program.h"
 
-#include <QListView>
+#include <QAbstractItemView>
 #include <QListWidget>
 #include <QTest>
 
@@ -43,7 +43,7 @@ void TestKeyboard::homeThenOpenInTheMainList()
     Program program;
     writeTeams(program, "alpha\r\n");
     MainWindow &window = program.start();
-    QListView *teams = teamViewOf(window);
+    QAbstractItemView *teams = teamViewOf(window);
     QVERIFY(focusIn(teams));
     QTest::keyClick(teams, Qt::Key_Home);
     QTest::keyClick(teams, Qt::Key_F3);

@@ -1,12 +1,14 @@
-// Every change of the team list is in "teams.bak" at once, so a crash or a
-// kill loses none of them; the start and Exit protocol is unchanged.
+// Every change of the team list is in its change record "teams.chg" at once,
+// beside "teams.bak", so a crash or a kill loses none of them; the start and
+// Exit protocol is unchanged.
 
 #include "app/MainWindow.h"
+#include "records/ListChangeRecord.h"
 #include "tests/support/Program.h"
 #include "tests/support/Testing.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
-#include <QListView>
 #include <QTest>
 
 #include <functional>
@@ -76,56 +78,60 @@ class AppListBackup : public QObject
     Q_OBJECT
 
 private slots:
-    void everyChangeIsInTheBackup_data();
-    void everyChangeIsInTheBackup();
-    void loadTextWritesTheBackupOnce();
+    void everyChangeIsRecorded_data();
+    void everyChangeIsRecorded();
+    void loadTextRecordsOnce();
     void failedBackupIsReportedAndTheChangeStays();
+    void cutOffRecordIsNeverAppendedTo();
     void listUnreadableAtStartIsLeftAlone();
 };
 
-void AppListBackup::everyChangeIsInTheBackup_data()
+void AppListBackup::everyChangeIsRecorded_data()
 {
     QTest::addColumn<Command>("command");
     QTest::addColumn<QStringList>("rows");
+    // The record's lines after the one naming the list it changes.
+    QTest::addColumn<QByteArray>("changes");
 
-    QTest::newRow("New Team") << Command(newTeam) << QStringList{"alpha", "bravo", "delta"};
-    QTest::newRow("Add File") << Command(addFile) << QStringList{"alpha", "bravo", "echo"};
-    QTest::newRow("Load Text") << Command(loadText) << QStringList{"alpha", "bravo", "delta", "echo"};
-    QTest::newRow("Rename") << Command(renameTeam) << QStringList{"alpha", "zulu"};
-    QTest::newRow("Delete") << Command(deleteTeam) << QStringList{"bravo"};
-    QTest::newRow("Open of a gone file") << Command(openGone) << QStringList{"bravo"};
+    QTest::newRow("New Team") << Command(newTeam) << QStringList{"alpha", "bravo", "delta"} << crlfLines({"+delta"});
+    QTest::newRow("Add File") << Command(addFile) << QStringList{"alpha", "bravo", "echo"} << crlfLines({"+echo"});
+    QTest::newRow("Load Text") << Command(loadText) << QStringList{"alpha", "bravo", "delta", "echo"}
+                               << crlfLines({"+delta", "+echo"});
+    QTest::newRow("Rename") << Command(renameTeam) << QStringList{"alpha", "zulu"} << crlfLines({"~bravo", "+zulu"});
+    QTest::newRow("Delete") << Command(deleteTeam) << QStringList{"bravo"} << crlfLines({"-alpha"});
+    QTest::newRow("Open of a gone file") << Command(openGone) << QStringList{"bravo"} << crlfLines({"-alpha"});
 }
 
-void AppListBackup::everyChangeIsInTheBackup()
+void AppListBackup::everyChangeIsRecorded()
 {
     QFETCH(Command, command);
     QFETCH(QStringList, rows);
+    QFETCH(QByteArray, changes);
 
-    QList<QByteArray> lines;
-    for (const QString &row : rows)
-        lines.append(row.toLatin1());
-    {
-        Program program;
-        program.write(QStringLiteral("edit.dat"), layout);
-        program.write(QStringLiteral("teams.lst"), crlfLines({"bravo", "alpha"}));
-        program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
-        program.write(QStringLiteral("bravo.rob"), "#rup\r\n");
-        program.start();
-        command(program);
-        QVERIFY2(program.dialogs.unanswered.isEmpty(), qPrintable(program.dialogs.unanswered.join(u' ')));
-        QCOMPARE(program.rows(), rows);
-        QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines(lines));
-        QVERIFY(!program.exists(QStringLiteral("teams.lst")));
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.lst"), crlfLines({"bravo", "alpha"}));
+    program.write(QStringLiteral("alpha.rob"), "#rup\r\n");
+    program.write(QStringLiteral("bravo.rob"), "#rup\r\n");
+    program.start();
+    command(program);
+    QVERIFY2(program.dialogs.unanswered.isEmpty(), qPrintable(program.dialogs.unanswered.join(u' ')));
+    QCOMPARE(program.rows(), rows);
+    // The list file stays as read; the change is beside it.
+    QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines({"bravo", "alpha"}));
+    const QByteArray record = program.read(QStringLiteral("teams.chg"));
+    QCOMPARE(record.mid(record.indexOf("\r\n") + 2), changes);
+    QVERIFY(!program.exists(QStringLiteral("teams.lst")));
 
-        // A start after a crash recovers this run's list.
-        Program next;
-        next.write(QStringLiteral("teams.bak"), program.read(QStringLiteral("teams.bak")));
-        next.start();
-        QCOMPARE(next.rows(), rows);
-    }
+    // A start after a crash recovers this run's list.
+    Program next;
+    next.write(QStringLiteral("teams.bak"), program.read(QStringLiteral("teams.bak")));
+    next.write(QStringLiteral("teams.chg"), record);
+    next.start();
+    QCOMPARE(next.rows(), rows);
 }
 
-void AppListBackup::loadTextWritesTheBackupOnce()
+void AppListBackup::loadTextRecordsOnce()
 {
     Program program;
     program.write(QStringLiteral("teams.lst"), crlfLines({"alpha"}));
@@ -135,16 +141,18 @@ void AppListBackup::loadTextWritesTheBackupOnce()
         text += "$team" + QByteArray::number(n) + "\r\n#rup\r\n";
     program.write(QStringLiteral("scouts.txt"), text);
     int writes = 0;
-    QObject::connect(teamViewOf(program.mainWindow())->model(), &QAbstractItemModel::rowsInserted, [&] {
-        // Each row arrives while the backup still holds the list as before the import.
-        if (program.read(QStringLiteral("teams.bak")) != crlfLines({"alpha"}))
+    QObject::connect(teamViewOf(program.mainWindow())->model(), &QAbstractItemModel::modelReset, [&] {
+        // The rows arrive while nothing of them is recorded yet: they are recorded in one write.
+        if (program.exists(QStringLiteral("teams.chg")))
             ++writes;
     });
     program.dialogs.answerInput(QStringLiteral("scouts.txt"));
     program.trigger(QStringLiteral("loadText"));
     QCOMPARE(program.rows().size(), 201);
     QCOMPARE(writes, 0);
-    QCOMPARE(program.read(QStringLiteral("teams.bak")).count("\r\n"), 201);
+    // The line naming the list, then one a row.
+    QCOMPARE(program.read(QStringLiteral("teams.chg")).count("\r\n+team"), 200);
+    QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines({"alpha"}));
 }
 
 void AppListBackup::failedBackupIsReportedAndTheChangeStays()
@@ -162,9 +170,35 @@ void AppListBackup::failedBackupIsReportedAndTheChangeStays()
         program.trigger(QStringLiteral("deleteTeam"));
     }
     openToEveryone(program);
-    QCOMPARE(program.dialogs.messages(), QStringList{"Cannot create file teams.bak"});
+    QCOMPARE(program.dialogs.messages(), QStringList{"Cannot create file teams.chg"});
     QCOMPARE(program.rows(), QStringList{"bravo"});
     QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines({"alpha", "bravo"}));
+    QVERIFY(!program.exists(QStringLiteral("teams.chg")));
+}
+
+// A change cut off by a power cut ends the record; while the list file cannot be written (here it is a
+// link, which the program never writes through), no change may be appended after it, where it would run
+// into the cut-off line.
+void AppListBackup::cutOffRecordIsNeverAppendedTo()
+{
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    const QString list = program.parentPath() + QStringLiteral("/list.txt");
+    QFile file(list);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(crlfLines({"alpha"})) > 0);
+    file.close();
+    QVERIFY(QFile::link(list, program.filePath(QStringLiteral("teams.bak"))));
+    const QByteArray record = ListChangeRecord::header(ListIdentity::of({"alpha"})) + "+bravo\r\n+cha";
+    program.write(QStringLiteral("teams.chg"), record);
+    program.start();
+    program.dialogs.answerInput(QStringLiteral("delta"));
+    program.trigger(QStringLiteral("newTeam"));
+    const QString refused = QStringLiteral("teams.bak is a link; the program writes only its own files");
+    QCOMPARE(program.dialogs.messages(), (QStringList{refused, refused}));
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo", "delta"}));
+    QCOMPARE(program.read(QStringLiteral("teams.chg")), record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), crlfLines({"alpha"}));
 }
 
 void AppListBackup::listUnreadableAtStartIsLeftAlone()
@@ -185,6 +219,7 @@ void AppListBackup::listUnreadableAtStartIsLeftAlone()
     QFile::setPermissions(program.filePath(QStringLiteral("teams.lst")), QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(program.read(QStringLiteral("teams.lst")), crlfLines({"alpha"}));
     QCOMPARE(program.read(QStringLiteral("teams.bak")), crlfLines({"older"}));
+    QVERIFY(!program.exists(QStringLiteral("teams.chg")));
 }
 
 QTEST_MAIN(AppListBackup)

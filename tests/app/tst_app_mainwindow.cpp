@@ -6,11 +6,11 @@
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -80,7 +80,7 @@ QStringList captionsOf(const QList<QAction *> &entries)
 
 void selectRow(const MainWindow &window, int row)
 {
-    QListView *view = teamViewOf(window);
+    QAbstractItemView *view = teamViewOf(window);
     view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
 }
 
@@ -358,7 +358,7 @@ void TestMainWindow::teamListBehaviour()
     program.write(listName, "bravo\r\nalpha\r\n");
     program.write(QStringLiteral("edit.dat"), layout);
     MainWindow &window = program.start();
-    QListView *view = teamViewOf(window);
+    QAbstractItemView *view = teamViewOf(window);
 
     QCOMPARE(window.centralWidget(), view);
     QCOMPARE(view->selectionMode(), QAbstractItemView::SingleSelection);

@@ -332,11 +332,13 @@ void TestMerge::listedOnce()
 
     // A dotted name lists as Load Text lists it.
     QCOMPARE(program.rows(), (QStringList{"a", "alpha", "bravo", "charlie"}));
-    QCOMPARE(program.read(QStringLiteral("teams.bak")), QByteArray("a\r\nalpha\r\nbravo\r\ncharlie\r\n"));
     QCOMPARE(program.read(QStringLiteral("a.b.rob")), QByteArray("-x\r\n"));
 
     mergeText(program, crlfLines({"$alpha", "$charlie", "$a.b"}));
     QCOMPARE(program.rows(), (QStringList{"a", "alpha", "bravo", "charlie"}));
+    // Each listed once in the list kept on disk, too.
+    program.exit();
+    QCOMPARE(program.read(QStringLiteral("teams.lst")), QByteArray("a\r\nalpha\r\nbravo\r\ncharlie\r\n"));
 }
 
 void TestMerge::closingMessage()
@@ -475,7 +477,11 @@ void TestMerge::otherFilesAreNoPictures()
     mergeFolder(program, other);
 
     QCOMPARE(previewLines(program), (QStringList{"alpha: no change", "delta: new team"}));
-    QCOMPARE(program.files(), (QStringList{alphaFile, "delta.rob", "edit.dat", "teams.bak"}));
+    // The team list's own files (its backup, its change record) come and go with the list's changes.
+    QStringList files = program.files();
+    files.removeAll(QStringLiteral("teams.bak"));
+    files.removeAll(QStringLiteral("teams.chg"));
+    QCOMPARE(files, (QStringList{alphaFile, "delta.rob", "edit.dat"}));
     QCOMPARE(program.read(QStringLiteral("delta.rob")), crlfLines({'@' + picture.toLatin1()}));
 }
 
@@ -720,8 +726,10 @@ void TestMerge::fullDiskStopsAtATeam()
     QCOMPARE(program.read(alphaFile), alphaWith({"#rup"}));
     QCOMPARE(program.read(QStringLiteral("bravo.rob")), alphaWith({}));
     QCOMPARE(program.read(QStringLiteral("charlie.rob")), alphaWith({}));
-    QCOMPARE(program.files(),
-             (QStringList{alphaFile, "bravo.rob", "charlie.rob", "edit.dat", "input.txt", "teams.bak"}));
+    QStringList files = program.files();
+    files.removeAll(QStringLiteral("teams.bak"));
+    files.removeAll(QStringLiteral("teams.chg"));
+    QCOMPARE(files, (QStringList{alphaFile, "bravo.rob", "charlie.rob", "edit.dat", "input.txt"}));
     QCOMPARE(program.rows(), QStringList{"alpha"});
 }
 

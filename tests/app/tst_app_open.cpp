@@ -6,11 +6,11 @@
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QListView>
 #include <QScreen>
 #include <QTest>
 
@@ -41,7 +41,7 @@ struct FourTeams : Program
 
     void select(int row)
     {
-        QListView *view = teamViewOf(mainWindow());
+        QAbstractItemView *view = teamViewOf(mainWindow());
         view->selectionModel()->select(view->model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
     }
 
@@ -88,7 +88,7 @@ void TestOpen::opensSelectedRow()
 {
     QFETCH(bool, doubleClick);
     FourTeams program;
-    QListView *view = teamViewOf(program.mainWindow());
+    QAbstractItemView *view = teamViewOf(program.mainWindow());
 
     if (doubleClick) {
         const QRect row = view->visualRect(view->model()->index(1, 0));
@@ -116,7 +116,7 @@ void TestOpen::opensSelectedRow()
 void TestOpen::nothingSelected()
 {
     FourTeams program;
-    QListView *view = teamViewOf(program.mainWindow());
+    QAbstractItemView *view = teamViewOf(program.mainWindow());
 
     program.trigger(QStringLiteral("openSelectedTeam"));
     // A double-click below the last row selects nothing.
@@ -135,7 +135,7 @@ void TestOpen::nothingSelected()
 void TestOpen::clickBelowRowsKeepsSelection()
 {
     FourTeams program;
-    QListView *view = teamViewOf(program.mainWindow());
+    QAbstractItemView *view = teamViewOf(program.mainWindow());
     program.select(1);
     const QPoint below(5, view->viewport()->height() - 5);
     QVERIFY(!view->indexAt(below).isValid());

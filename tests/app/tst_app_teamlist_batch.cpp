@@ -3,7 +3,7 @@
 #include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 
-#include <QListView>
+#include <QAbstractItemView>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>

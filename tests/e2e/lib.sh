@@ -191,6 +191,20 @@ expect_file() {
   expect_bytes_of "$name" "$work/expected"
 }
 
+# expect_changes ROWS LINE...: the list's change record "teams.chg" names a
+# list of ROWS rows in its first line and holds these changes after it.
+expect_changes() {
+  local rows=$1 header
+  shift
+  [ -e "$folder/teams.chg" ] || fail "a file teams.chg" "none (folder holds: $(folder_files))"
+  header=$(head -n 1 "$folder/teams.chg")
+  [[ $header == "=$rows "* ]] || fail "teams.chg changing a list of $rows rows" "its first line $header"
+  crlf_lines "$@" >"$work/expected"
+  tail -n +2 "$folder/teams.chg" >"$work/changes"
+  cmp -s "$work/expected" "$work/changes" \
+    || fail "teams.chg holding $(show_bytes "$work/expected")" "$(show_bytes "$work/changes")"
+}
+
 expect_bytes_of() {
   cmp -s "$2" "$folder/$1" \
     || fail "$1 holding $(show_bytes "$2")" "$(show_bytes "$folder/$1")" "$(first_difference "$2" "$folder/$1")"
@@ -273,7 +287,7 @@ import fnmatch, os, sys
 folder, teams, lines, want_all, names = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] == "all", sys.argv[5:]
 found = sorted(os.listdir(folder))
 written = [n for n in found if n.endswith(".rob")]
-others = [n for n in found if not n.endswith(".rob") and n not in ("teams.bak", "teams.lst", "dudozive.lock")]
+others = [n for n in found if not n.endswith(".rob") and n not in ("teams.bak", "teams.chg", "teams.lst", "dudozive.lock")]
 unexpected = [n for n in others if not any(fnmatch.fnmatchcase(n, name) for name in names)]
 missing = [name for name in names if not any(c in name for c in "*?") and name not in others]
 if unexpected or missing:

@@ -75,7 +75,7 @@ press "$preview" Return
 answer_message Return
 expect_unchanged alpha.rob
 expect_unchanged delta.rob
-expect_folder Dudozive edit.dat bksub.jpg teams.bak dudozive.lock alpha.rob delta.rob robot.jpg robot-2.jpg
+expect_folder Dudozive edit.dat bksub.jpg teams.bak teams.chg dudozive.lock alpha.rob delta.rob robot.jpg robot-2.jpg
 
 step "Exit"
 exit_program

@@ -30,8 +30,8 @@ saved=0
 refused=0
 for looks in 1 2 3 4 5 6 7 8; do
   step "F2 with the link swapped in after look $looks"
-  rm -f "$folder/alpha.rob"
-  put alpha.rob "-fast" "<**********>"
+  # What the window last read or saved, so the link taken away leaves no file changed by someone else.
+  cp "$folder/alpha.rob" "$work/as-read"
   echo "$looks" >"$work/arm"
   press "$team" F2
   answer_message Return
@@ -42,6 +42,8 @@ for looks in 1 2 3 4 5 6 7 8; do
     [ "$(readlink "$folder/alpha.rob")" = "$work/outside.rob" ] \
       || fail "alpha.rob the link to outside.rob" "$(ls -l "$folder/alpha.rob")"
     refused=$((refused + 1))
+    rm "$folder/alpha.rob"
+    cp "$work/as-read" "$folder/alpha.rob"
   else
     expect_file alpha.rob "#rdown" "@bksub.jpg" "\$Team number" "%Drive train" "^Driver" "&Best score" \
       "-fast" "<**********>"

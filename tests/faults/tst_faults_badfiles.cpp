@@ -270,9 +270,9 @@ void TestBadFiles::teamFile_data()
 
     const QByteArray end = "<**********>\r\n";
     const QByteArray team = crlfLines({"#rup", "-note", "$Team 1", "@"}) + end;
-    // Open drops the row of a team whose file is no file, and says so only if the list's backup, which
-    // every change rewrites, cannot be written: here the user who opens it may not write root's backup.
-    QTest::newRow("folder") << team << Fault::Folder << QStringList{"Cannot create file teams.bak"}
+    // Open drops the row of a team whose file is no file, and says so only if the list's change record,
+    // which records every change, cannot be written: here the user who opens it may not make it.
+    QTest::newRow("folder") << team << Fault::Folder << QStringList{"Cannot create file teams.chg"}
                             << TestFolder::noFile;
     QTest::newRow("unreadable") << team << Fault::Unreadable << QStringList{"File access denied"} << team;
     QTest::newRow("named pipe") << team << Fault::NamedPipe << QStringList{"File access denied"} << TestFolder::noFile;

@@ -1,8 +1,12 @@
+#include "records/ListChangeRecord.h"
+#include "records/TeamList.h"
 #include "tests/support/Program.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -15,16 +19,23 @@ void install(const TestFolder &folder)
     folder.addShipped(QStringLiteral("edit.dat"));
 }
 
-// Starts the program and kills it once it runs with only the backup of the list.
-void startAndKill(const TestFolder &folder)
+void startProgram(QProcess &program, const TestFolder &folder)
 {
-    QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(folder.filePath(QStringLiteral("Dudozive")), QStringList());
     QVERIFY(program.waitForStarted());
+}
+
+// Starts the program and kills it once it runs with only the backup of the list.
+void startAndKill(const TestFolder &folder)
+{
+    QProcess program;
+    startProgram(program, folder);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(QTest::qWaitFor(
         [&] { return !folder.exists(ProgramFolder::teamListName) && folder.exists(ProgramFolder::teamListBackupName); },
         60000));
@@ -44,6 +55,7 @@ class TestKill : public QObject
 private slots:
     void killedWhileRunning_data();
     void killedWhileRunning();
+    void killedWhileFolding();
 };
 
 void TestKill::killedWhileRunning_data()
@@ -86,6 +98,52 @@ void TestKill::killedWhileRunning()
     for (const QString &row : rows)
         written += row.toLatin1() + "\r\n";
     QCOMPARE(program.read(ProgramFolder::teamListName), written);
+}
+
+// A record that ends in a cut-off change is written into the list file at
+// start. Killed at ever later moments of that, from before it begins to after
+// it ends, the program leaves a folder from which the next start lists every
+// change that was whole, once.
+void TestKill::killedWhileFolding()
+{
+    QStringList base;
+    QByteArray list;
+    for (int n = 0; n < 300000; ++n) {
+        base.append(QStringLiteral("team%1").arg(n, 6, 10, QLatin1Char('0')));
+        list += base.constLast().toLatin1() + "\r\n";
+    }
+    const QByteArray record = ListChangeRecord::header(ListIdentity::of(base))
+        + crlfLines({"+alpha", "~team000001", "+zulu", "-team000002"}) + "+cut";
+    QStringList rows = base;
+    rows.removeAt(2);
+    rows.removeAt(1);
+    rows.prepend(QStringLiteral("alpha"));
+    rows.append(QStringLiteral("zulu"));
+
+    bool foldEnded = false;
+    int afterFold = 0;
+    for (int delay = 0; afterFold < 3 && delay < 3000; delay += 2) {
+        Program folder;
+        install(folder);
+        if (QTest::currentTestFailed())
+            return;
+        folder.write(ProgramFolder::teamListBackupName, list);
+        folder.write(ProgramFolder::teamListChangesName, record);
+        QProcess program;
+        startProgram(program, folder);
+        if (QTest::currentTestFailed())
+            return;
+        QThread::msleep(delay);
+        program.kill();
+        QVERIFY(program.waitForFinished());
+        foldEnded = !folder.exists(ProgramFolder::teamListChangesName);
+        afterFold += foldEnded ? 1 : 0;
+
+        TeamList next(folder.folder());
+        next.load();
+        QCOMPARE(next.rows(), rows);
+    }
+    QVERIFY2(foldEnded, "no kill came after the record was written into the list file");
 }
 
 QTEST_MAIN(TestKill)

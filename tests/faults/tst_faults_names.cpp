@@ -3,11 +3,11 @@
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QListView>
 #include <QListWidget>
 #include <QTest>
 

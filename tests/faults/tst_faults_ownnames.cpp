@@ -22,6 +22,7 @@ void FaultsOwnNames::addFileRefusesTheProgramsOwnNames_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("team list") << "teams.lst";
     QTest::newRow("its backup") << "teams.bak";
+    QTest::newRow("its change record") << "teams.chg";
     QTest::newRow("layout") << "edit.dat";
     QTest::newRow("default picture") << "bksub.jpg";
     QTest::newRow("lock") << "dudozive.lock";

@@ -77,7 +77,7 @@ void TestSwappedLinks::neverWrittenThrough_data()
                          p.trigger(QStringLiteral("newTeam"));
                          tickAndSave(p.mainWindow().teamWindows().value(0));
                      }});
-    commands.append({"teams.bak after New Team", "teams.bak", listed, [](Program &p) {
+    commands.append({"teams.chg after New Team", "teams.chg", listed, [](Program &p) {
                          p.dialogs.answerInput(QStringLiteral("bravo"));
                          p.trigger(QStringLiteral("newTeam"));
                      }});

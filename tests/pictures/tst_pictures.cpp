@@ -138,6 +138,8 @@ private slots:
 
     void scaleNumerator_data();
     void scaleNumerator();
+    void decodeNumerator_data();
+    void decodeNumerator();
     void fitsJpegOnGrey_data();
     void fitsJpegOnGrey();
     void fitsOntoTheHeldPicture();
@@ -320,6 +322,33 @@ void TestPictures::scaleNumerator()
     QFETCH(QSize, target);
     QFETCH(int, numerator);
     QCOMPARE(jpegScaleNumerator(picture, target), numerator);
+}
+
+void TestPictures::decodeNumerator_data()
+{
+    QTest::addColumn<QSize>("target");
+    QTest::addColumn<qint64>("fileBytes");
+    QTest::addColumn<bool>("progressive");
+    QTest::addColumn<int>("numerator");
+
+    // A 12-megapixel photo: a camera's noisy one takes about 4.7 MB, a smooth one 0.3 MB.
+    QTest::newRow("an eighth is already twice the image") << QSize(200, 150) << 4'700'000LL << false << 1;
+    QTest::newRow("camera photo, 400 x 300: twice from 2/8") << QSize(400, 300) << 4'700'000LL << false << 2;
+    QTest::newRow("smooth photo, 400 x 300: 2/8 would cost twice") << QSize(400, 300) << 320'000LL << false << 1;
+    QTest::newRow("progressive at an eighth reads only its first scans") << QSize(400, 300) << 4'700'000LL << true << 1;
+    QTest::newRow("camera photo, 800 x 600: 4/8 would cost 1.4 times") << QSize(800, 600) << 4'700'000LL << false << 2;
+    QTest::newRow("finely coded photo, 800 x 600") << QSize(800, 600) << 20'000'000LL << false << 4;
+    QTest::newRow("progressive past an eighth") << QSize(800, 600) << 20'000'000LL << true << 4;
+    QTest::newRow("natural size") << QSize(4000, 3000) << 4'700'000LL << false << 8;
+}
+
+void TestPictures::decodeNumerator()
+{
+    QFETCH(QSize, target);
+    QFETCH(qint64, fileBytes);
+    QFETCH(bool, progressive);
+    QFETCH(int, numerator);
+    QCOMPARE(jpegDecodeNumerator(QSize(4000, 3000), target, fileBytes, progressive), numerator);
 }
 
 void TestPictures::fitsJpegOnGrey_data()

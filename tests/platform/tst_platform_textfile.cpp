@@ -498,6 +498,11 @@ void TestTextFile::readFailures_data()
                             << "File access denied";
     QTest::newRow("unreadable file") << "unreadable.txt"
                                      << "File access denied";
+    QTest::newRow("named pipe, without waiting for a writer") << "pipe"
+                                                              << "File access denied";
+    QTest::newRow("loop of links") << "loop"
+                                   << "File not found";
+    QTest::newRow("name too long") << QString(300, u'x') << "File not found";
 }
 
 void TestTextFile::readFailures()
@@ -509,6 +514,8 @@ void TestTextFile::readFailures()
     QVERIFY(QDir(folder.path()).mkdir("folder"));
     folder.write("unreadable.txt", "secret\r\n");
     QVERIFY(QFile::setPermissions(folder.filePath("unreadable.txt"), {}));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0644), 0);
+    QVERIFY(QFile::link(folder.filePath("loop"), folder.filePath("loop")));
     if (name == "unreadable.txt" && runningAsRoot())
         QSKIP("permissions do not stop root from reading");
 

@@ -3,10 +3,10 @@
 #include "app/MainWindow.h"
 #include "teamwindow/TeamWindow.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -76,7 +76,10 @@ QList<QAction *> Program::windowEntries() const
     return actions.mid(separator + 1);
 }
 
-QListView *teamViewOf(const MainWindow &window) { return window.findChild<QListView *>(QStringLiteral("teams")); }
+QAbstractItemView *teamViewOf(const MainWindow &window)
+{
+    return window.findChild<QAbstractItemView *>(QStringLiteral("teams"));
+}
 
 QAction *actionOf(const QWidget &window, const QString &objectName)
 {

@@ -13,7 +13,7 @@
 
 class MainWindow;
 class QAction;
-class QListView;
+class QAbstractItemView;
 class QListWidget;
 class TeamWindow;
 
@@ -47,7 +47,7 @@ private:
 };
 
 // The main window's list view, and a main window or team window action by its object name.
-QListView *teamViewOf(const MainWindow &window);
+QAbstractItemView *teamViewOf(const MainWindow &window);
 QAction *actionOf(const QWidget &window, const QString &objectName);
 // A team window's list of names, and its rows.
 QListWidget *teamNamesOf(const TeamWindow &window);

@@ -8,6 +8,7 @@
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QHash>
-#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>

@@ -131,7 +131,8 @@ void TeamWindowRename::followsTheTeamOnly()
     QCOMPARE(rowsOf(teamNamesOf(*other)), QStringList{"Alpha"});
     QCOMPARE(other->windowTitle(), QStringLiteral("Viewing: Alpha"));
     QCOMPARE(captionsOf(program.windowEntries()), QStringList({"zulu", "Alpha"}));
-    QCOMPARE(program.files(), QStringList({"Alpha.rob", "alpha.txt", "edit.dat", "teams.bak", "zulu.rob"}));
+    QCOMPARE(program.files(),
+             QStringList({"Alpha.rob", "alpha.txt", "edit.dat", "teams.bak", "teams.chg", "zulu.rob"}));
 }
 
 QTEST_MAIN(TeamWindowRename)
