@@ -31,12 +31,18 @@ merge() {
 # check_files some|all: each team file is the old or the merged one; prints how many are merged.
 check_files() {
   python3 - "$folder" "$teams" "$1" <<'PY'
-import os, sys
+import os, re, sys
 folder, teams, want_all = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "all"
 names = sorted(os.listdir(folder))
 expected = {"team%d.rob" % n for n in range(teams)}
-# The lock stays behind a kill; the next start takes it over.
+# The lock stays behind a kill; the next start takes it over. So does the
+# temporary file of the write the kill stopped, where the folder has no
+# unnamed files: the next start removes it.
 others = [n for n in names if n not in expected and n != "dudozive.lock"]
+left = [n for n in others if re.fullmatch(r"dudozive-[0-9a-z]{6}\.tmp", n, re.I)]
+if want_all and left:
+    sys.exit("left behind: %s" % left)
+others = [n for n in others if n not in left]
 if others != ["Dudozive", "bksub.jpg", "combined.txt", "edit.dat", "teams.bak"]:
     sys.exit("unexpected files: %s" % others)
 merged = 0
@@ -68,7 +74,7 @@ until [ "$(grep -l -s 'merged' "$folder"/team1*.rob | wc -l)" -ge 20 ]; do
 done
 kill_program
 
-step "every team file is whole, old or merged, and nothing else is left"
+step "every team file is whole, old or merged, and nothing else is left but the stopped write's temporary file"
 found=$(check_files some) || fail "only old or merged team files after the kill" "$found"
 
 step "Merge Text again merges the rest"
