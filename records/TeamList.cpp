@@ -84,31 +84,70 @@ void TeamList::replayRecord()
 
 void TeamList::replay(const QList<ListChange> &changes)
 {
-    // The rows equal ignoring case to each changed row, as they stand after the changes: a row
-    // added goes after its equals, as insert() puts it, a row removed is the first one equal to it.
-    std::map<QString, QStringList, LessIgnoringCase> changed;
+    // The rows equal ignoring case to each changed row, where they stand in the list and as they stand
+    // after the changes: a row added goes after its equals, as insert() puts it, a row removed is the
+    // first one equal to it.
+    struct Equals
+    {
+        qsizetype first;
+        qsizetype last;
+        QStringList rows;
+    };
+    std::map<QString, Equals, LessIgnoringCase> changed;
     for (const ListChange &change : changes) {
         auto group = changed.find(change.row);
         if (group == changed.end()) {
             const auto [first, last] = std::equal_range(m_rows.cbegin(), m_rows.cend(), change.row, lessIgnoringCase);
-            group = changed.emplace(change.row, QStringList(first, last)).first;
+            group = changed
+                        .emplace(change.row,
+                                 Equals{first - m_rows.cbegin(), last - m_rows.cbegin(), QStringList(first, last)})
+                        .first;
         }
         if (change.kind == ListChange::Kind::Add)
-            group->second.append(change.row);
+            group->second.rows.append(change.row);
         else
-            group->second.removeOne(change.row);
+            group->second.rows.removeOne(change.row);
     }
-    QStringList rows;
-    rows.reserve(m_rows.size() + changes.size());
-    auto from = m_rows.begin();
-    for (auto &[row, equals] : changed) {
-        const auto first = std::lower_bound(from, m_rows.end(), row, lessIgnoringCase);
-        std::move(from, first, std::back_inserter(rows));
-        rows += equals;
-        from = std::upper_bound(first, m_rows.end(), row, lessIgnoringCase);
+    // Every stretch of rows between the changed ones moves by what the changes before it added or
+    // removed. In place, since a fresh process pays for every page of a second list of a million rows:
+    // the stretches that move towards the front go first, in order, then those that move towards the
+    // back, from the back; each lands only where rows have already left.
+    struct Stretch
+    {
+        qsizetype from;
+        qsizetype to;
+        qsizetype size;
+    };
+    QList<Stretch> stretches;
+    qsizetype from = 0;
+    qsizetype shift = 0;
+    for (const auto &[row, equals] : changed) {
+        stretches.append({from, from + shift, equals.first - from});
+        shift += equals.rows.size() - (equals.last - equals.first);
+        from = equals.last;
     }
-    std::move(from, m_rows.end(), std::back_inserter(rows));
-    m_rows = std::move(rows);
+    stretches.append({from, from + shift, m_rows.size() - from});
+    const qsizetype size = m_rows.size() + shift;
+    if (shift > 0)
+        m_rows.resize(size);
+    for (const Stretch &stretch : stretches) {
+        if (stretch.to < stretch.from)
+            std::move(m_rows.begin() + stretch.from, m_rows.begin() + stretch.from + stretch.size,
+                      m_rows.begin() + stretch.to);
+    }
+    for (auto stretch = stretches.crbegin(); stretch != stretches.crend(); ++stretch) {
+        if (stretch->to > stretch->from)
+            std::move_backward(m_rows.begin() + stretch->from, m_rows.begin() + stretch->from + stretch->size,
+                               m_rows.begin() + stretch->to + stretch->size);
+    }
+    // The changed rows go into the gaps after the stretches before them.
+    auto stretch = stretches.cbegin();
+    for (const auto &[row, equals] : changed) {
+        std::copy(equals.rows.cbegin(), equals.rows.cend(), m_rows.begin() + stretch->to + stretch->size);
+        ++stretch;
+    }
+    if (shift < 0)
+        m_rows.resize(size);
 }
 
 void TeamList::save()

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -51,6 +52,7 @@ private slots:
     void headerNamesTheList();
     void replaysAtStart_data();
     void replaysAtStart();
+    void replayIsTheChangesOneAfterAnother();
     void recordsEachChangeAndFoldsPastTheBound();
     void exitWritesTheListAndRemovesTheRecord();
     void recordChangedBySomeoneElseIsFolded();
@@ -211,6 +213,41 @@ void TestListChanges::replaysAtStart()
     TeamList again(folder.folder());
     again.load();
     QCOMPARE(again.rows(), rows);
+}
+
+// Many changes over a list, rows added, removed and added again, of few names
+// in several cases: made again at start, they give the list they gave one at
+// a time.
+void TestListChanges::replayIsTheChangesOneAfterAnother()
+{
+    QRandomGenerator random(6810);
+    const QStringList names{"a", "A", "b", "B", "c", "d", "D", "e", "f", "F", "g", "h"};
+    for (int round = 0; round < 50; ++round) {
+        QStringList base;
+        for (int n = random.bounded(30); n > 0; --n)
+            base.append(names.at(random.bounded(names.size())));
+        const TestFolder folder;
+        folder.write(backupName, listFile(base));
+        TeamList oneByOne(folder.folder());
+        oneByOne.load();
+        const QStringList sorted = oneByOne.rows();
+        QList<QByteArray> lines;
+        for (int n = random.bounded(60); n > 0; --n) {
+            if (oneByOne.size() > 0 && random.bounded(2) == 0) {
+                const QString row = oneByOne.at(random.bounded(oneByOne.size()));
+                oneByOne.removeAt(oneByOne.rows().indexOf(row));
+                lines.append("-" + row.toLatin1());
+            } else {
+                const QString row = names.at(random.bounded(names.size()));
+                oneByOne.insert(row);
+                lines.append("+" + row.toLatin1());
+            }
+        }
+        folder.write(recordName, recordOf(sorted, lines));
+        TeamList replayed(folder.folder());
+        replayed.load();
+        QCOMPARE(replayed.rows(), oneByOne.rows());
+    }
 }
 
 void TestListChanges::recordsEachChangeAndFoldsPastTheBound()
