@@ -39,7 +39,8 @@ bool ProgramFolder::isTeamFileName(const QString &name)
 
 bool ProgramFolder::isProgramsOwnName(const QString &name)
 {
-    for (const QString *own : {&teamListName, &teamListBackupName, &layoutName, &defaultPictureName, &lockName}) {
+    for (const QString *own :
+         {&teamListName, &teamListBackupName, &layoutName, &defaultPictureName, &lockName, &pickListName}) {
         // Ignoring case, as on the file systems that do.
         if (name.compare(*own, Qt::CaseInsensitive) == 0)
             return true;

@@ -46,6 +46,7 @@ public:
     static inline const QString layoutName = QStringLiteral("edit.dat");
     static inline const QString defaultPictureName = QStringLiteral("bksub.jpg");
     static inline const QString lockName = QStringLiteral("dudozive.lock");
+    static inline const QString pickListName = QStringLiteral("picklist.txt");
     // One of the names above, in any case.
     static bool isProgramsOwnName(const QString &name);
 

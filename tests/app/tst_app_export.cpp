@@ -131,8 +131,8 @@ void TestExport::ownFilesAndLinksRefused_data()
     QTest::addColumn<QString>("message");
     const QString own = QStringLiteral("%1 is one of the program's own files and cannot be exported to");
     for (const char *command : {"exportText", "exportCsv"}) {
-        for (const char *name :
-             {"teams.lst", "teams.bak", "edit.dat", "dudozive.lock", "alpha.rob", "new.rob", "Other.ROB", "bksub.jpg"})
+        for (const char *name : {"teams.lst", "teams.bak", "edit.dat", "dudozive.lock", "alpha.rob", "new.rob",
+                                 "Other.ROB", "bksub.jpg", "picklist.txt"})
             QTest::addRow("%s, %s", command, name) << command << name << own.arg(QLatin1String(name));
         QTest::addRow("%s, the folder's own path", command) << command << "%F/teams.lst" << own.arg("teams.lst");
         QTest::addRow("%s, a link", command) << command << "link.txt"
