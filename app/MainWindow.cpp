@@ -4,6 +4,7 @@
 #include "app/TeamCommands.h"
 #include "app/TeamListModel.h"
 #include "export/CsvExport.h"
+#include "export/ExportPrompt.h"
 #include "export/TextExport.h"
 #include "import/TextImport.h"
 #include "platform/Failure.h"
@@ -387,22 +388,17 @@ void MainWindow::runExport(
     const QString &command, const QString &caption, const QString &prompt,
     const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write)
 {
-    const std::optional<QString> name = dialogs().inputQuery(caption, prompt, QString());
-    if (!name || name->isEmpty())
-        return;
-    const QString path = m_folder.resolve(*name);
-    checkExportTarget(m_folder, path);
-    if (QFileInfo::exists(path)
-        && dialogs().ask(QStringLiteral("%1 already exists. Replace it?").arg(*name), false, Answer::Yes) == Answer::No)
+    const std::optional<ExportFile> file = askExportFile(m_folder, caption, prompt);
+    if (!file)
         return;
     const QStringList rows = m_teamRows->rows();
     ExportOutcome outcome;
     {
         const std::unique_ptr<Progress> progress =
-            dialogs().startProgress(command + QStringLiteral(": ") + *name, rows.size());
-        write(path, outcome, [&](qsizetype done) { return progress->advance(done); });
+            dialogs().startProgress(command + QStringLiteral(": ") + file->name, rows.size());
+        write(file->path, outcome, [&](qsizetype done) { return progress->advance(done); });
     }
-    dialogs().showMessage(exportReport(command, outcome, rows.size(), *name));
+    dialogs().showMessage(exportReport(command, outcome, rows.size(), file->name));
 }
 
 void MainWindow::exportText()

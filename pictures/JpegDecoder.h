@@ -26,6 +26,10 @@ QSize fittedSize(QSize picture, QSize client);
 // (each side rounded up) still covers target; 8 when even the full size does not.
 int jpegScaleNumerator(QSize picture, QSize target);
 
+// True for a name the panel shows as a fitted JPEG: its upper-case form
+// contains ".JPG" ("team.jpg.bmp" too).
+bool showsAsJpeg(const QString &fileName);
+
 // Decodes a JPEG file upright (turned and mirrored as its EXIF orientation
 // says) and fitted by its upright size into client (see fittedSize). It is
 // decoded at the smallest DCT scale that covers the result, then reduced to it

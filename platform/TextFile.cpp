@@ -248,6 +248,13 @@ void TextFileWriter::writeLine(QByteArrayView line)
     endLine();
 }
 
+void TextFileWriter::write(QByteArrayView bytes)
+{
+    m_buffer.append(bytes);
+    if (m_buffer.size() >= chunkSize)
+        flush();
+}
+
 void TextFileWriter::endLine()
 {
     m_buffer.append("\r\n", 2);

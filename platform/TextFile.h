@@ -80,6 +80,8 @@ public:
 
     void writeLine(QStringView line);
     void writeLine(QByteArrayView line);
+    // Bytes as they are, no line end added: for a file that is not text, such as a PDF.
+    void write(QByteArrayView bytes);
     // Flushes, closes and, in atomic mode, puts the file in place.
     void commit();
 

@@ -1,5 +1,8 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QPageLayout>
+#include <QPrinter>
+
 #include <utility>
 
 class ScriptedDialogs::ScriptedProgress : public Progress
@@ -106,4 +109,15 @@ std::optional<QString> ScriptedDialogs::openPicture(const QString &filter, const
     dialogDirectory = directory;
     shown.append({Kind::OpenPicture, filter});
     return takeAnswer(m_pictures, unanswered, QStringLiteral("open picture")).value_or(std::nullopt);
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer)
+{
+    shown.append({Kind::Print, printer.pageLayout().pageSize().name()});
+    const std::optional<QString> pdf = takeAnswer(m_prints, unanswered, QStringLiteral("print")).value_or(std::nullopt);
+    if (!pdf)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*pdf);
+    return true;
 }

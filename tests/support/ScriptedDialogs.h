@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress };
+    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress, Print };
     struct Shown
     {
         Kind kind;
@@ -28,6 +28,8 @@ public:
     void answerQuestion(Answer answer) { m_answers.append(answer); }
     void answerOpenFile(std::optional<QString> path) { m_files.append(std::move(path)); }
     void answerOpenPicture(std::optional<QString> path) { m_pictures.append(std::move(path)); }
+    // The print dialog is answered by printing into this PDF file; nothing is Cancel.
+    void answerPrint(std::optional<QString> pdfPath) { m_prints.append(std::move(pdfPath)); }
     // The next progress is cancelled at its steps-th advance.
     void cancelProgressAfter(int steps) { m_cancelAfter = steps; }
 
@@ -54,6 +56,8 @@ public:
     std::optional<QString> openFile(const FileOpenOptions &options) override;
     std::optional<QString> openPicture(const QString &filter, const QString &directory) override;
     std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
+    // Recorded with the name of the page size the printer was offered with.
+    bool choosePrinter(QPrinter &printer) override;
 
 private:
     class ScriptedProgress;
@@ -63,5 +67,6 @@ private:
     QList<Answer> m_answers;
     QList<std::optional<QString>> m_files;
     QList<std::optional<QString>> m_pictures;
+    QList<std::optional<QString>> m_prints;
     int m_cancelAfter = -1;
 };
