@@ -11,10 +11,13 @@
 #include <optional>
 
 class AboutDialog;
+class PickListDocument;
+class PickListWindow;
 class QAction;
 class QListView;
 class QMenu;
 class TeamListModel;
+class TeamTableWindow;
 class TeamWindow;
 
 // The main window: the sorted team list and the commands on it, and the
@@ -42,12 +45,16 @@ public:
     void deleteTeam();
     void exitProgram();
     void showAllWindows();
+    void showTeamTable();
+    void showPickList();
     void showAbout();
     void showHelpIndex();
 
 signals:
     // The window has closed and the program is to end.
     void closed();
+    // The teams' files were written: a save in a team window.
+    void teamFilesChanged(const QStringList &teamNames);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -59,7 +66,15 @@ private:
     void loadTeamList();
     void saveTeamList();
     int selectedRow() const;
+    // The commands on row i of the list, for the main list's selection or the Team Table's.
+    void openTeamAt(int i);
+    void renameTeamAt(int i);
+    void deleteTeamAt(int i);
+    // Brings the team's window to the front, or opens one when none is open.
+    void showTeamAt(int i);
     void openTeamWindow(const QString &teamName);
+    // Puts a window of the pick-list day to the right of this one, left pixels further.
+    void placeBeside(QWidget *window, int left) const;
     // Where the next team window goes: right of this window, further right
     // and down for every team window shown now.
     void computeNextWindowPosition();
@@ -85,4 +100,8 @@ private:
     QList<TeamWindow *> m_teamWindows;
     QPoint m_nextWindowPos;
     QPointer<AboutDialog> m_aboutDialog;
+    PickListDocument *m_pickList;
+    // Each is deleted when it closes.
+    QPointer<TeamTableWindow> m_teamTable;
+    QPointer<PickListWindow> m_pickListWindow;
 };

@@ -242,5 +242,6 @@ void TeamPanel::save()
     TeamFile::write(m_folder.teamFilePath(m_teamName), file.lines);
     m_record = record;
     m_modified = false;
+    emit saved();
     dialogs().showMessage(TeamFile::savedMessage(fileName, file.unheld));
 }

@@ -43,6 +43,10 @@ public:
 
     static inline const QString pictureFilter = QStringLiteral("Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG");
 
+signals:
+    // The team's file was written.
+    void saved();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -85,6 +85,7 @@ TeamPanel *TeamWindow::appendPanel(const QString &teamName)
     panel->show();
     m_panels.append(panel);
     m_teamNames->addItem(teamName);
+    connect(panel, &TeamPanel::saved, this, [this, panel] { emit teamSaved(panel->teamName()); });
     return panel;
 }
 

@@ -283,8 +283,9 @@ void TestMainWindow::menus_data()
                           << QStringList{"F10", "F9", "F3", "F8", "F11", "Ctrl+F11", "F6", "F7", "F4"}
                           << QStringList{"addFile",   "newTeam",    "openSelectedTeam", "loadText",   "exportText",
                                          "exportCsv", "renameTeam", "deleteTeam",       "exitProgram"};
-    QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""}
-                            << QStringList{"showAllWindows", ""};
+    QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "&Team Table", "&Pick List", "-"}
+                            << QStringList{"F12", "Ctrl+T", "Ctrl+L", ""}
+                            << QStringList{"showAllWindows", "showTeamTable", "showPickList", ""};
     QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""}
                           << QStringList{"showHelpIndex", "showAbout"};
 }
@@ -453,7 +454,8 @@ void TestMainWindow::helpIndexListsCommands()
 
     QCOMPARE(program.dialogs.messages(),
              QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nExport Text\tF11\n"
-                         "Export CSV\tCtrl+F11\nRename\tF6\nDelete\tF7\nExit\tF4\nShow All\tF12\nAbout\t"});
+                         "Export CSV\tCtrl+F11\nRename\tF6\nDelete\tF7\nExit\tF4\nShow All\tF12\nTeam Table\tCtrl+T\n"
+                         "Pick List\tCtrl+L\nAbout\t"});
     QCOMPARE(program.dialogs.shown.constFirst().kind, ScriptedDialogs::Kind::Message);
 }
 

@@ -15,14 +15,6 @@ namespace {
 
 const QString fileName = QStringLiteral("picklist.txt");
 
-// The three section lines around the lines of each list, CR LF after every line.
-QByteArray lists(const QList<QByteArray> &first, const QList<QByteArray> &second = {},
-                 const QList<QByteArray> &doNotPick = {})
-{
-    return crlfLines(QList<QByteArray>{"[First pick]"} + first + QList<QByteArray>{"[Second pick]"} + second
-                     + QList<QByteArray>{"[Do not pick]"} + doNotPick);
-}
-
 PickList readFrom(const TestFolder &folder)
 {
     PickList list;
@@ -62,15 +54,15 @@ void TestPickList::roundTrip_data()
 {
     QTest::addColumn<QByteArray>("file");
 
-    QTest::newRow("the program's own form") << lists({"=254", "x1678", "d33"}, {"=4", "=team 5"}, {"=118"});
-    QTest::newRow("empty lists") << lists({});
+    QTest::newRow("the program's own form") << pickListOf({"=254", "x1678", "d33"}, {"=4", "=team 5"}, {"=118"});
+    QTest::newRow("empty lists") << pickListOf({});
     QTest::newRow("lines not understood, after the line they followed")
         << crlfLines({"# Saturday's lists", "", "[First pick]", "note after the heading", "=254", "  indented", "",
                       "=1678", "X99", "[Second pick]", "?", "[Do not pick]", "[do not pick]", "=7"});
-    QTest::newRow("a team's second line") << lists({"=254"}, {"x254", "=7", "d254"});
-    QTest::newRow("team lines before any section") << QByteArray("=254\r\nx1\r\n") + lists({"=254"});
+    QTest::newRow("a team's second line") << pickListOf({"=254"}, {"x254", "=7", "d254"});
+    QTest::newRow("team lines before any section") << QByteArray("=254\r\nx1\r\n") + pickListOf({"=254"});
     QTest::newRow("8-bit names, NUL bytes, the empty name")
-        << lists({"=\xC9quipe \x80", QByteArray("=a\0b", 4), "=", "\x81\x8D\x8F\x90\x9D"});
+        << pickListOf({"=\xC9quipe \x80", QByteArray("=a\0b", 4), "=", "\x81\x8D\x8F\x90\x9D"});
 }
 
 void TestPickList::roundTrip()
@@ -88,14 +80,14 @@ void TestPickList::rewritten_data()
     QTest::addColumn<QByteArray>("expected");
 
     QTest::newRow("LF, CR and no last line end")
-        << QByteArray("[First pick]\n=254\r[Second pick]\r\n[Do not pick]\n=7") << lists({"=254"}, {}, {"=7"});
-    QTest::newRow("sections missing") << crlfLines({"[Do not pick]", "=5"}) << lists({}, {}, {"=5"});
+        << QByteArray("[First pick]\n=254\r[Second pick]\r\n[Do not pick]\n=7") << pickListOf({"=254"}, {}, {"=7"});
+    QTest::newRow("sections missing") << crlfLines({"[Do not pick]", "=5"}) << pickListOf({}, {}, {"=5"});
     QTest::newRow("sections in another order")
-        << crlfLines({"[Do not pick]", "=5", "[First pick]", "=1"}) << lists({"=1"}, {}, {"=5"});
+        << crlfLines({"[Do not pick]", "=5", "[First pick]", "=1"}) << pickListOf({"=1"}, {}, {"=5"});
     QTest::newRow("a section again goes on with its list")
         << crlfLines({"[First pick]", "=1", "[Second pick]", "=2", "[First pick]", "note", "=3"})
-        << lists({"=1", "note", "=3"}, {"=2"});
-    QTest::newRow("an empty file") << QByteArray() << lists({});
+        << pickListOf({"=1", "note", "=3"}, {"=2"});
+    QTest::newRow("an empty file") << QByteArray() << pickListOf({});
 }
 
 void TestPickList::rewritten()
@@ -111,7 +103,7 @@ void TestPickList::rewritten()
 void TestPickList::teamsRead()
 {
     TestFolder folder;
-    folder.write(fileName, lists({"=254", "x1678"}, {"d33", "x254"}, {"=4"}));
+    folder.write(fileName, pickListOf({"=254", "x1678"}, {"d33", "x254"}, {"=4"}));
     const PickList list = readFrom(folder);
 
     QCOMPARE(list.entries(PickList::firstPick).size(), 2);
@@ -133,7 +125,7 @@ void TestPickList::missingFile()
 {
     TestFolder folder;
     QCOMPARE(readFrom(folder), PickList());
-    QCOMPARE(written(PickList()), lists({}));
+    QCOMPARE(written(PickList()), pickListOf({}));
 }
 
 void TestPickList::changes_data()
@@ -142,42 +134,44 @@ void TestPickList::changes_data()
     QTest::addColumn<Change>("change");
     QTest::addColumn<QByteArray>("expected");
 
-    const QByteArray three = lists({"=a", "b-note", "xb", "=c"}, {"=d"});
+    const QByteArray three = pickListOf({"=a", "b-note", "xb", "=c"}, {"=d"});
     QTest::newRow("a new team at the end")
         << three << Change([](PickList &l) { l.place({"e"}, PickList::firstPick, 3); })
-        << lists({"=a", "b-note", "xb", "=c", "=e"}, {"=d"});
+        << pickListOf({"=a", "b-note", "xb", "=c", "=e"}, {"=d"});
     QTest::newRow("past the end is the end")
         << three << Change([](PickList &l) { l.place({"e"}, PickList::secondPick, 99); })
-        << lists({"=a", "b-note", "xb", "=c"}, {"=d", "=e"});
+        << pickListOf({"=a", "b-note", "xb", "=c"}, {"=d", "=e"});
     QTest::newRow("a new team first") << three << Change([](PickList &l) { l.place({"e"}, PickList::firstPick, 0); })
-                                      << lists({"=e", "=a", "b-note", "xb", "=c"}, {"=d"});
+                                      << pickListOf({"=e", "=a", "b-note", "xb", "=c"}, {"=d"});
     QTest::newRow("down within a list: before the place it was dropped on")
         << three << Change([](PickList &l) { l.place({"a"}, PickList::firstPick, 2); })
-        << lists({"xb", "=a", "b-note", "=c"}, {"=d"});
+        << pickListOf({"xb", "=a", "b-note", "=c"}, {"=d"});
     QTest::newRow("up within a list") << three << Change([](PickList &l) { l.place({"c"}, PickList::firstPick, 0); })
-                                      << lists({"=c", "=a", "b-note", "xb"}, {"=d"});
+                                      << pickListOf({"=c", "=a", "b-note", "xb"}, {"=d"});
     QTest::newRow("onto its own place changes nothing")
         << three << Change([](PickList &l) { l.place({"b"}, PickList::firstPick, 1); }) << three;
     QTest::newRow("to another list with its state and its kept lines")
-        << lists({"=a", "xb", "b-note", "=c"}) << Change([](PickList &l) { l.place({"b"}, PickList::doNotPick, 0); })
-        << lists({"=a", "=c"}, {}, {"xb", "b-note"});
+        << pickListOf({"=a", "xb", "b-note", "=c"})
+        << Change([](PickList &l) { l.place({"b"}, PickList::doNotPick, 0); })
+        << pickListOf({"=a", "=c"}, {}, {"xb", "b-note"});
     QTest::newRow("several teams in order") << three << Change([](PickList &l) {
         l.place({"d", "e", "a"}, PickList::firstPick, 2);
-    }) << lists({"xb", "=d", "=e", "=a", "b-note", "=c"});
+    }) << pickListOf({"xb", "=d", "=e", "=a", "b-note", "=c"});
     QTest::newRow("taken off: its kept lines follow the line before")
-        << lists({"=a", "xb", "b-note", "=c"}) << Change([](PickList &l) { l.remove("b"); })
-        << lists({"=a", "b-note", "=c"});
+        << pickListOf({"=a", "xb", "b-note", "=c"}) << Change([](PickList &l) { l.remove("b"); })
+        << pickListOf({"=a", "b-note", "=c"});
     QTest::newRow("taken off first: its kept lines follow the section line")
-        << lists({"=a", "a-note", "=c"}) << Change([](PickList &l) { l.remove("a"); }) << lists({"a-note", "=c"});
+        << pickListOf({"=a", "a-note", "=c"}) << Change([](PickList &l) { l.remove("a"); })
+        << pickListOf({"a-note", "=c"});
     QTest::newRow("taking off a team not there changes nothing")
         << three << Change([](PickList &l) { l.remove("z"); }) << three;
     QTest::newRow("picked, declined, open") << three << Change([](PickList &l) {
         l.setState("a", PickState::Picked);
         l.setState("b", PickState::Open);
         l.setState("d", PickState::Declined);
-    }) << lists({"xa", "b-note", "=b", "=c"}, {"dd"});
+    }) << pickListOf({"xa", "b-note", "=b", "=c"}, {"dd"});
     QTest::newRow("renamed") << three << Change([](PickList &l) { l.rename("b", "beta"); })
-                             << lists({"=a", "b-note", "xbeta", "=c"}, {"=d"});
+                             << pickListOf({"=a", "b-note", "xbeta", "=c"}, {"=d"});
     QTest::newRow("renamed to a team on the list: left as it is")
         << three << Change([](PickList &l) { l.rename("b", "d"); }) << three;
 }
