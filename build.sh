@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-dev)
-test_packages=(xvfb xdotool x11-apps x11-utils imagemagick zlib1g-dev python3 clang-format)
+test_packages=(xvfb xdotool x11-apps x11-utils imagemagick zlib1g-dev python3 clang-format poppler-utils)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
 
