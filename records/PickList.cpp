@@ -46,7 +46,10 @@ public:
 
     void take(const QString &line)
     {
-        for (int list = 0; list < PickList::listCount; ++list) {
+        // Only a section after the one read so far: the sections are written
+        // in their order, so one out of it, kept where it stands, can never
+        // make a team's second line its first.
+        for (int list = m_section + 1; list < PickList::listCount; ++list) {
             if (line == sectionLine(list)) {
                 m_section = list;
                 return;
@@ -62,8 +65,7 @@ public:
     }
 
 private:
-    // The kept lines of the line read last that the program understood; a
-    // section line seen again counts as its section's last line.
+    // The kept lines of the line read last that the program understood.
     QStringList &keptAfterLast()
     {
         if (m_section < 0)

@@ -39,8 +39,9 @@ struct PickPlace
 // The pick lists and their file "picklist.txt": a section line per list,
 // always all three in this order, each followed by its teams one a line,
 // "=" (open), "x" (picked) or "d" (declined) and the team's name. A team is
-// on at most one list; a second line for it, and any line the program does
-// not understand, is kept after the line it followed.
+// on at most one list; a second line for it, a section line out of order
+// and any line the program does not understand is kept after the line it
+// followed.
 struct PickList
 {
     static constexpr int firstPick = 0;

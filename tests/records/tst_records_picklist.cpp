@@ -82,11 +82,15 @@ void TestPickList::rewritten_data()
     QTest::newRow("LF, CR and no last line end")
         << QByteArray("[First pick]\n=254\r[Second pick]\r\n[Do not pick]\n=7") << pickListOf({"=254"}, {}, {"=7"});
     QTest::newRow("sections missing") << crlfLines({"[Do not pick]", "=5"}) << pickListOf({}, {}, {"=5"});
-    QTest::newRow("sections in another order")
-        << crlfLines({"[Do not pick]", "=5", "[First pick]", "=1"}) << pickListOf({"=1"}, {}, {"=5"});
-    QTest::newRow("a section again goes on with its list")
+    QTest::newRow("sections out of order: kept where they stand")
+        << crlfLines({"[Do not pick]", "=5", "[First pick]", "=1"}) << pickListOf({}, {}, {"=5", "[First pick]", "=1"});
+    QTest::newRow("a section again: kept where it stands")
         << crlfLines({"[First pick]", "=1", "[Second pick]", "=2", "[First pick]", "note", "=3"})
-        << pickListOf({"=1", "note", "=3"}, {"=2"});
+        << pickListOf({"=1"}, {"=2", "[First pick]", "note", "=3"});
+    // Found by the fuzzer: read as a section, the later "[First pick]" would
+    // have written 1's second line before its first.
+    QTest::newRow("a team's second line in a section out of order")
+        << crlfLines({"[Do not pick]", "=1", "[First pick]", "=1"}) << pickListOf({}, {}, {"=1", "[First pick]", "=1"});
     QTest::newRow("an empty file") << QByteArray() << pickListOf({});
 }
 
@@ -96,8 +100,12 @@ void TestPickList::rewritten()
     QFETCH(QByteArray, expected);
     TestFolder folder;
     folder.write(fileName, file);
+    const PickList list = readFrom(folder);
 
-    QCOMPARE(written(readFrom(folder)), expected);
+    QCOMPARE(written(list), expected);
+    // What is written reads back as the same pick list.
+    folder.write(fileName, expected);
+    QCOMPARE(readFrom(folder), list);
 }
 
 void TestPickList::teamsRead()
