@@ -66,7 +66,6 @@ TeamTableRow TeamTable::read(TeamRecordReader &reader, const QString &team) cons
     TeamRecord record = reader.blank();
     try {
         const QString path = m_folder.teamFilePath(team);
-        row.hasFile = FileServices::readableFileExists(path);
         // A file this large is no record anyone wrote; a panel refuses it too.
         FileServices::refuseTooLarge(path);
         record = reader.readFile(path);
@@ -92,17 +91,11 @@ TeamTableRow TeamTable::read(TeamRecordReader &reader, const QString &team) cons
 
 void TeamTable::setTeams(const QStringList &teams)
 {
-    QHash<QString, qsizetype> known;
-    for (qsizetype i = 0; i < m_rows.size(); ++i)
-        known.insert(m_rows.at(i).team, i);
     TeamRecordReader records = reader();
-    QList<TeamTableRow> rows;
-    rows.reserve(teams.size());
-    for (const QString &team : teams) {
-        const qsizetype i = known.value(team, -1);
-        rows.append(i >= 0 && m_rows.at(i).hasFile ? m_rows.at(i) : read(records, team));
-    }
-    m_rows = std::move(rows);
+    m_rows.clear();
+    m_rows.reserve(teams.size());
+    for (const QString &team : teams)
+        m_rows.append(read(records, team));
     sort();
 }
 

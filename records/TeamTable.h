@@ -22,7 +22,6 @@ struct TeamTableRow
     qsizetype notes = 0;
     // As the team's file names it; empty for the default picture or none.
     QString picture;
-    bool hasFile = false;
     // Why the team's file could not be read; empty when it could.
     QString problem;
     // What the filter searches: the name, the edit texts and the notes lines
@@ -51,9 +50,7 @@ public:
     const QList<TeamTableColumn> &columns() const { return m_columns; }
     const Layout &layout() const { return m_layout; }
 
-    // The team list as it now stands. A team already read keeps its values
-    // when it had a file, since only a file that was not there can have
-    // appeared (Load Text); the others are read.
+    // The team list as it now stands, every team read from its file.
     void setTeams(const QStringList &teams);
     // Rows the list gained at index, read from their files.
     void insertTeams(qsizetype index, const QStringList &teams);

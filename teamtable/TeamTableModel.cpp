@@ -50,7 +50,7 @@ TeamTableModel::TeamTableModel(const ProgramFolder &folder, const QAbstractItemM
     connect(&teamList, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex &, int first, int last) {
         reset([&] { m_table.removeTeams(first, last - first + 1); });
     });
-    // Any other change of the rows: teams already read keep their values.
+    // Any other change of the rows.
     connect(&teamList, &QAbstractItemModel::modelReset, this, &TeamTableModel::followTeamList);
     connect(&teamList, &QAbstractItemModel::layoutChanged, this, &TeamTableModel::followTeamList);
     connect(&teamList, &QAbstractItemModel::dataChanged, this, &TeamTableModel::followTeamList);

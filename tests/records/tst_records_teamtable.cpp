@@ -104,14 +104,12 @@ void TestTeamTable::values()
     QCOMPARE(poofs.edits, (QStringList{"Poofs", "Swerve"}));
     QCOMPARE(poofs.notes, 2);
     QCOMPARE(poofs.picture, QStringLiteral("photo.png"));
-    QVERIFY(poofs.hasFile);
     QVERIFY(poofs.problem.isEmpty());
     // No file: the layout's texts, which show empty, and the default picture, which shows none.
     const TeamTableRow &none = table.row(0);
     QCOMPARE(none.marks, (QList<Mark>{Mark::None, Mark::None, Mark::None}));
     QCOMPARE(none.edits, (QStringList{"", ""}));
     QCOMPARE(none.picture, QString());
-    QVERIFY(!none.hasFile);
     // The default picture named in the file, and a picture whose file has gone.
     QCOMPARE(table.row(3).picture, QString());
     QCOMPARE(table.row(4).picture, QString());
@@ -273,16 +271,14 @@ void TestTeamTable::followsTheList()
     Teams folder;
     TeamTable table(folder.folder());
     table.setTeams(teams);
-    // Changed behind the table's back: only the file that was not there is read on a new list.
-    folder.write(QStringLiteral("254.rob"), crlfLines({"-changed"}));
+    // A new list reads every team again: Load Text may have given one a file.
     folder.write(QStringLiteral("007.rob"), crlfLines({"#rup"}));
-
     table.setTeams(teams + QStringList{"zulu"});
-    QCOMPARE(table.row(2).notes, 2);
     QCOMPARE(table.row(0).marks.value(0), Mark::Ticked);
     QCOMPARE(table.row(6).team, QStringLiteral("zulu"));
 
     // A row the list gained is read afresh, and so is every other row of its team.
+    folder.write(QStringLiteral("254.rob"), crlfLines({"-changed"}));
     table.insertTeams(3, {"254"});
     QCOMPARE(table.size(), 8);
     QCOMPARE(table.row(2).notes, 1);
