@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pick-list day through the real program: the Team Table (Ctrl+T) and its
 # filter, the Pick List (Ctrl+L), a team dragged into "First pick", Space,
-# undo and redo, picklist.txt byte for byte, and the pick sheet as a PDF.
+# undo and redo, picklist.txt byte for byte, the pick sheet as a PDF, and
+# the pick list read again after a kill.
 source "$(dirname "$0")/lib.sh"
 begin pick_list "$3" 2048 1152
 copy_program "$1" "$2"
@@ -81,8 +82,18 @@ for expected in "First pick 1 254 Drives up the ramp, Handles big balls Cheesy P
   [[ "$text" == *"$expected"* ]] || fail "the pick sheet holding \"$expected\"" "$text"
 done
 
+step "killed, the program starts again with the pick list as last changed"
+kill_program
+expect_file picklist.txt "[First pick]" "x254" "[Second pick]" "=1678" "[Do not pick]" "=118"
+start_program
+press "$main" ctrl+l
+picks=$(window "Pick List")
+select_row 3
+press "$main" ctrl+1
+expect_file picklist.txt "[First pick]" "x254" "=33" "[Second pick]" "=1678" "[Do not pick]" "=118"
+
 step "Exit leaves the pick list and the sheet"
 exit_program
-expect_file picklist.txt "[First pick]" "x254" "[Second pick]" "=1678" "[Do not pick]" "=118"
+expect_file picklist.txt "[First pick]" "x254" "=33" "[Second pick]" "=1678" "[Do not pick]" "=118"
 expect_folder Dudozive bksub.jpg edit.dat robot.jpg teams.lst teams.bak 118.rob 1678.rob 254.rob 33.rob picklist.txt sheet.pdf
 finish
