@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using Change = std::function<void(PickList &)>;
 Q_DECLARE_METATYPE(Change)
 
@@ -205,6 +207,9 @@ void TestPickList::unreadable_data()
 
     QTest::newRow("a folder") << "folder"
                               << "File access denied";
+    // Opening it would wait for a writer for ever.
+    QTest::newRow("a named pipe") << "pipe"
+                                  << "File access denied";
     QTest::newRow("a link leading nowhere") << "dangling"
                                             << "File not found";
     QTest::newRow("too large") << "large"
@@ -221,6 +226,8 @@ void TestPickList::unreadable()
         QVERIFY(QDir().mkdir(path));
     } else if (kind == u"dangling") {
         QVERIFY(QFile::link(folder.parentPath() + QStringLiteral("/nowhere"), path));
+    } else if (kind == u"pipe") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     } else {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
