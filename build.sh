@@ -13,7 +13,7 @@ build_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libjpeg62-turbo-de
 # openbox: the end-to-end scenarios run under a window manager too. fusefat and
 # dosfstools: a FAT folder, as on a USB stick, for the scenario fat_folder.
 test_packages=(xvfb xdotool xclip x11-apps x11-utils imagemagick python3 clang-format python3-openpyxl python3-pil
-  openbox fusefat dosfstools)
+  openbox fusefat dosfstools poppler-utils)
 # The fuzz targets and the sanitizer run: clang with its compiler-rt (libFuzzer, ASan, UBSan).
 sanitize_packages=(clang libclang-rt-14-dev)
 

@@ -4,11 +4,15 @@
 #include "app/TeamCommands.h"
 #include "app/TeamListModel.h"
 #include "export/CsvExport.h"
+#include "export/ExportPrompt.h"
 #include "export/TextExport.h"
 #include "export/WorkbookExport.h"
 #include "import/FolderMerge.h"
 #include "import/TextImport.h"
 #include "import/TextMerge.h"
+#include "picklist/PickCommands.h"
+#include "picklist/PickListDocument.h"
+#include "picklist/PickListWindow.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "platform/Guard.h"
@@ -16,6 +20,7 @@
 #include "platform/Names.h"
 #include "platform/WindowFrames.h"
 #include "team/TeamPanel.h"
+#include "teamtable/TeamTableWindow.h"
 #include "teamwindow/TeamWindow.h"
 
 #include <QCloseEvent>
@@ -30,6 +35,8 @@ namespace {
 
 const QString unsavedListQuestion = QStringLiteral(
     "The team list was not saved. End the program all the same? The list will then be as it was at start.");
+const QString unsavedPickListQuestion =
+    QStringLiteral("The pick list was not saved. End the program all the same? Its last changes will then be lost.");
 
 QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size(); }
 
@@ -40,6 +47,7 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     , m_folder(folder)
     , m_teamRows(new TeamListModel(folder, this))
     , m_teamView(new FixedRowList(13, this))
+    , m_pickList(new PickListDocument(folder, this))
 {
     setWindowTitle(QStringLiteral("Dudozive"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -83,11 +91,19 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
     addCommand(m_windowMenu, QStringLiteral("showAllWindows"), QStringLiteral("&Show All"), Qt::Key_F12,
                &MainWindow::showAllWindows);
+    addCommand(m_windowMenu, QStringLiteral("showTeamTable"), QStringLiteral("&Team Table"), Qt::CTRL | Qt::Key_T,
+               &MainWindow::showTeamTable);
+    addCommand(m_windowMenu, QStringLiteral("showPickList"), QStringLiteral("&Pick List"), Qt::CTRL | Qt::Key_L,
+               &MainWindow::showPickList);
     m_windowSeparator = m_windowMenu->addSeparator();
     QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(helpMenu, QStringLiteral("showHelpIndex"), QStringLiteral("&Index"), QKeySequence(),
                &MainWindow::showHelpIndex);
     addCommand(helpMenu, QStringLiteral("showAbout"), QStringLiteral("&About"), QKeySequence(), &MainWindow::showAbout);
+    addPickCommands(*this, nullptr, *m_pickList, [this]() -> std::optional<QString> {
+        const int i = selectedRow();
+        return i == -1 ? std::nullopt : std::optional(m_teamRows->row(i));
+    });
 
     m_addFileDialog.defaultExtension = QStringLiteral("rob");
     m_addFileDialog.initialName = QStringLiteral("6810");
@@ -108,9 +124,16 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
             move(0, 0);
         });
     });
+    // An unreadable pick list is said at start and left as it is.
+    guarded([this] { m_pickList->load(); });
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // They show the team list and the pick list, which go with this window.
+    delete m_teamTable;
+    delete m_pickListWindow;
+}
 
 // Out of line: the About window's class is complete only here.
 void MainWindow::setAboutDialog(AboutDialog *aboutDialog) { m_aboutDialog = aboutDialog; }
@@ -166,8 +189,20 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A change whose write failed is tried once more.
+    bool picksSaved = false;
+    guarded([&] {
+        m_pickList->saveUnsaved();
+        picksSaved = true;
+    });
+    if (!picksSaved && dialogs().ask(unsavedPickListQuestion, false, Answer::Yes) == Answer::No) {
+        event->ignore();
+        return;
+    }
     for (TeamWindow *window : teamWindows())
         delete window;
+    delete m_teamTable;
+    delete m_pickListWindow;
     event->accept();
     emit closed();
 }
@@ -222,9 +257,10 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void MainWindow::openSelectedTeam()
+void MainWindow::openSelectedTeam() { openTeamAt(selectedRow()); }
+
+void MainWindow::openTeamAt(int i)
 {
-    const int i = selectedRow();
     if (i == -1)
         return;
     const QString row = m_teamRows->row(i);
@@ -239,10 +275,23 @@ void MainWindow::openSelectedTeam()
         m_teamRows->removeRowAt(i);
 }
 
+void MainWindow::showTeamAt(int i)
+{
+    const QString team = m_teamRows->row(i);
+    for (TeamWindow *window : teamWindows()) {
+        if (window->entryName() == team) {
+            window->bringToFront();
+            return;
+        }
+    }
+    openTeamAt(i);
+}
+
 void MainWindow::openTeamWindow(const QString &teamName)
 {
     TeamWindow *window = TeamWindow::create(m_folder, teamName);
     m_teamWindows.append(window);
+    connect(window, &TeamWindow::teamSaved, this, [this](const QString &team) { emit teamFilesChanged({team}); });
     connect(window, &TeamWindow::closed, this, [this, window] {
         m_teamWindows.removeAll(window);
         updateWindowMenu();
@@ -334,9 +383,10 @@ void MainWindow::addFile()
     openTeamWindow(teamName);
 }
 
-void MainWindow::renameTeam()
+void MainWindow::renameTeam() { renameTeamAt(selectedRow()); }
+
+void MainWindow::renameTeamAt(int i)
 {
-    const int i = selectedRow();
     if (i == -1)
         return;
     const QString row = m_teamRows->row(i);
@@ -352,14 +402,53 @@ void MainWindow::renameTeam()
     for (TeamWindow *window : teamWindows())
         window->followRename(row, *value);
     updateWindowMenu();
-    m_teamRows->renameRowAt(i, *value);
+    const auto followPickList = [&] { m_pickList->followRename(row, *value); };
+    try {
+        m_teamRows->renameRowAt(i, *value);
+    } catch (const Failure &) {
+        // The row is renamed all the same, so its place on the pick list follows too.
+        guarded(followPickList);
+        throw;
+    }
+    followPickList();
 }
 
-void MainWindow::deleteTeam()
+void MainWindow::deleteTeam() { deleteTeamAt(selectedRow()); }
+
+void MainWindow::deleteTeamAt(int i)
 {
-    const int i = selectedRow();
     if (i != -1)
         m_teamRows->removeRowAt(i);
+}
+
+void MainWindow::placeBeside(QWidget *window, int left) const
+{
+    const int x = frameGeometry().right() + 10 + left;
+    window->move(qMax(0, qMin(x, screenSize().width() - window->frameGeometry().width())), 10);
+}
+
+void MainWindow::showTeamTable()
+{
+    if (!m_teamTable) {
+        TeamRowCommands commands{[this](int i) { showTeamAt(i); }, [this](int i) { renameTeamAt(i); },
+                                 [this](int i) { deleteTeamAt(i); }};
+        m_teamTable = new TeamTableWindow(m_folder, *m_teamRows, *m_pickList, std::move(commands));
+        connect(this, &MainWindow::teamFilesChanged, m_teamTable, &TeamTableWindow::reread);
+        // Room is left for the Pick List beside it.
+        m_teamTable->fitWidth(screenSize().width() - frameGeometry().right() - 30 - PickListWindow::defaultWidth);
+        placeBeside(m_teamTable, 0);
+    }
+    m_teamTable->bringToFront();
+}
+
+void MainWindow::showPickList()
+{
+    if (!m_pickListWindow) {
+        m_pickListWindow = new PickListWindow(m_folder, *m_pickList, *m_teamRows);
+        // Beside the Team Table, so both show at once.
+        placeBeside(m_pickListWindow, m_teamTable ? m_teamTable->frameGeometry().width() + 10 : 0);
+    }
+    m_pickListWindow->bringToFront();
 }
 
 void MainWindow::addImportedRows(const QStringList &rows)
@@ -483,24 +572,17 @@ void MainWindow::runExport(
     const QString &command, const QString &caption, const QString &prompt, const QString &extension,
     const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write)
 {
-    std::optional<QString> name = dialogs().inputQuery(caption, prompt, QString());
-    if (!name || name->isEmpty())
-        return;
-    if (!name->endsWith(extension, Qt::CaseInsensitive))
-        name->append(extension);
-    const QString path = m_folder.resolve(*name);
-    checkExportTarget(m_folder, path);
-    if (QFileInfo::exists(path)
-        && dialogs().ask(QStringLiteral("%1 already exists. Replace it?").arg(*name), false, Answer::Yes) == Answer::No)
+    const std::optional<ExportFile> file = askExportFile(m_folder, caption, prompt, extension);
+    if (!file)
         return;
     const QStringList rows = m_teamRows->rows();
     ExportOutcome outcome;
     {
         const std::unique_ptr<Progress> progress =
-            dialogs().startProgress(command + QStringLiteral(": ") + *name, rows.size());
-        write(path, outcome, [&](qsizetype done) { return progress->advance(done); });
+            dialogs().startProgress(command + QStringLiteral(": ") + file->name, rows.size());
+        write(file->path, outcome, [&](qsizetype done) { return progress->advance(done); });
     }
-    dialogs().showMessage(exportReport(command, outcome, rows.size(), *name));
+    dialogs().showMessage(exportReport(command, outcome, rows.size(), file->name));
 }
 
 void MainWindow::exportText()

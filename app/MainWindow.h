@@ -13,9 +13,12 @@
 
 class AboutDialog;
 class FixedRowList;
+class PickListDocument;
+class PickListWindow;
 class QAction;
 class QMenu;
 class TeamListModel;
+class TeamTableWindow;
 class TeamWindow;
 
 // The main window: the sorted team list and the commands on it, and the
@@ -46,12 +49,16 @@ public:
     void deleteTeam();
     void exitProgram();
     void showAllWindows();
+    void showTeamTable();
+    void showPickList();
     void showAbout();
     void showHelpIndex();
 
 signals:
     // The window has closed and the program is to end.
     void closed();
+    // The teams' files were written: a save in a team window.
+    void teamFilesChanged(const QStringList &teamNames);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -63,7 +70,15 @@ private:
     void loadTeamList();
     void saveTeamList();
     int selectedRow() const;
+    // The commands on row i of the list, for the main list's selection or the Team Table's.
+    void openTeamAt(int i);
+    void renameTeamAt(int i);
+    void deleteTeamAt(int i);
+    // Brings the team's window to the front, or opens one when none is open.
+    void showTeamAt(int i);
     void openTeamWindow(const QString &teamName);
+    // Puts a window of the pick-list day to the right of this one, left pixels further.
+    void placeBeside(QWidget *window, int left) const;
     // Where the next team window goes: right of this window, further right
     // and down for every team window shown now.
     void computeNextWindowPosition();
@@ -96,4 +111,8 @@ private:
     QList<TeamWindow *> m_teamWindows;
     QPoint m_nextWindowPos;
     QPointer<AboutDialog> m_aboutDialog;
+    PickListDocument *m_pickList;
+    // Each is deleted when it closes.
+    QPointer<TeamTableWindow> m_teamTable;
+    QPointer<PickListWindow> m_pickListWindow;
 };

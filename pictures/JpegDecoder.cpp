@@ -354,6 +354,8 @@ private:
 
 } // namespace
 
+bool showsAsJpeg(const QString &fileName) { return fileName.toUpper().contains(u".JPG"); }
+
 QSize fittedSize(QSize picture, QSize client)
 {
     const double scale = std::min(double(client.width()) / picture.width(), double(client.height()) / picture.height());

@@ -37,6 +37,9 @@ int jpegScaleNumerator(QSize picture, QSize target);
 // and for a progressive file at an eighth (read only until its first scans
 // are in), the covering scale.
 int jpegDecodeNumerator(QSize picture, QSize target, qint64 fileBytes, bool progressive);
+// True for a name the panel shows as a fitted JPEG: its upper-case form
+// contains ".JPG" ("team.jpg.bmp" too).
+bool showsAsJpeg(const QString &fileName);
 
 // Decodes a JPEG file upright (turned and mirrored as its EXIF orientation
 // says) and fitted by its upright size into client (see fittedSize). It is

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QProgressDialog>
 
 #include <utility>
@@ -181,4 +182,10 @@ private:
 std::unique_ptr<Progress> QtDialogs::startProgress(const QString &caption, qint64 total)
 {
     return std::make_unique<DialogProgress>(caption, total);
+}
+
+bool QtDialogs::choosePrinter(QPrinter &printer)
+{
+    QPrintDialog dialog(&printer, dialogParent());
+    return dialog.exec() == QDialog::Accepted;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 
+class QPrinter;
+
 // Options of the file-open dialog; the filter is written as "Name|patterns|Name|patterns".
 struct FileOpenOptions
 {
@@ -64,6 +66,8 @@ public:
     virtual bool confirmMerge(const MergePreview &preview) = 0;
     // Shown only when the work lasts longer than half a second.
     virtual std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) = 0;
+    // Qt's print dialog on printer, which it sets up; false on Cancel.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
 };
 
 // The dialogs the program uses: real ones in the program, scripted ones in tests.
@@ -87,4 +91,5 @@ public:
     std::optional<QString> chooseFolder(const QString &caption, const QString &directory) override;
     bool confirmMerge(const MergePreview &preview) override;
     std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
+    bool choosePrinter(QPrinter &printer) override;
 };

@@ -44,7 +44,7 @@ bool ProgramFolder::isTeamFileName(const QString &name)
 bool ProgramFolder::isProgramsOwnName(const QString &name) const
 {
     for (const QString *own : {&teamListName, &teamListBackupName, &teamListChangesName, &layoutName,
-                               &defaultPictureName, &lockName, &m_executableName}) {
+                               &defaultPictureName, &lockName, &pickListName, &m_executableName}) {
         // Ignoring case, as on the file systems that do.
         if (name.compare(*own, Qt::CaseInsensitive) == 0)
             return true;

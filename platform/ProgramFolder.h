@@ -51,6 +51,7 @@ public:
     static inline const QString layoutName = QStringLiteral("edit.dat");
     static inline const QString defaultPictureName = QStringLiteral("bksub.jpg");
     static inline const QString lockName = QStringLiteral("dudozive.lock");
+    static inline const QString pickListName = QStringLiteral("picklist.txt");
     static inline const QString installedExecutableName = QStringLiteral("Dudozive");
     // One of the names above or the executable's, in any case: a file put in
     // the executable's place would replace the program itself.

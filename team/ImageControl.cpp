@@ -121,7 +121,7 @@ void ImageControl::keyPressEvent(QKeyEvent *event)
 
 void showPictureFile(ImageControl &image, const QString &fileName, PictureCache &cache)
 {
-    if (fileName.toUpper().contains(u".JPG"))
+    if (showsAsJpeg(fileName))
         showFittedJpeg(image, fileName, cache);
     else
         image.setPicture(loadPicture(fileName));

@@ -95,7 +95,10 @@ TeamPanel *TeamWindow::appendPanel(const QString &teamName)
     panel->show();
     m_panels.append(panel);
     m_teamNames->addItem(teamName);
-    connect(panel, &TeamPanel::saved, this, [this, panel] { shareFileState(panel); });
+    connect(panel, &TeamPanel::saved, this, [this, panel] {
+        shareFileState(panel);
+        emit teamSaved(panel->teamName());
+    });
     return panel;
 }
 

@@ -78,6 +78,8 @@ public:
 signals:
     // The window has closed, or is being deleted without closing (as at Exit).
     void closed();
+    // A team's file was saved from the window.
+    void teamSaved(const QString &teamName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

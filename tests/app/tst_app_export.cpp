@@ -118,7 +118,7 @@ void TestExport::ownFilesAndLinksRefused_data()
         QStringLiteral("%1 is one of the program's own files and cannot be exported to; choose another name");
     for (const char *command : {"exportText", "exportCsv"}) {
         for (const char *name : {"teams.lst", "teams.bak", "teams.chg", "edit.dat", "dudozive.lock", "alpha.rob",
-                                 "new.rob", "Other.ROB", "bksub.jpg", "Dudozive"})
+                                 "new.rob", "Other.ROB", "bksub.jpg", "Dudozive", "picklist.txt"})
             QTest::addRow("%s, %s", command, name) << command << name << own.arg(QLatin1String(name));
         QTest::addRow("%s, the folder's own path", command) << command << "%F/teams.lst" << own.arg("teams.lst");
         // A start removes files of this pattern, what a killed write left.

@@ -289,8 +289,9 @@ void TestMainWindow::menus_data()
                           << QStringList{"addFile",        "newTeam",     "openSelectedTeam", "loadText",
                                          "mergeText",      "mergeFolder", "exportText",       "exportCsv",
                                          "exportWorkbook", "renameTeam",  "deleteTeam",       "exitProgram"};
-    QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "-"} << QStringList{"F12", ""}
-                            << QStringList{"showAllWindows", ""};
+    QTest::newRow("Window") << 1 << "&Window" << QStringList{"&Show All", "&Team Table", "&Pick List", "-"}
+                            << QStringList{"F12", "Ctrl+T", "Ctrl+L", ""}
+                            << QStringList{"showAllWindows", "showTeamTable", "showPickList", ""};
     QTest::newRow("Help") << 2 << "&Help" << QStringList{"&Index", "&About"} << QStringList{"", ""}
                           << QStringList{"showHelpIndex", "showAbout"};
 }
@@ -461,7 +462,8 @@ void TestMainWindow::helpIndexListsCommands()
              QStringList{"Add File\tF10\nNew Team\tF9\nOpen\tF3\nLoad Text\tF8\nMerge Text\tShift+F8\n"
                          "Merge Folder\tCtrl+Shift+F8\nExport Text\tF11\n"
                          "Export CSV\tCtrl+F11\nExport Workbook\tShift+F11\nRename\tF6\nDelete\tF7\nExit\tF4\n"
-                         "Show All\tF12\nAbout\t\nTeam window: Save\tF2\nTeam window: Exit\tF5"});
+                         "Show All\tF12\nTeam Table\tCtrl+T\nPick List\tCtrl+L\nAbout\t\nTeam window: Save\tF2\n"
+                         "Team window: Exit\tF5"});
     QCOMPARE(program.dialogs.shown.constFirst().kind, ScriptedDialogs::Kind::Message);
 }
 

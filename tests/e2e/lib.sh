@@ -678,9 +678,10 @@ exit_program() {
   expect_ended
 }
 
-# picture NAME WIDTH HEIGHT: the screen's top-left corner saved as NAME.png.
+# picture NAME WIDTH HEIGHT [LEFT TOP]: that part of the screen, by default its
+# top-left corner, saved as NAME.png.
 picture() {
-  import -window root -crop "$2x$3+0+0" +repage "$screenshots/$1$run_suffix.png"
+  import -window root -crop "$2x$3+${4:-0}+${5:-0}" +repage "$screenshots/$1$run_suffix.png"
 }
 
 finish() {

@@ -26,6 +26,7 @@ void FaultsOwnNames::addFileRefusesTheProgramsOwnNames_data()
     QTest::newRow("layout") << "edit.dat";
     QTest::newRow("default picture") << "bksub.jpg";
     QTest::newRow("lock") << "dudozive.lock";
+    QTest::newRow("pick list") << "picklist.txt";
     QTest::newRow("layout in capitals") << "EDIT.DAT";
     QTest::newRow("program") << "Dudozive";
 }

@@ -1,5 +1,8 @@
 #include "tests/support/ScriptedDialogs.h"
 
+#include <QPageLayout>
+#include <QPrinter>
+
 #include <utility>
 
 class ScriptedDialogs::ScriptedProgress : public Progress
@@ -125,4 +128,15 @@ bool ScriptedDialogs::confirmMerge(const MergePreview &preview)
     shown.append({Kind::Preview, preview.summary});
     previews.append(preview);
     return takeAnswer(m_merges, unanswered, QStringLiteral("Merge Preview")).value_or(false);
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &printer)
+{
+    shown.append({Kind::Print, printer.pageLayout().pageSize().name()});
+    const std::optional<QString> pdf = takeAnswer(m_prints, unanswered, QStringLiteral("print")).value_or(std::nullopt);
+    if (!pdf)
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(*pdf);
+    return true;
 }

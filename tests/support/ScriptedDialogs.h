@@ -13,7 +13,7 @@
 class ScriptedDialogs : public Dialogs
 {
 public:
-    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress, Folder, Preview };
+    enum class Kind { Input, Message, Error, Question, OpenFile, OpenPicture, Progress, Folder, Preview, Print };
     struct Shown
     {
         Kind kind;
@@ -37,6 +37,8 @@ public:
         m_cancelAfter = steps;
         m_progressesBeforeCancel = later;
     }
+    // The print dialog is answered by printing into this PDF file; nothing is Cancel.
+    void answerPrint(std::optional<QString> pdfPath) { m_prints.append(std::move(pdfPath)); }
 
     // The texts of messages and errors, in the order shown.
     QStringList messages() const;
@@ -65,6 +67,8 @@ public:
     std::optional<QString> chooseFolder(const QString &caption, const QString &directory) override;
     bool confirmMerge(const MergePreview &preview) override;
     std::unique_ptr<Progress> startProgress(const QString &caption, qint64 total) override;
+    // Recorded with the name of the page size the printer was offered with.
+    bool choosePrinter(QPrinter &printer) override;
 
 private:
     class ScriptedProgress;
@@ -76,6 +80,7 @@ private:
     QList<std::optional<QString>> m_pictures;
     QList<std::optional<QString>> m_folders;
     QList<bool> m_merges;
+    QList<std::optional<QString>> m_prints;
     int m_cancelAfter = -1;
     int m_progressesBeforeCancel = 0;
 };

@@ -119,3 +119,10 @@ QByteArray layoutOf(const QStringList &controls, const QByteArray &size)
     }
     return crlfLines(lines);
 }
+
+QByteArray pickListOf(const QList<QByteArray> &first, const QList<QByteArray> &second,
+                      const QList<QByteArray> &doNotPick)
+{
+    return crlfLines(QList<QByteArray>{"[First pick]"} + first + QList<QByteArray>{"[Second pick]"} + second
+                     + QList<QByteArray>{"[Do not pick]"} + doNotPick);
+}

@@ -58,3 +58,7 @@ QStringList importCorpus();
 // other: "checkbox:Caption", "image", "memo", "edit:Initial text"; anything
 // else is written as a kind line of its own.
 QByteArray layoutOf(const QStringList &controls, const QByteArray &size = "300 200");
+
+// The bytes of a "picklist.txt": the three section lines, each followed by its lines.
+QByteArray pickListOf(const QList<QByteArray> &first, const QList<QByteArray> &second = {},
+                      const QList<QByteArray> &doNotPick = {});

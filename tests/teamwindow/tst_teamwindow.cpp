@@ -228,9 +228,9 @@ void TestTeamWindow::newWindow()
     QCOMPARE(captionsOf(entries), QStringList{name});
     QCOMPARE(window->entryName(), name);
     QCOMPARE(program.mainWindow().teamWindows(), QList<TeamWindow *>{window});
-    // Show All, the separator, then the entry.
-    QCOMPARE(program.windowMenu()->actions().size(), 3);
-    QVERIFY(program.windowMenu()->actions()[1]->isSeparator());
+    // Show All, Team Table, Pick List, the separator, then the entry.
+    QCOMPARE(program.windowMenu()->actions().size(), 5);
+    QVERIFY(program.windowMenu()->actions()[3]->isSeparator());
 
     const QList<TeamPanel *> panels = panelsOf(*window);
     QCOMPARE(panels.size(), 1);
@@ -507,7 +507,7 @@ void TestTeamWindow::closeRemovesOwnEntry()
     QCOMPARE(program.mainWindow().teamWindows().size(), 2);
     QCOMPARE(captionsOf(program.windowEntries()), remaining);
     QCOMPARE(program.dialogs.shown.size(), 0);
-    QCOMPARE(program.windowMenu()->actions().size(), 2 + remaining.size());
+    QCOMPARE(program.windowMenu()->actions().size(), 4 + remaining.size());
 }
 
 void TestTeamWindow::brokenLayoutLeavesNothing()
@@ -520,7 +520,7 @@ void TestTeamWindow::brokenLayoutLeavesNothing()
     QCOMPARE(program.dialogs.messages(), QStringList{"'x' is not a valid integer value"});
     QCOMPARE(program.mainWindow().teamWindows().size(), 0);
     QCOMPARE(program.windowEntries().size(), 0);
-    QCOMPARE(program.windowMenu()->actions().size(), 2);
+    QCOMPARE(program.windowMenu()->actions().size(), 4);
 }
 
 void TestTeamWindow::closeAsksAboutChanges_data()
