@@ -22,9 +22,7 @@ void checkExportTarget(const ProgramFolder &folder, const QString &path)
     const QString name = target.fileName();
     // Before the question whether to replace it: the writer would refuse it later.
     FileServices::refuseLink(path);
-    const bool ownName =
-        folder.isProgramsOwnName(name) || ProgramFolder::isTeamFileName(name) || ProgramFolder::isTemporaryName(name);
-    if (ownName && inFolder(folder, target))
+    if (folder.isKeptName(name) && inFolder(folder, target))
         throw Failure(
             QStringLiteral("%1 is one of the program's own files and cannot be exported to; choose another name")
                 .arg(name));

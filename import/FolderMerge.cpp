@@ -36,11 +36,6 @@ bool layoutsDiffer(const ProgramFolder &folder, const ProgramFolder &other)
         || !FileServices::sameContents(folder.filePath(ProgramFolder::layoutName), theirs);
 }
 
-bool isKeptName(const ProgramFolder &folder, const QString &name)
-{
-    return folder.isProgramsOwnName(name) || ProgramFolder::isTeamFileName(name);
-}
-
 namespace {
 
 // Where a picture of the other folder goes here.
@@ -72,7 +67,7 @@ public:
         const QString extension = dot < 0 ? QString() : name.mid(dot);
         for (int n = 1;; ++n) {
             const QString candidate = n == 1 ? name : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
-            if (isKeptName(m_folder, candidate))
+            if (m_folder.isKeptName(candidate))
                 continue;
             const auto planned = m_planned.constFind(candidate);
             const QString held = planned == m_planned.cend() ? m_folder.filePath(candidate) : *planned;
@@ -120,7 +115,7 @@ OtherRecord readOther(const ProgramFolder &other, const QString &path)
             || !FileServices::readableFileExists(other.resolve(entry.text)))
             continue;
         // Only a plain file is copied: a pipe or a device would never end.
-        if (ProgramFolder::isBareName(entry.text) && !entry.text.isEmpty() && !isKeptName(other, entry.text)
+        if (ProgramFolder::isBareName(entry.text) && !entry.text.isEmpty() && !other.isKeptName(entry.text)
             && QFileInfo(other.filePath(entry.text)).isFile())
             record.picture = entry.text;
         break;

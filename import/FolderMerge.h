@@ -15,11 +15,6 @@ QStringList otherFolderTeams(const ProgramFolder &other);
 // or it has none: its check boxes may then mean other abilities.
 bool layoutsDiffer(const ProgramFolder &folder, const ProgramFolder &other);
 
-// True for a name the folder keeps a file of its own under (its list, layout,
-// default picture, lock, a team file or the program itself), which no picture
-// copied in may take.
-bool isKeptName(const ProgramFolder &folder, const QString &name);
-
 // Plans Merge Folder of the other folder's teams into the program folder.
 // Each team is merged as Merge Text merges it, and further: an edit that is
 // empty or still shows the layout's text takes the other's text, and a record

@@ -64,6 +64,12 @@ public:
     static QString newTemporaryName();
     // A name of that pattern, in any case; also as the file system's bytes.
     static bool isTemporaryName(const QString &name);
+    // A name no file the program writes for a user may take: one of its own,
+    // a team file's or a write's temporary name (removed at the next start).
+    bool isKeptName(const QString &name) const
+    {
+        return isProgramsOwnName(name) || isTeamFileName(name) || isTemporaryName(name);
+    }
     static bool isTemporaryName(QByteArrayView name);
 
 private:

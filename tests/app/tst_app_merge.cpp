@@ -451,6 +451,8 @@ void TestMerge::otherFilesAreNoPictures_data()
     QTest::newRow("the other's lock") << "dudozive.lock" << false;
     QTest::newRow("the other's default") << "BKSUB.JPG" << false;
     QTest::newRow("a team file") << "delta.rob" << false;
+    // The next start would remove it as what a killed write left.
+    QTest::newRow("a write's temporary name") << "dudozive-a1b2c3.tmp" << false;
     QTest::newRow("the program") << "Dudozive" << false;
     QTest::newRow("a pipe") << "robot.jpg" << true;
 }
