@@ -4,6 +4,7 @@
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
 #include "records/ListChangeRecord.h"
+#include "records/NaturalOrder.h"
 #include "records/TeamList.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -146,8 +147,7 @@ struct KilledList
             }
         }
         changes = ListChangeRecord::header(ListIdentity::of(base)) + crlfLines(record);
-        std::sort(rows.begin(), rows.end(),
-                  [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+        std::sort(rows.begin(), rows.end(), naturalLess);
         lines.clear();
         for (const QString &row : rows)
             lines.append(row.toLatin1());

@@ -7,6 +7,7 @@
 #include "app/TeamListModel.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "records/NaturalOrder.h"
 #include "records/TeamList.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -36,8 +37,7 @@ QStringList teamNames(int count)
     for (int number = 1; number <= count; ++number)
         rows.append(QStringLiteral("team %1").arg(number));
     // Sorted, as the program writes the list.
-    std::sort(rows.begin(), rows.end(),
-              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::sort(rows.begin(), rows.end(), naturalLess);
     return rows;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "platform/TextFile.h"
+#include "records/NaturalOrder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,11 +17,12 @@
 
 namespace {
 
-bool lessIgnoringCase(const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; }
+// Team names are mostly numbers: 254 comes before 1678.
+bool rowLess(const QString &a, const QString &b) { return naturalLess(a, b); }
 
-struct LessIgnoringCase
+struct RowLess
 {
-    bool operator()(const QString &a, const QString &b) const { return lessIgnoringCase(a, b); }
+    bool operator()(const QString &a, const QString &b) const { return rowLess(a, b); }
 };
 
 } // namespace
@@ -84,7 +86,7 @@ void TeamList::replayRecord()
 
 void TeamList::replay(const QList<ListChange> &changes)
 {
-    // The rows equal ignoring case to each changed row, where they stand in the list and as they stand
+    // The rows that tie with each changed row, where they stand in the list and as they stand
     // after the changes: a row added goes after its equals, as insert() puts it, a row removed is the
     // first one equal to it.
     struct Equals
@@ -93,11 +95,11 @@ void TeamList::replay(const QList<ListChange> &changes)
         qsizetype last;
         QStringList rows;
     };
-    std::map<QString, Equals, LessIgnoringCase> changed;
+    std::map<QString, Equals, RowLess> changed;
     for (const ListChange &change : changes) {
         auto group = changed.find(change.row);
         if (group == changed.end()) {
-            const auto [first, last] = std::equal_range(m_rows.cbegin(), m_rows.cend(), change.row, lessIgnoringCase);
+            const auto [first, last] = std::equal_range(m_rows.cbegin(), m_rows.cend(), change.row, rowLess);
             group = changed
                         .emplace(change.row,
                                  Equals{first - m_rows.cbegin(), last - m_rows.cbegin(), QStringList(first, last)})
@@ -214,7 +216,7 @@ QString TeamList::at(qsizetype index) const
 
 qsizetype TeamList::insertionIndex(const QString &row) const
 {
-    return std::upper_bound(m_rows.cbegin(), m_rows.cend(), row, lessIgnoringCase) - m_rows.cbegin();
+    return std::upper_bound(m_rows.cbegin(), m_rows.cend(), row, rowLess) - m_rows.cbegin();
 }
 
 qsizetype TeamList::insert(const QString &row)
@@ -228,18 +230,18 @@ void TeamList::insertMany(QStringList rows)
 {
     // A stable sort keeps equal rows in their order; the merge puts the rows
     // already listed first among equals, as upper_bound does one at a time.
-    std::stable_sort(rows.begin(), rows.end(), lessIgnoringCase);
+    std::stable_sort(rows.begin(), rows.end(), rowLess);
     QStringList merged;
     merged.reserve(m_rows.size() + rows.size());
     std::merge(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()),
                std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()), std::back_inserter(merged),
-               lessIgnoringCase);
+               rowLess);
     m_rows = std::move(merged);
 }
 
 qsizetype TeamList::countBefore(const QStringList &rows, const QString &row)
 {
-    return std::count_if(rows.cbegin(), rows.cend(), [&row](const QString &r) { return lessIgnoringCase(r, row); });
+    return std::count_if(rows.cbegin(), rows.cend(), [&row](const QString &r) { return rowLess(r, row); });
 }
 
 void TeamList::removeAt(qsizetype index)
@@ -251,8 +253,8 @@ void TeamList::removeAt(qsizetype index)
 void TeamList::setRows(QStringList rows)
 {
     // The list file is written sorted, so this is usually only a check.
-    if (!std::is_sorted(rows.cbegin(), rows.cend(), lessIgnoringCase))
-        std::stable_sort(rows.begin(), rows.end(), lessIgnoringCase);
+    if (!std::is_sorted(rows.cbegin(), rows.cend(), rowLess))
+        std::stable_sort(rows.begin(), rows.end(), rowLess);
     m_rows = std::move(rows);
 }
 

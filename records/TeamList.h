@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-// The team list: its rows, kept in ascending order ignoring case (duplicates
-// allowed), and its file "teams.lst" with the backup "teams.bak" and the
+// The team list: its rows, kept in natural order (254 before 1678; ties in
+// the order they came, duplicates allowed), and its file "teams.lst" with the backup "teams.bak" and the
 // change record "teams.chg" beside it.
 class TeamList
 {

@@ -46,8 +46,8 @@ private slots:
     void startStates();
     void unreadableListLeftAsItWas_data();
     void unreadableListLeftAsItWas();
-    void rowsSortedIgnoringCase_data();
-    void rowsSortedIgnoringCase();
+    void rowsInNaturalOrder_data();
+    void rowsInNaturalOrder();
     void addedRowTakesItsPlace_data();
     void addedRowTakesItsPlace();
     void rowOutsideListIsRangeError_data();
@@ -233,7 +233,7 @@ void TestTeamList::unreadableListLeftAsItWas()
     QCOMPARE(folder.read(listName), QByteArray("charlie\r\n"));
 }
 
-void TestTeamList::rowsSortedIgnoringCase_data()
+void TestTeamList::rowsInNaturalOrder_data()
 {
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QStringList>("shown");
@@ -243,10 +243,15 @@ void TestTeamList::rowsSortedIgnoringCase_data()
                                   << QStringList{"ALPHA", "bravo", "Charlie"};
     QTest::newRow("duplicates kept") << QStringList{"b", "a", "b", "a"} << QStringList{"a", "a", "b", "b"};
     QTest::newRow("empty row first") << QStringList{"alpha", ""} << QStringList{"", "alpha"};
-    QTest::newRow("numbers as text") << QStringList{"6810", "254", "1114"} << QStringList{"1114", "254", "6810"};
+    QTest::newRow("numbers by value") << QStringList{"6810", "254", "1114", "33"}
+                                      << QStringList{"33", "254", "1114", "6810"};
+    QTest::newRow("numbers among letters") << QStringList{"team 10", "Team 9", "254b", "254a", "1678"}
+                                           << QStringList{"254a", "254b", "1678", "Team 9", "team 10"};
+    QTest::newRow("leading zeros tie, in the order given")
+        << QStringList{"07", "7", "007", "6"} << QStringList{"6", "07", "7", "007"};
 }
 
-void TestTeamList::rowsSortedIgnoringCase()
+void TestTeamList::rowsInNaturalOrder()
 {
     QFETCH(QStringList, given);
     QFETCH(QStringList, shown);

@@ -10,15 +10,15 @@
 
 namespace {
 
-// Names from a small alphabet, so equal names, names equal but for case, and
-// prefixes of each other come often.
+// Names from a small alphabet, so equal names, names equal but for case or
+// leading zeros, and prefixes of each other come often.
 QStringList randomNames(QRandomGenerator &random, int count)
 {
-    static const QString letters = QStringLiteral("aAbB_1\xe9\xc9");
+    static const QString letters = QStringLiteral("aAbB_019\xe9\xc9");
     QStringList names;
     for (int i = 0; i < count; ++i) {
         QString name;
-        const int length = random.bounded(4);
+        const int length = random.bounded(5);
         for (int c = 0; c < length; ++c)
             name += letters.at(random.bounded(int(letters.size())));
         names.append(name);

@@ -2,10 +2,11 @@
 # Pick-list day through the real program: the Team Table (Ctrl+T) and its
 # filter, the Pick List (Ctrl+L), a team dragged into "First pick", Space,
 # undo and redo, picklist.txt byte for byte, the pick sheet as a PDF, and
-# the pick list read again after a kill.
+# the pick list read again after a kill; the teams in natural order.
 source "$(dirname "$0")/lib.sh"
 begin pick_list "$3" 2048 1152
 copy_program "$1" "$2"
+# Listed as text sorts them; the main list shows them in natural order: 33, 118, 254, 1678.
 put teams.bak 118 1678 254 33
 convert -size 400x300 gradient:yellowgreen-darkgreen "$folder/robot.jpg"
 put 254.rob "#rup" "!bigball" "@robot.jpg" "\$Cheesy Poofs" "%Swerve" "-fast on the ramp" "<**********>"
@@ -31,7 +32,7 @@ press "$table" F3
 team=$(window "Viewing: 254")
 press "$team" F5
 expect_no_window "Viewing: 254"
-expect_still_no_window "Viewing: 118"
+expect_still_no_window "Viewing: 33"
 press "$table" ctrl+a BackSpace
 
 step "Ctrl+L shows the Pick List"
@@ -49,7 +50,7 @@ press "$picks" space
 expect_file picklist.txt "[First pick]" "x254" "[Second pick]" "[Do not pick]"
 
 step "Ctrl+2 in the main list puts 1678 on the second pick list"
-select_row 1
+select_row 3
 press "$main" ctrl+2
 expect_file picklist.txt "[First pick]" "x254" "[Second pick]" "=1678" "[Do not pick]"
 
@@ -62,7 +63,7 @@ press "$picks" ctrl+shift+z ctrl+shift+z
 expect_file picklist.txt "[First pick]" "x254" "[Second pick]" "=1678" "[Do not pick]"
 
 step "Ctrl+3 in the Team Table puts its selected team on the do-not-pick list"
-press "$table" Tab ctrl+Home
+press "$table" Tab ctrl+Home Down
 press "$table" ctrl+3
 expect_file picklist.txt "[First pick]" "x254" "[Second pick]" "=1678" "[Do not pick]" "=118"
 # The picture for the README: the Team Table and the Pick List beside it.
@@ -88,12 +89,13 @@ expect_file picklist.txt "[First pick]" "x254" "[Second pick]" "=1678" "[Do not 
 start_program
 press "$main" ctrl+l
 picks=$(window "Pick List")
-select_row 3
+select_row 0
 press "$main" ctrl+1
 expect_file picklist.txt "[First pick]" "x254" "=33" "[Second pick]" "=1678" "[Do not pick]" "=118"
 
 step "Exit leaves the pick list and the sheet"
 exit_program
+expect_file teams.lst 33 118 254 1678
 expect_file picklist.txt "[First pick]" "x254" "=33" "[Second pick]" "=1678" "[Do not pick]" "=118"
 expect_folder Dudozive bksub.jpg edit.dat robot.jpg teams.lst teams.bak 118.rob 1678.rob 254.rob 33.rob picklist.txt sheet.pdf
 finish

@@ -11,7 +11,7 @@ namespace {
 const QByteArray layout = layoutOf({"checkbox:Climbs the ramp", "checkbox:Shoots high", "checkbox:Blocks", "image",
                                     "memo", "edit:Team number", "edit:Drive train"});
 
-// In the team list's order: sorted by characters, ignoring case.
+// The table keeps whatever order the team list gives it.
 const QStringList teams{"007", "1678", "254", "33", "alpha", "Bravo"};
 
 // A program folder holding the layout, the default picture and the teams' files; 007 has none.

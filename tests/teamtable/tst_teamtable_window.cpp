@@ -26,7 +26,8 @@ namespace {
 const QByteArray layout =
     layoutOf({"checkbox:Climbs the ramp", "checkbox:Shoots high", "image", "memo", "edit:Team number"});
 
-// A program whose folder holds the layout and the teams: 254 with a picture of its own.
+// A program whose folder holds the layout and the teams, listed as text sorts them and shown in natural
+// order (33, 254, 1678, alpha): 254 with a picture of its own.
 struct Teams : Program
 {
     Teams()
@@ -132,9 +133,9 @@ void TestTeamTableWindow::showsEveryTeam()
     QCOMPARE(headings,
              (QStringList{"Team", "Climbs the ramp", "Shoots high", "Team number", "Notes", "Picture", "Pick"}));
     QCOMPARE(cellsOf(window),
-             (QList<QStringList>{{"1678", tick, tick, "", "1", "", ""},
+             (QList<QStringList>{{"33", "", tick, "Killer Bees", "", "", ""},
                                  {"254", tick, "", "Poofs", "2", "", ""},
-                                 {"33", "", tick, "Killer Bees", "", "", ""},
+                                 {"1678", tick, tick, "", "1", "", ""},
                                  {"alpha", "", "", "", "", "", ""}}));
     QCOMPARE(menuOf(window.menuBar()->actions().at(0)->menu()), (QStringList{"&Open F3", "&Rename F6", "&Delete F7"}));
     QCOMPARE(menuOf(window.menuBar()->actions().at(1)->menu()),
@@ -149,7 +150,7 @@ void TestTeamTableWindow::markedCells()
     Teams program;
     const QAbstractItemModel *model = viewOf(program.table())->model();
 
-    const QModelIndex marked = model->index(0, 1);
+    const QModelIndex marked = model->index(2, 1);
     QVERIFY(marked.data(Qt::FontRole).value<QFont>().bold());
     QVERIFY(marked.data(Qt::BackgroundRole).isValid());
     const QModelIndex ticked = model->index(1, 1);
@@ -170,11 +171,11 @@ void TestTeamTableWindow::thumbnails()
     QCOMPARE(thumbnail.deviceIndependentSize().toSize(), TeamTableModel::thumbnailSize);
     QCOMPARE(thumbnail.pixelColor(20, 15), QColor(Qt::darkGreen));
     // None for the default picture; a picture that cannot be shown says why.
+    QVERIFY(!model->index(2, picture).data(Qt::DecorationRole).isValid());
     QVERIFY(!model->index(0, picture).data(Qt::DecorationRole).isValid());
-    QVERIFY(!model->index(2, picture).data(Qt::DecorationRole).isValid());
-    QTRY_COMPARE(model->index(2, picture).data(Qt::ToolTipRole).toString(),
+    QTRY_COMPARE(model->index(0, picture).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("broken.png: PNG image is not valid"));
-    QVERIFY(!model->index(2, picture).data(Qt::DecorationRole).isValid());
+    QVERIFY(!model->index(0, picture).data(Qt::DecorationRole).isValid());
 }
 
 void TestTeamTableWindow::filterAndStatus()
@@ -185,7 +186,7 @@ void TestTeamTableWindow::filterAndStatus()
     auto *filter = window.findChild<QLineEdit *>(QStringLiteral("filter"));
 
     QTest::keyClicks(filter, QStringLiteral("climb"));
-    QCOMPARE(teamsOf(window), (QStringList{"1678", "254"}));
+    QCOMPARE(teamsOf(window), (QStringList{"254", "1678"}));
     QCOMPARE(statusOf(window), QStringLiteral("4 teams \u00B7 2 with a picture \u00B7 2 with notes \u00B7 showing 2"));
     QTest::keyClicks(filter, QStringLiteral(" ACC"));
     QCOMPARE(teamsOf(window), QStringList{"254"});
@@ -251,13 +252,13 @@ void TestTeamTableWindow::keysActOnTheTable()
     switch (key) {
     case Qt::Key_F6:
         QCOMPARE(program.dialogs.promptValues(), QStringList{"254"});
-        QCOMPARE(program.rows(), (QStringList{"1678", "255", "33", "alpha"}));
-        QCOMPARE(teamsOf(window), (QStringList{"1678", "255", "33", "alpha"}));
+        QCOMPARE(program.rows(), (QStringList{"33", "255", "1678", "alpha"}));
+        QCOMPARE(teamsOf(window), (QStringList{"33", "255", "1678", "alpha"}));
         QCOMPARE(cellsOf(window).at(1).at(3), QStringLiteral("Poofs"));
         break;
     case Qt::Key_F7:
-        QCOMPARE(program.rows(), (QStringList{"1678", "33", "alpha"}));
-        QCOMPARE(teamsOf(window), (QStringList{"1678", "33", "alpha"}));
+        QCOMPARE(program.rows(), (QStringList{"33", "1678", "alpha"}));
+        QCOMPARE(teamsOf(window), (QStringList{"33", "1678", "alpha"}));
         break;
     default:
         QCOMPARE(program.mainWindow().teamWindows().size(), 1);
@@ -306,17 +307,17 @@ void TestTeamTableWindow::listCommandsUpdateAtOnce()
 
     program.dialogs.answerInput(QStringLiteral("zulu"));
     program.trigger(QStringLiteral("newTeam"));
-    QCOMPARE(teamsOf(window), (QStringList{"1678", "254", "33", "alpha", "zulu"}));
+    QCOMPARE(teamsOf(window), (QStringList{"33", "254", "1678", "alpha", "zulu"}));
     // alpha had no file, so Load Text gave it one.
     program.dialogs.answerInput(QStringLiteral("input.txt"));
     program.trigger(QStringLiteral("loadText"));
-    QCOMPARE(teamsOf(window), (QStringList{"1678", "254", "33", "alpha", "alpha", "bravo", "zulu"}));
+    QCOMPARE(teamsOf(window), (QStringList{"33", "254", "1678", "alpha", "alpha", "bravo", "zulu"}));
     QCOMPARE(cellsOf(window).at(3).at(2), tick);
     QCOMPARE(cellsOf(window).at(4).at(2), tick);
     QCOMPARE(cellsOf(window).at(5).at(1), tick);
     program.select(QStringLiteral("33"));
     program.trigger(QStringLiteral("deleteTeam"));
-    QCOMPARE(teamsOf(window), (QStringList{"1678", "254", "alpha", "alpha", "bravo", "zulu"}));
+    QCOMPARE(teamsOf(window), (QStringList{"254", "1678", "alpha", "alpha", "bravo", "zulu"}));
 }
 
 void TestTeamTableWindow::pickColumn()
@@ -330,13 +331,13 @@ void TestTeamTableWindow::pickColumn()
     QStringList picks;
     for (const QStringList &cells : cellsOf(window))
         picks.append(cells.constLast());
-    QCOMPARE(picks, (QStringList{"", "1st 2 picked", "1st 1", "DNP 1 declined"}));
+    QCOMPARE(picks, (QStringList{"1st 1", "1st 2 picked", "", "DNP 1 declined"}));
 
     selectTeam(window, QStringLiteral("1678"));
     QTest::keyClick(viewOf(window), Qt::Key_2, Qt::ControlModifier);
-    QCOMPARE(cellsOf(window).at(0).constLast(), QStringLiteral("2nd 1"));
+    QCOMPARE(cellsOf(window).at(2).constLast(), QStringLiteral("2nd 1"));
     // The selection stays on the team.
-    QCOMPARE(viewOf(window)->selectionModel()->selectedRows().value(0).row(), 0);
+    QCOMPARE(viewOf(window)->selectionModel()->selectedRows().value(0).row(), 2);
 }
 
 void TestTeamTableWindow::draggedAsTeamNames()
