@@ -32,14 +32,14 @@ enum class Order {
 // Team numbers as names.
 QByteArray teamList(int teams, Order order)
 {
+    // Counting up is the program's own order for numbers.
     std::vector<int> numbers(static_cast<size_t>(teams));
     std::iota(numbers.begin(), numbers.end(), 1);
-    std::shuffle(numbers.begin(), numbers.end(), std::mt19937(6810));
+    if (order == Order::Shuffled)
+        std::shuffle(numbers.begin(), numbers.end(), std::mt19937(6810));
     QList<QByteArray> lines;
     for (const int number : numbers)
         lines.append(QByteArray::number(number));
-    if (order == Order::Sorted)
-        std::sort(lines.begin(), lines.end());
     return crlfLines(lines);
 }
 
@@ -120,7 +120,6 @@ struct KilledList
         QStringList base;
         for (int number = 1; number <= teams; ++number)
             base.append(QString::number(number));
-        std::sort(base.begin(), base.end());
         QList<QByteArray> lines;
         for (const QString &row : base)
             lines.append(row.toLatin1());
