@@ -522,13 +522,22 @@ answer_message() {
   done
 }
 
-# message_text: the text of the program's message box now shown. A triple
-# click on its first line selects the whole text, which X then hands out as
-# the primary selection.
+# message_text: the text of the program's message box now shown, every line.
+# A triple click on its first line selects that line; held and dragged down
+# past the last line it selects them all, which X then hands out as the
+# primary selection.
 message_text() {
   local box
   box=$(window "Videreda Zezuzud")
-  click "$box" 80 14 1 3
+  geometry "$box"
+  xdotool mousemove $((left + 80)) $((top + 14)) click --repeat 2 --delay 120 1
+  sleep 0.12
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mousemove $((left + 80)) $((top + height - 4))
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.3
   xclip -selection primary -o 2>/dev/null || true
 }
 

@@ -14,7 +14,8 @@ put combined.txt \
   "\$bravo" "#rup" "-fast" "%edit lines are not copied" "@pic.jpg" "" "-second note" \
   "\$alpha" "!limbo" \
   "\$sub/evil" "#rup" \
-  "\$charlie" "!limbo" "<**********>"
+  "\$charlie" "!limbo" "<**********>" \
+  "\$charlie" "#rup"
 start_program
 
 # load_text NAME: F8, NAME typed into the prompt, Return.
@@ -33,11 +34,12 @@ expect_running
 
 step "Load Text of the combined file"
 load_text combined.txt
-# It says how many teams it loaded; the team whose name holds a folder is named and skipped.
+# It says how many teams it loaded; the team whose name holds a folder is named and skipped, the file
+# that was there is named as left alone, and charlie's second block as dropped, not as a file that was there.
 shown=$(message_text)
 case "$shown" in
-  "2 teams loaded from combined.txt"*) ;;
-  *) fail "a message starting \"2 teams loaded from combined.txt\"" "\"$shown\"" ;;
+  "2 teams loaded from combined.txt"*"were not imported: alpha"$'\n'*"only their first block was imported: charlie") ;;
+  *) fail "a message of 2 teams loaded, alpha left alone and charlie repeated" "\"$shown\"" ;;
 esac
 answer_message Return
 expect_file bravo.rob "#rup" "-fast" "-second note"
@@ -46,13 +48,13 @@ expect_unchanged alpha.rob
 expect_absent sub/evil.rob
 
 step "the new rows are listed and open"
-# Rows: alpha, alpha, bravo, charlie.
-expect_rows 4
+# Rows: alpha, alpha, bravo, charlie, charlie.
+expect_rows 5
 select_row 2
 press "$main" F3
 window "Viewing: bravo" >/dev/null
 
 step "Exit with F4"
 exit_program
-expect_file teams.lst alpha alpha bravo charlie
+expect_file teams.lst alpha alpha bravo charlie charlie
 finish
