@@ -34,10 +34,20 @@ ensure_packages() {
   fi
 }
 
-# The files a program folder holds for its scout: the team list and the teams.
+# The files that say a program folder holds a scout's work: the team list, its change record, the pick
+# list and the teams.
 program_data() {
   local folder=$1
-  find "$folder" -maxdepth 1 -type f \( -name teams.lst -o -name teams.bak -o -name '*.rob' \) -printf '%f\n' | sort
+  find "$folder" -maxdepth 1 -type f \( -name teams.lst -o -name teams.bak -o -name teams.chg -o -name picklist.txt \
+    -o -name '*.rob' \) -printf '%f\n' | sort
+}
+
+# Every file of the scout's in a build's program folder: the program data and what goes with it (the
+# pictures the teams name, exports); not what the build made, nor the layout and default picture, which
+# stay where they are.
+scout_files() {
+  find "$1" -maxdepth 1 -type f ! -name Dudozive ! -name edit.dat ! -name bksub.jpg ! -name dudozive.lock \
+    ! -name dudozive.desktop ! -name cmake_install.cmake ! -name '*.a' -printf '%f\0' | sort -z
 }
 
 # Earlier, ./build.sh run started the program in build/app/, so a season's
@@ -52,11 +62,25 @@ move_program_data() {
     echo "Team files are in both $from and $to; nothing was moved. The program runs from $to."
     return 0
   fi
-  local name
-  while IFS= read -r name; do
+  # A copy still running there would write its list back after the move.
+  if [ -e "$from/dudozive.lock" ] && ! flock -n "$from/dudozive.lock" true; then
+    echo "The program in $from is running; nothing was moved. Exit it and run this again."
+    return 0
+  fi
+  local name teams=0 others=0
+  while IFS= read -r -d '' name; do
     mv -n -- "$from/$name" "$to/$name"
-  done <<<"$found"
-  echo "Moved the team list and $(grep -c '\.rob$' <<<"$found") team files from $from to $to, where the program now runs."
+    [ -e "$from/$name" ] && continue
+    case "$name" in
+      *.rob) teams=$((teams + 1)) ;;
+      teams.lst | teams.bak | teams.chg) ;;
+      *) others=$((others + 1)) ;;
+    esac
+  done < <(scout_files "$from")
+  echo "Moved the team list, $teams team files and $others other files from $from to $to, where the program now runs."
+  local stayed
+  stayed=$(scout_files "$from" | tr '\0\n' '  ')
+  [ -z "$stayed" ] || echo "Files of the same names were in $to already, so these stayed in $from: ${stayed% }"
 }
 
 configure_and_build() {
