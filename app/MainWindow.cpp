@@ -158,7 +158,7 @@ void MainWindow::loadTeamList()
 {
     // Without its folder the program could keep nothing; say so at once rather than at Exit.
     if (!QFileInfo(m_folder.path()).isDir())
-        throw Failure::fileNotFound();
+        throw Failure::fileNotFound(m_folder.path());
     m_teamRows->load();
 }
 

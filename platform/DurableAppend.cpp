@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -20,8 +21,10 @@ namespace {
 class Descriptor
 {
 public:
-    explicit Descriptor(int fd)
+    // A failure names the file or folder the descriptor is open for.
+    Descriptor(int fd, QString name)
         : m_fd(fd)
+        , m_name(std::move(name))
     {
     }
     ~Descriptor()
@@ -39,14 +42,15 @@ public:
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) != 0)
-            throw Failure::fromErrno(errno);
+            throw Failure::fromErrno(errno, m_name);
     }
 
 private:
     int m_fd;
+    QString m_name;
 };
 
-void writeAll(int fd, QByteArrayView bytes)
+void writeAll(int fd, QByteArrayView bytes, const QString &name)
 {
     const char *data = bytes.data();
     qsizetype left = bytes.size();
@@ -55,7 +59,7 @@ void writeAll(int fd, QByteArrayView bytes)
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            throw Failure::fromErrno(written < 0 ? errno : ENOSPC);
+            throw Failure::fromErrno(written < 0 ? errno : ENOSPC, name);
         data += written;
         left -= written;
     }
@@ -76,18 +80,18 @@ bool append(const QString &path, QByteArrayView bytes, qint64 expectedSize)
         // As the program's other writes say when a file cannot be made.
         throw Failure::cannotCreate(QFileInfo(path).fileName());
     }
-    Descriptor file(fd);
+    Descriptor file(fd, path);
     struct stat status;
     if (::fstat(fd, &status) != 0)
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, path);
     if (!S_ISREG(status.st_mode))
         throw Failure::accessDenied();
     if (status.st_size != expectedSize)
         return false;
     try {
-        writeAll(fd, bytes);
+        writeAll(fd, bytes, path);
         if (::fdatasync(fd) != 0)
-            throw Failure::fromErrno(errno);
+            throw Failure::fromErrno(errno, path);
     } catch (const Failure &) {
         // A cut-off append would run into the next one.
         if (::ftruncate(fd, off_t(expectedSize)) == 0)
@@ -104,10 +108,10 @@ void syncFolder(const QString &folder)
 {
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw Failure::fromErrno(errno);
-    Descriptor entries(fd);
+        throw Failure::fromErrno(errno, folder);
+    Descriptor entries(fd, folder);
     if (::fsync(fd) != 0)
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, folder);
     entries.close();
 }
 

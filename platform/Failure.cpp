@@ -1,6 +1,9 @@
 #include "platform/Failure.h"
 
+#include "platform/ProgramFolder.h"
+
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QSize>
 
 #include <cerrno>
@@ -17,7 +20,12 @@ Failure::Failure(QString message)
 {
 }
 
-Failure Failure::fileNotFound() { return Failure(QStringLiteral("File not found")); }
+Failure Failure::fileNotFound(const QString &fileName)
+{
+    // A name from a file may hold a NUL or a line break, which a message box would not show.
+    const QString name = ProgramFolder::printable(QFileInfo(fileName).fileName());
+    return Failure(name.isEmpty() ? QStringLiteral("File not found") : QStringLiteral("%1: File not found").arg(name));
+}
 
 Failure Failure::ioError(int code) { return Failure(QStringLiteral("I/O error %1").arg(code)); }
 
@@ -76,12 +84,12 @@ Failure Failure::accessDenied() { return Failure(QStringLiteral("File access den
 
 Failure Failure::diskFull() { return Failure(QStringLiteral("Disk full")); }
 
-Failure Failure::fromErrno(int error)
+Failure Failure::fromErrno(int error, const QString &fileName)
 {
     switch (error) {
     case ENOENT:
     case ENOTDIR:
-        return fileNotFound();
+        return fileNotFound(fileName);
     case EACCES:
     case EPERM:
     case EISDIR:
@@ -102,7 +110,7 @@ Failure Failure::fromFile(const QFileDevice &file)
 {
     // Qt keeps errno from the failing call; its own error kinds are the fallback.
     if (errno != 0)
-        return fromErrno(errno);
+        return fromErrno(errno, file.fileName());
     switch (file.error()) {
     case QFileDevice::PermissionsError:
         return accessDenied();

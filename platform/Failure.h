@@ -18,7 +18,10 @@ public:
     const QString &message() const noexcept { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
-    static Failure fileNotFound();
+    // "NAME: File not found", NAME the last part of fileName (never the rest of
+    // a path), control characters shown as \xNN; the bare message for a name
+    // without a last part.
+    static Failure fileNotFound(const QString &fileName);
     static Failure ioError(int code);
     static Failure cannotOpen(const QString &fileName);
     static Failure cannotCreate(const QString &fileName);
@@ -39,8 +42,8 @@ public:
     static Failure accessDenied();
     static Failure diskFull();
 
-    // The failure of an operating-system call, from its errno value.
-    static Failure fromErrno(int error);
+    // The failure of an operating-system call on fileName, from its errno value.
+    static Failure fromErrno(int error, const QString &fileName);
     // The failure a file device reports after a failed open, read or write.
     static Failure fromFile(const QFileDevice &file);
 

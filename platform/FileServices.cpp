@@ -113,7 +113,7 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
 {
     const QString name = file.fileName();
     if (namesNoFile(name))
-        throw Failure::fileNotFound();
+        throw Failure::fileNotFound(name);
     // Opened without waiting, and only then looked at: opening a named pipe or
     // a device would wait for a writer that may never come, also one put in
     // the file's place just after a look at it.
@@ -126,7 +126,7 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
         // A socket or a device without its driver: nothing a file of the program can be.
         if (error == ENXIO || error == ENODEV)
             throw Failure::accessDenied();
-        throw noFile ? Failure::fileNotFound() : Failure::fromErrno(error);
+        throw noFile ? Failure::fileNotFound(name) : Failure::fromErrno(error, name);
     }
     struct stat info = {};
     // A folder cannot be read.
@@ -168,12 +168,12 @@ void renameFileOrFail(const QString &from, const QString &to)
     refuseLink(from);
     refuseLink(to);
     if (!QFileInfo::exists(from))
-        throw Failure::fileNotFound();
+        throw Failure::fileNotFound(from);
     if (QFileInfo::exists(to))
         throw Failure::accessDenied();
     if (!renameWithoutReplacing(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD,
                                 QFile::encodeName(to).constData()))
-        throw errno == EEXIST ? Failure::accessDenied() : Failure::fromErrno(errno);
+        throw errno == EEXIST ? Failure::accessDenied() : Failure::fromErrno(errno, from);
 }
 
 bool sameContents(const QString &a, const QString &b)
@@ -212,12 +212,12 @@ StagedFile::Descriptor::~Descriptor()
         ::close(fd);
 }
 
-void StagedFile::Descriptor::close()
+void StagedFile::Descriptor::close(const QString &name)
 {
     const int closing = std::exchange(fd, -1);
     // Some file systems (NFS) report a failed write only here.
     if (::close(closing) != 0)
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, name);
 }
 
 StagedFile::StagedFile(const QString &fileName, Placing placing, Sync sync)
@@ -227,11 +227,11 @@ StagedFile::StagedFile(const QString &fileName, Placing placing, Sync sync)
     , m_sync(sync)
 {
     if (namesNoFile(fileName) || m_name.isEmpty())
-        throw Failure::fileNotFound();
+        throw Failure::fileNotFound(fileName);
     m_folder.fd =
         ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder.fd < 0)
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, m_fileName);
     const std::optional<unsigned> replaced = targetMode();
     // Refused as a save of the file itself would be, not replaced behind its back.
     if (replaced && ::faccessat(m_folder.fd, m_name.constData(), W_OK, 0) != 0 && errno == EACCES)
@@ -254,7 +254,7 @@ std::optional<unsigned> StagedFile::targetMode() const
     if (::fstatat(m_folder.fd, m_name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return std::nullopt;
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, m_fileName);
     }
     if (S_ISLNK(status.st_mode))
         throw linkRefusal(m_fileName);
@@ -276,7 +276,7 @@ void StagedFile::createTemporaryFile()
     // FAT, exFAT and NFS have no unnamed files: a fresh name of the program's
     // own pattern is created instead, never opening anything that is there.
     if (errno != EOPNOTSUPP && errno != EISDIR)
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, m_fileName);
     for (;;) {
         const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
         m_file.fd = ::openat(m_folder.fd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -285,7 +285,7 @@ void StagedFile::createTemporaryFile()
             return;
         }
         if (errno != EEXIST)
-            throw Failure::fromErrno(errno);
+            throw Failure::fromErrno(errno, m_fileName);
     }
 }
 
@@ -298,7 +298,7 @@ void StagedFile::write(QByteArrayView bytes)
         if (written < 0) {
             if (errno == EINTR)
                 continue;
-            throw Failure::fromErrno(errno);
+            throw Failure::fromErrno(errno, m_fileName);
         }
         data += written;
         left -= written;
@@ -321,33 +321,33 @@ void StagedFile::giveTemporaryName()
             return;
         }
         if (errno != EEXIST)
-            throw Failure::fromErrno(errno);
+            throw Failure::fromErrno(errno, m_fileName);
     }
 }
 
 void StagedFile::commit()
 {
     if (m_sync == Sync::ToDisk && ::fsync(m_file.fd) != 0)
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, m_fileName);
     // A link there now is refused by name; one swapped in after this look is
     // replaced by the rename below, never written through.
     targetMode();
     if (m_temporaryName.isEmpty()) {
         if (m_placing == Placing::New) {
             if (!linkUnnamedAs(m_name))
-                throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
-            m_file.close();
+                throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno, m_fileName);
+            m_file.close(m_fileName);
             m_committed = true;
             return;
         }
         giveTemporaryName();
     }
-    m_file.close();
+    m_file.close(m_fileName);
     const char *from = m_temporaryName.constData();
     const char *to = m_name.constData();
     if (m_placing == Placing::New ? !renameWithoutReplacing(m_folder.fd, from, m_folder.fd, to)
                                   : ::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
-        throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno);
+        throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno, m_fileName);
     m_committed = true;
 }
 

@@ -42,9 +42,9 @@ void refuseLink(const QString &name);
 constexpr qint64 largestShownFile = 1024 * 1024;
 // Fails with "NAME is too large to show (N MiB; at most 1 MiB)" for a larger file.
 void refuseTooLarge(const QString &name);
-// Opens a file for reading; fails with the platform's message: "File not found"
-// for a missing file, "File access denied" for anything but a regular file
-// (opening a named pipe or a device would wait for ever).
+// Opens a file for reading; fails with the platform's message:
+// "NAME: File not found" for a missing file, "File access denied" for anything
+// but a regular file (opening a named pipe or a device would wait for ever).
 void openForReading(QFile &file, QIODevice::OpenMode extra = {});
 // Opens a file for writing in place from its start, unbuffered so that every
 // failed write is seen where it happens; a folder of that name is "File access
@@ -104,7 +104,8 @@ private:
     struct Descriptor
     {
         ~Descriptor();
-        void close();
+        // A failure names the file it was open for.
+        void close(const QString &name);
         int fd = -1;
     };
 

@@ -29,7 +29,7 @@ void append(QByteArray &bytes, QStringView text);
 class TextFileReader
 {
 public:
-    // Fails with "File not found", "File access denied" or "I/O error %d".
+    // Fails with "NAME: File not found", "File access denied" or "I/O error %d".
     explicit TextFileReader(const QString &fileName);
 
     // False at the end of the file.

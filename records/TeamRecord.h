@@ -64,7 +64,7 @@ public:
     // that can be read. A failure of the file stops it there.
     TeamRecord read(const QString &teamName);
     // blank(), then what the file at path says; fails as the file's reader
-    // does, "File not found" for a file that is not there.
+    // does, "NAME: File not found" for a file that is not there.
     TeamRecord readFile(const QString &path);
     // What one line of a team's file does to its record, as reading the file does.
     void take(TeamRecord &record, const TeamFile::Entry &entry);

@@ -126,6 +126,8 @@ private slots:
     void applicationSetUp();
     void failingCommandGoesOn_data();
     void failingCommandGoesOn();
+    void missingFileNamed_data();
+    void missingFileNamed();
     void loadTextCancelled();
     void loadTextAddsRows();
     void loadTextListsUnsafeNames();
@@ -234,7 +236,7 @@ void TestMainWindow::unreadableListReported_data()
     QTest::newRow("list is a folder") << "."
                                       << "Cannot open file teams.lst";
     QTest::newRow("program folder gone") << "gone"
-                                         << "File not found";
+                                         << "gone: File not found";
 }
 
 void TestMainWindow::unreadableListReported()
@@ -569,8 +571,9 @@ void TestMainWindow::failingCommandGoesOn_data()
     QTest::addColumn<QStringList>("answers");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("load text of a missing file") << "loadText" << QStringList{"missing.txt"} << "File not found";
-    QTest::newRow("open without a layout file") << "openSelectedTeam" << QStringList() << "File not found";
+    QTest::newRow("load text of a missing file")
+        << "loadText" << QStringList{"missing.txt"} << "missing.txt: File not found";
+    QTest::newRow("open without a layout file") << "openSelectedTeam" << QStringList() << "edit.dat: File not found";
     QTest::newRow("rename onto a folder") << "renameTeam" << QStringList{"charlie"} << "File access denied";
 }
 
@@ -603,6 +606,48 @@ void TestMainWindow::failingCommandGoesOn()
     program.trigger(QStringLiteral("loadText"));
     QCOMPARE(program.dialogs.messages(), QStringList{"1 team loaded from input.txt"});
     QCOMPARE(viewRows(window), (QStringList{"alpha", "bravo"}));
+}
+
+void TestMainWindow::missingFileNamed_data()
+{
+    QTest::addColumn<QString>("command");
+    // Typed names, or for Add File the file chosen, relative to the program's folder.
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("New Team without a layout file") << "newTeam"
+                                                    << "delta"
+                                                    << "edit.dat: File not found";
+    QTest::newRow("Load Text, the folder missing too") << "loadText"
+                                                       << "nowhere/combined.txt"
+                                                       << "combined.txt: File not found";
+    QTest::newRow("Merge Text") << "mergeText"
+                                << "missing.txt"
+                                << "missing.txt: File not found";
+    QTest::newRow("Add File from another folder") << "addFile"
+                                                  << "../elsewhere/delta.rob"
+                                                  << "delta.rob: File not found";
+}
+
+// Only the file's own name: the rest of the path is the user's machine, not what went wrong.
+void TestMainWindow::missingFileNamed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    Program program;
+    program.write(listName, "alpha\r\n");
+    program.start();
+    if (command == u"addFile")
+        program.dialogs.answerOpenFile(QDir(program.path()).filePath(answer));
+    else
+        program.dialogs.answerInput(answer);
+
+    program.trigger(command);
+
+    QCOMPARE(program.dialogs.unanswered, QStringList());
+    QCOMPARE(program.dialogs.messages(), QStringList{message});
+    QCOMPARE(allTeamWindows().size(), 0);
 }
 
 void TestMainWindow::loadTextCancelled()

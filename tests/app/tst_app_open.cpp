@@ -184,7 +184,7 @@ void TestOpen::brokenLayout_data()
     QTest::addColumn<QByteArray>("layout");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("missing") << QByteArray() << "File not found";
+    QTest::newRow("missing") << QByteArray() << "edit.dat: File not found";
     QTest::newRow("bad number") << crlfLines({"100 80", "checkbox", "4", "x"}) << "'x' is not a valid integer value";
     QTest::newRow("bad size") << crlfLines({"wide"}) << "Invalid numeric input";
 }

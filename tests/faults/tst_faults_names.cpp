@@ -133,7 +133,7 @@ Outcome outcomeOf(Way way, const QString &name)
                 {message(QStringLiteral("A file whose name holds a folder or drive cannot be added: ") + fileName)});
         if (control)
             return shownOnly({error(ProgramFolder::refusalMessage(fileName))});
-        return shownOnly({error(QStringLiteral("File not found"))});
+        return shownOnly({error(fileName + QStringLiteral(": File not found"))});
     }
     case Way::LoadText:
         // The line ends at the break: the team is named by what comes before it.

@@ -135,7 +135,7 @@ void TestImport::missingInput()
 
     const Outcome outcome = runImport(folder, folder.filePath(QStringLiteral("absent.txt")));
 
-    QCOMPARE(outcome.failure, QStringLiteral("File not found"));
+    QCOMPARE(outcome.failure, QStringLiteral("absent.txt: File not found"));
     QCOMPARE(outcome.rows, QStringList());
     QCOMPARE(folder.files(), QStringList());
 }
@@ -185,7 +185,7 @@ void TestImport::failedCreateStops_data()
     QTest::newRow("target is a folder") << QStringLiteral("x") << QStringLiteral("x.rob")
                                         << QStringLiteral("File access denied");
     QTest::newRow("name too long") << QString(256, QLatin1Char('n')) << QString()
-                                   << Failure::fromErrno(ENAMETOOLONG).message();
+                                   << QStringLiteral("I/O error %1").arg(ENAMETOOLONG);
 }
 
 void TestImport::failedCreateStops()

@@ -668,8 +668,8 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("missing metafile") << "missing.emf" << noFile << metafile;
     QTest::newRow("no extension") << "robot" << QByteArray("x") << "Unknown picture file extension (.)";
     QTest::newRow("unknown and missing") << "missing.txt" << noFile << "Unknown picture file extension (.txt)";
-    QTest::newRow("missing bitmap") << "missing.bmp" << noFile << "File not found";
-    QTest::newRow("missing jpeg") << "missing.jpg" << noFile << "File not found";
+    QTest::newRow("missing bitmap") << "missing.bmp" << noFile << "missing.bmp: File not found";
+    QTest::newRow("missing jpeg") << "missing.jpg" << noFile << "missing.jpg: File not found";
     QTest::newRow("broken bitmap") << "broken.bmp" << QByteArray("BM not really") << "Bitmap image is not valid";
     QTest::newRow("empty png") << "empty.png" << QByteArray("") << "PNG image is not valid";
     QTest::newRow("garbage jpeg") << "garbage.jpg" << QByteArray("not a picture at all") << jpegError(JERR_NO_SOI);

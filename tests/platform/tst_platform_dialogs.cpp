@@ -162,7 +162,7 @@ void TestDialogs::scriptedRecordsShownInOrder()
     Dialogs &d = dialogs();
     d.inputQuery("Rename", "New name", "alpha");
     d.showMessage("alpha.rob successfully saved");
-    d.showError("File not found");
+    d.showError("edit.dat: File not found");
     d.ask("Delete alpha?", true, Answer::No);
     FileOpenOptions options;
     options.filter = "Robot Files|*.rob";
@@ -175,11 +175,11 @@ void TestDialogs::scriptedRecordsShownInOrder()
     d.showMessage("File already exists");
 
     QCOMPARE(describe(scripted.shown),
-             (QStringList{"Input: alpha", "Message: alpha.rob successfully saved", "Error: File not found",
+             (QStringList{"Input: alpha", "Message: alpha.rob successfully saved", "Error: edit.dat: File not found",
                           "Question: Delete alpha?", "OpenFile: Robot Files|*.rob", "OpenPicture: Pictures|*.jpg",
                           "Input: ", "Message: File already exists"}));
     QCOMPARE(scripted.messages(),
-             (QStringList{"alpha.rob successfully saved", "File not found", "File already exists"}));
+             (QStringList{"alpha.rob successfully saved", "edit.dat: File not found", "File already exists"}));
     QCOMPARE(scripted.promptValues(), (QStringList{"alpha", ""}));
     QCOMPARE(scripted.questionDefaults, QList<Answer>{Answer::No});
 }
@@ -279,7 +279,7 @@ void TestDialogs::guardShowsFailure_data()
     QTest::addColumn<QStringList>("shown");
 
     QTest::newRow("success") << "nothing" << QStringList();
-    QTest::newRow("failure") << "failure" << QStringList{"Error: File not found"};
+    QTest::newRow("failure") << "failure" << QStringList{"Error: edit.dat: File not found"};
     QTest::newRow("out of memory") << "bad_alloc" << QStringList{"Error: Out of memory"};
     QTest::newRow("other exception") << "runtime_error" << QStringList{"Error: boom"};
 }
@@ -293,7 +293,7 @@ void TestDialogs::guardShowsFailure()
     bool finished = false;
     guarded([&] {
         if (thrown == "failure")
-            throw Failure::fileNotFound();
+            throw Failure::fileNotFound("edit.dat");
         if (thrown == "bad_alloc")
             throw std::bad_alloc();
         if (thrown == "runtime_error")
@@ -397,9 +397,9 @@ void TestDialogs::qtMessages()
         box->button(QMessageBox::Ok)->click();
     });
     QtDialogs qt;
-    error ? qt.showError("File not found") : qt.showMessage("alpha.rob successfully saved");
+    error ? qt.showError("edit.dat: File not found") : qt.showMessage("alpha.rob successfully saved");
     QCOMPARE(title, QStringLiteral("Videreda Zezuzud"));
-    QCOMPARE(text, error ? QStringLiteral("File not found") : QStringLiteral("alpha.rob successfully saved"));
+    QCOMPARE(text, error ? QStringLiteral("edit.dat: File not found") : QStringLiteral("alpha.rob successfully saved"));
     QCOMPARE(shownIcon, icon);
     QCOMPARE(buttons, 1);
 }

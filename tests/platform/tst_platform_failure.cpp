@@ -22,7 +22,15 @@ void TestFailure::messages_data()
     QTest::addColumn<QString>("actual");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("file not found") << Failure::fileNotFound().message() << "File not found";
+    QTest::newRow("file not found") << Failure::fileNotFound("edit.dat").message() << "edit.dat: File not found";
+    // Only the file's own name: a message never shows the rest of a path on the machine.
+    QTest::newRow("file not found, path")
+        << Failure::fileNotFound("/home/scout/dudozive/alpha.rob").message() << "alpha.rob: File not found";
+    QTest::newRow("file not found, no name") << Failure::fileNotFound("").message() << "File not found";
+    QTest::newRow("file not found, folder path") << Failure::fileNotFound("nowhere/").message() << "File not found";
+    QTest::newRow("file not found, control characters")
+        << Failure::fileNotFound(QStringLiteral("a\nb") + QChar(0) + ".jpg").message()
+        << "a\\x0Ab\\x00.jpg: File not found";
     QTest::newRow("I/O error") << Failure::ioError(5).message() << "I/O error 5";
     QTest::newRow("cannot open") << Failure::cannotOpen("teams.lst").message() << "Cannot open file teams.lst";
     QTest::newRow("cannot create") << Failure::cannotCreate("teams.lst").message() << "Cannot create file teams.lst";
@@ -60,8 +68,8 @@ void TestFailure::fromErrno_data()
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("ENOENT") << ENOENT << "File not found";
-    QTest::newRow("ENOTDIR") << ENOTDIR << "File not found";
+    QTest::newRow("ENOENT") << ENOENT << "edit.dat: File not found";
+    QTest::newRow("ENOTDIR") << ENOTDIR << "edit.dat: File not found";
     QTest::newRow("EACCES") << EACCES << "File access denied";
     QTest::newRow("EPERM") << EPERM << "File access denied";
     QTest::newRow("EISDIR") << EISDIR << "File access denied";
@@ -79,7 +87,7 @@ void TestFailure::fromErrno()
 {
     QFETCH(int, error);
     QFETCH(QString, message);
-    QCOMPARE(Failure::fromErrno(error).message(), message);
+    QCOMPARE(Failure::fromErrno(error, "nowhere/edit.dat").message(), message);
 }
 
 QTEST_APPLESS_MAIN(TestFailure)

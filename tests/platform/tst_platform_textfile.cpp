@@ -489,9 +489,9 @@ void TestTextFile::readFailures_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("missing file") << "missing.txt"
-                                  << "File not found";
+                                  << "missing.txt: File not found";
     QTest::newRow("missing folder") << "nowhere/missing.txt"
-                                    << "File not found";
+                                    << "missing.txt: File not found";
     QTest::newRow("empty name") << ""
                                 << "File not found";
     QTest::newRow("folder") << "folder"
@@ -501,8 +501,10 @@ void TestTextFile::readFailures_data()
     QTest::newRow("named pipe, without waiting for a writer") << "pipe"
                                                               << "File access denied";
     QTest::newRow("loop of links") << "loop"
-                                   << "File not found";
-    QTest::newRow("name too long") << QString(300, u'x') << "File not found";
+                                   << "loop: File not found";
+    QTest::newRow("name too long") << QString(300, u'x') << QString(300, u'x') + ": File not found";
+    QTest::newRow("NUL in the name") << QStringLiteral("a") + QChar(0) + "b.txt"
+                                     << "a\\x00b.txt: File not found";
 }
 
 void TestTextFile::readFailures()
@@ -536,7 +538,7 @@ void TestTextFile::writeFailures_data()
         QTest::addRow("%s, folder", m) << mode << "folder"
                                        << "File access denied" << false;
         QTest::addRow("%s, missing folder", m) << mode << "nowhere/text.txt"
-                                               << "File not found" << false;
+                                               << "text.txt: File not found" << false;
         QTest::addRow("%s, read-only folder", m) << mode << "locked/text.txt"
                                                  << "File access denied" << true;
         QTest::addRow("%s, read-only file", m) << mode << "readonly.txt"

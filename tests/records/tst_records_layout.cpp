@@ -175,7 +175,8 @@ void TestLayout::valueErrors()
 void TestLayout::missingFile()
 {
     TestFolder folder;
-    QCOMPARE(failureOf([&] { LayoutReader reader(folder.filePath("edit.dat")); }), QStringLiteral("File not found"));
+    QCOMPARE(failureOf([&] { LayoutReader reader(folder.filePath("edit.dat")); }),
+             QStringLiteral("edit.dat: File not found"));
 }
 
 void TestLayout::layoutSlots_data()

@@ -211,7 +211,7 @@ void TestPickList::unreadable_data()
     QTest::newRow("a named pipe") << "pipe"
                                   << "File access denied";
     QTest::newRow("a link leading nowhere") << "dangling"
-                                            << "File not found";
+                                            << "picklist.txt: File not found";
     QTest::newRow("too large") << "large"
                                << "picklist.txt is too large to show (65 MiB; at most 1 MiB)";
 }

@@ -202,7 +202,7 @@ void TestTeamFile::readMissingFile()
     QCOMPARE(failureOf([&] {
                  TeamFile::read(folder.filePath("absent.rob"), [](const Entry &) { QFAIL("an entry from no file"); });
              }),
-             QStringLiteral("File not found"));
+             QStringLiteral("absent.rob: File not found"));
 }
 
 void TestTeamFile::lines_data()

@@ -191,7 +191,7 @@ void TestTeamPanel::buildFailures_data()
     QTest::addColumn<QStringList>("built");
 
     // A null layout leaves "edit.dat" out.
-    QTest::newRow("no layout file") << QByteArray() << "File not found" << QStringList();
+    QTest::newRow("no layout file") << QByteArray() << "edit.dat: File not found" << QStringList();
     QTest::newRow("bad size line") << crlfLines({"300x200", "checkbox", "1", "2", "3", "4", "A"})
                                    << "Invalid numeric input" << QStringList();
     QTest::newRow("bad value line") << crlfLines(

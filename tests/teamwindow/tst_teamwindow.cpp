@@ -322,13 +322,13 @@ void TestTeamWindow::failedDropKeepsSize()
 
     program.drop(window, QStringLiteral("bravo"));
 
-    QCOMPARE(program.dialogs.messages(), QStringList{"File not found"});
+    QCOMPARE(program.dialogs.messages(), QStringList{"edit.dat: File not found"});
     QCOMPARE(window->size(), before);
     // The team that could not be shown leaves again, so nothing can save it half-built.
     QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList{"alpha"});
     QCOMPARE(panelsOf(*window).size(), 1);
     guarded([&] { window->bringToFront(); });
-    QCOMPARE(program.dialogs.messages(), QStringList{"File not found"});
+    QCOMPARE(program.dialogs.messages(), QStringList{"edit.dat: File not found"});
     QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: alpha"));
 }
 
