@@ -5,6 +5,9 @@
 # killed halfway leaves whole team files and nothing else once the program
 # starts again, and Load Text then writes the rest. Skipped where FAT cannot
 # be mounted (no fusefat, no /dev/fuse, not allowed).
+# FAT through FUSE creates a file in tens of milliseconds, more as the folder fills: a Load Text of the
+# teams below takes far longer there than anywhere else.
+wait_limit_tenths=600
 source "$(dirname "$0")/lib.sh"
 readonly skipped=77
 readonly teams=250

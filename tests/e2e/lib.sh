@@ -15,8 +15,9 @@
 set -euo pipefail
 export LC_ALL=C
 
-# Long enough for a slow machine, short enough that a hang fails quickly.
-readonly wait_limit_tenths=150
+# Long enough for a slow machine, short enough that a hang fails quickly; a
+# scenario on a slow file system sets its own before it sources this file.
+readonly wait_limit_tenths=${wait_limit_tenths:-150}
 readonly screen_width=1280 screen_height=1024
 
 scenario=""
