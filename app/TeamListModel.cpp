@@ -16,7 +16,7 @@ QVariant TeamListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_list.size())
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_list.rows().at(index.row());
+        return m_list.at(index.row());
     return QVariant();
 }
 

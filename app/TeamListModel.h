@@ -21,7 +21,7 @@ public:
     QStringList mimeTypes() const override;
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
 
-    const QStringList &rows() const { return m_list.rows(); }
+    QStringList rows() const { return m_list.rows(); }
     // See TeamList::load() and TeamList::save().
     void load();
     void save() { m_list.save(); }

@@ -1,7 +1,8 @@
 // A change of a long team list as the user sees it: the row, the shown list's
 // repaint and the change record forced to disk, in a list of a million teams
-// against the same in a list of ten; and the change that writes the whole
-// list, as one in maxRecordedChanges rows does.
+// against the same in a list of ten, and in one of a hundred, which already
+// fills the window; and the change that writes the whole list, as one in
+// maxRecordedChanges rows does.
 
 #include "app/MainWindow.h"
 #include "app/TeamListModel.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int bigList = 1'000'000;
 constexpr int smallList = 10;
+constexpr int fullWindowList = 100;
 // Well under the tenth of a second from which a user notices a command lagging.
 constexpr double maxChangeSeconds = 0.015;
 
@@ -72,7 +74,15 @@ struct ShownList
         });
     }
 
-    int rowOf(const QString &name) const { return int(model->rows().indexOf(name)); }
+    // Puts the row in the middle of the window and selects it, as the user has a row before a command.
+    void select(int row) const
+    {
+        const QModelIndex index = model->index(row);
+        view->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+        // Painted now, not with the change timed next.
+        QCoreApplication::processEvents();
+    }
 
     TestFolder folder;
     std::unique_ptr<MainWindow> window;
@@ -80,46 +90,72 @@ struct ShownList
     TeamListModel *model = nullptr;
 };
 
-// New Team's row, Rename and Delete of a row near the top, where the list shows it.
+// New Team's row, Rename and Delete of a row in the middle of the list, where a list held as
+// one array moves half its rows, shown in the middle of the window, which repaints the rows
+// from the change down.
 enum class Change { NewTeam, Rename, Delete };
 
 Sample changeSample(ShownList &list, Change change)
 {
-    const QString name = QStringLiteral("new team");
-    const QString renamed = QStringLiteral("new team, renamed");
-    return [&list, change, name, renamed] {
+    // Just after the middle row: "team 5 new" is row 5 of 10, "team 500000 new" row 500,000 of a million.
+    const QString middle = QStringLiteral("team %1").arg(list.model->rowCount() / 2);
+    const int row = int(list.model->rows().indexOf(middle)) + 1;
+    const QString name = middle + QStringLiteral(" new");
+    const QString renamed = name + QStringLiteral(", renamed");
+    return [&list, change, row, name, renamed] {
+        list.select(row);
+        const auto add = [&] { require(list.model->addRow(name) == row, QStringLiteral("the row went elsewhere")); };
+        const auto remove = [&] { list.model->removeRowAt(row); };
         switch (change) {
         case Change::NewTeam: {
-            const double seconds = list.timed([&] { list.model->addRow(name); });
-            list.timed([&] { list.model->removeRowAt(list.rowOf(name)); });
+            const double seconds = list.timed(add);
+            list.timed(remove);
             return seconds;
         }
         case Change::Rename: {
-            list.timed([&] { list.model->addRow(name); });
-            const double seconds = list.timed([&] { list.model->renameRowAt(list.rowOf(name), renamed); });
-            list.timed([&] { list.model->removeRowAt(list.rowOf(renamed)); });
+            list.timed(add);
+            list.select(row);
+            const double seconds = list.timed([&] { list.model->renameRowAt(row, renamed); });
+            require(list.model->row(row) == renamed, QStringLiteral("the renamed row went elsewhere"));
+            list.timed(remove);
             return seconds;
         }
         case Change::Delete:
-            list.timed([&] { list.model->addRow(name); });
-            return list.timed([&] { list.model->removeRowAt(list.rowOf(name)); });
+            list.timed(add);
+            list.select(row);
+            return list.timed(remove);
         }
         return 0.0;
     };
 }
 
-void changeRow(ShownList &big, ShownList &small, Change change, const QString &command)
+// The lists the change is timed in.
+struct ShownLists
+{
+    ShownList big{bigList};
+    ShownList small{smallList};
+    // Longer than the window is tall, so it shows a scroll bar and a window full of rows.
+    ShownList full{fullWindowList};
+};
+
+void changeRows(ShownLists &lists, Change change, const QString &command)
 {
     progress(QStringLiteral("team list: %1").arg(command));
-    Row row;
-    row.name =
+    const QString name =
         QStringLiteral("%1 in a list of %L2 teams (the row, the shown list, the record)").arg(command).arg(bigList);
+    Row row;
+    row.name = name;
     row.referenceName = QStringLiteral("the same in a list of %L1 teams").arg(smallList);
-    row.timing = compare(changeSample(big, change), changeSample(small, change));
+    row.timing = compare(changeSample(lists.big, change), changeSample(lists.small, change));
     row.maxRatio = 1.5;
     row.otherTarget = QStringLiteral("under %1").arg(formatSeconds(maxChangeSeconds));
     row.otherHolds = row.timing.subject < maxChangeSeconds;
     printRow(row);
+    Row context;
+    context.name = name;
+    context.referenceName = QStringLiteral("the same in a list of %L1 teams, a window full").arg(fullWindowList);
+    context.timing = compare(changeSample(lists.big, change), changeSample(lists.full, change));
+    printRow(context);
 }
 
 // The same bytes written, synced and renamed over the old file, as a safe save does.
@@ -174,11 +210,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     ScriptedDialogs dialogs;
     {
-        ShownList big(bigList);
-        ShownList small(smallList);
-        changeRow(big, small, Change::NewTeam, QStringLiteral("New Team"));
-        changeRow(big, small, Change::Rename, QStringLiteral("Rename"));
-        changeRow(big, small, Change::Delete, QStringLiteral("Delete"));
+        ShownLists lists;
+        changeRows(lists, Change::NewTeam, QStringLiteral("New Team"));
+        changeRows(lists, Change::Rename, QStringLiteral("Rename"));
+        changeRows(lists, Change::Delete, QStringLiteral("Delete"));
         require(dialogs.messages().isEmpty(), QStringLiteral("a change failed: ") + dialogs.messages().join(u' '));
     }
     foldRow();

@@ -2,10 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QListView>
+#include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 
@@ -128,30 +129,203 @@ void setFixedRowHeight(QAbstractItemView *view, int height)
 }
 
 FixedRowList::FixedRowList(int rowHeight, QWidget *parent)
-    : QTableView(parent)
+    : QAbstractItemView(parent)
+    , m_rowHeight(rowHeight)
 {
-    horizontalHeader()->hide();
-    horizontalHeader()->setStretchLastSection(true);
-    verticalHeader()->hide();
-    verticalHeader()->setMinimumSectionSize(rowHeight);
-    verticalHeader()->setDefaultSectionSize(rowHeight);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setShowGrid(false);
-    setWordWrap(false);
-    setCornerButtonEnabled(false);
-    setTabKeyNavigation(false);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFixedRowHeight(this, rowHeight);
 }
 
-QModelIndex FixedRowList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+void FixedRowList::setModel(QAbstractItemModel *model)
 {
-    // A table's Home and End stay in the row, in its first and last column; with Ctrl they go to the
-    // first and last row.
-    if (cursorAction == MoveHome || cursorAction == MoveEnd)
-        modifiers |= Qt::ControlModifier;
-    return QTableView::moveCursor(cursorAction, modifiers);
+    if (model == this->model())
+        return;
+    // The base class's connections to the old model go too, as the base class itself drops them.
+    if (this->model())
+        disconnect(this->model(), nullptr, this, nullptr);
+    QAbstractItemView::setModel(model);
+    if (!model)
+        return;
+    // Rows above the first one added or removed stay as they are.
+    const auto rowsChangedFrom = [this](const QModelIndex &, int first) {
+        updateGeometries();
+        viewport()->update(viewport()->rect().intersected(QRect(rowRect(first).topLeft(), viewport()->size())));
+    };
+    const auto rowsChanged = [this] {
+        updateGeometries();
+        viewport()->update();
+    };
+    connect(model, &QAbstractItemModel::rowsInserted, this, rowsChangedFrom);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, rowsChangedFrom);
+    connect(model, &QAbstractItemModel::rowsMoved, this, rowsChanged);
+    connect(model, &QAbstractItemModel::modelReset, this, rowsChanged);
+    connect(model, &QAbstractItemModel::layoutChanged, this, rowsChanged);
+}
+
+int FixedRowList::rowCount() const { return model() ? model()->rowCount(rootIndex()) : 0; }
+
+int FixedRowList::firstShownRow() const { return verticalScrollBar()->value(); }
+
+int FixedRowList::pageRows() const { return qMax(1, viewport()->height() / m_rowHeight); }
+
+int FixedRowList::rowAt(int y) const
+{
+    const int row = firstShownRow() + (y < 0 ? -1 : y / m_rowHeight);
+    return qBound(-1, row, rowCount());
+}
+
+QRect FixedRowList::rowRect(int row) const
+{
+    return QRect(0, (row - firstShownRow()) * m_rowHeight, viewport()->width(), m_rowHeight);
+}
+
+QModelIndex FixedRowList::indexOfRow(int row) const
+{
+    return row >= 0 && row < rowCount() ? model()->index(row, 0, rootIndex()) : QModelIndex();
+}
+
+QRect FixedRowList::visualRect(const QModelIndex &index) const
+{
+    if (!index.isValid() || index.parent() != rootIndex() || index.column() != 0)
+        return QRect();
+    return rowRect(index.row());
+}
+
+void FixedRowList::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!index.isValid())
+        return;
+    const int row = index.row();
+    const int first = firstShownRow();
+    const int page = pageRows();
+    switch (hint) {
+    case EnsureVisible:
+        if (row < first)
+            verticalScrollBar()->setValue(row);
+        else if (row >= first + page)
+            verticalScrollBar()->setValue(row - page + 1);
+        break;
+    case PositionAtTop:
+        verticalScrollBar()->setValue(row);
+        break;
+    case PositionAtBottom:
+        verticalScrollBar()->setValue(row - page + 1);
+        break;
+    case PositionAtCenter:
+        verticalScrollBar()->setValue(row - page / 2);
+        break;
+    }
+}
+
+QModelIndex FixedRowList::indexAt(const QPoint &point) const
+{
+    if (point.x() < 0 || point.x() >= viewport()->width())
+        return QModelIndex();
+    return indexOfRow(rowAt(point.y()));
+}
+
+QModelIndex FixedRowList::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    const int last = rowCount() - 1;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid())
+        return indexOfRow(0);
+    const int row = current.row();
+    switch (cursorAction) {
+    case MoveUp:
+    case MovePrevious:
+        return indexOfRow(qMax(0, row - 1));
+    case MoveDown:
+    case MoveNext:
+        return indexOfRow(qMin(last, row + 1));
+    case MovePageUp:
+        return indexOfRow(qMax(0, row - pageRows()));
+    case MovePageDown:
+        return indexOfRow(qMin(last, row + pageRows()));
+    case MoveHome:
+        return indexOfRow(0);
+    case MoveEnd:
+        return indexOfRow(last);
+    case MoveLeft:
+    case MoveRight:
+        break;
+    }
+    return current;
+}
+
+int FixedRowList::horizontalOffset() const { return 0; }
+
+int FixedRowList::verticalOffset() const { return firstShownRow() * m_rowHeight; }
+
+bool FixedRowList::isIndexHidden(const QModelIndex &) const { return false; }
+
+void FixedRowList::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    const QRect area = rect.normalized();
+    const int top = qMax(0, rowAt(area.top()));
+    const int bottom = qMin(rowCount() - 1, rowAt(area.bottom()));
+    QItemSelection rows;
+    if (top <= bottom)
+        rows.select(indexOfRow(top), indexOfRow(bottom));
+    selectionModel()->select(rows, command);
+}
+
+QRegion FixedRowList::visualRegionForSelection(const QItemSelection &selection) const
+{
+    // Only what is shown: a selection may run far past the viewport.
+    const int first = firstShownRow();
+    const int last = first + pageRows();
+    QRegion region;
+    for (const QItemSelectionRange &range : selection) {
+        const int top = qMax(range.top(), first);
+        const int bottom = qMin(range.bottom(), last);
+        if (range.parent() == rootIndex() && range.left() == 0 && top <= bottom)
+            region += rowRect(top).united(rowRect(bottom));
+    }
+    return region;
+}
+
+void FixedRowList::updateGeometries()
+{
+    const int page = pageRows();
+    verticalScrollBar()->setRange(0, qMax(0, rowCount() - page));
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setSingleStep(1);
+    QAbstractItemView::updateGeometries();
+}
+
+void FixedRowList::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    // Only the current row shows the focus.
+    const QStyle::State state = option.state & ~QStyle::State_HasFocus;
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const int last = qMin(rowCount() - 1, rowAt(event->rect().bottom()));
+    for (int row = qMax(0, rowAt(event->rect().top())); row <= last; ++row) {
+        const QModelIndex index = indexOfRow(row);
+        option.rect = rowRect(row);
+        option.state = state;
+        if (selectionModel()->isSelected(index))
+            option.state |= QStyle::State_Selected;
+        if (focused && index == current)
+            option.state |= QStyle::State_HasFocus;
+        itemDelegateForIndex(index)->paint(&painter, option, index);
+    }
+}
+
+void FixedRowList::resizeEvent(QResizeEvent *event)
+{
+    QAbstractItemView::resizeEvent(event);
+    updateGeometries();
+}
+
+void FixedRowList::scrollContentsBy(int dx, int dy)
+{
+    // The scroll bar counts rows.
+    QAbstractItemView::scrollContentsBy(dx, dy * m_rowHeight);
 }
 
 void selectCurrentOnNavigation(QAbstractItemView *view) { view->installEventFilter(new CurrentRowSelector(view)); }

@@ -49,11 +49,17 @@ std::optional<ListIdentity> parseHeader(QByteArrayView line)
 
 ListIdentity ListIdentity::of(const QStringList &rows)
 {
-    ListIdentity identity{rows.size(), 0};
-    // A sum does not depend on the order, so a list read unsorted names the same list sorted.
+    ListIdentity identity;
     for (const QString &row : rows)
-        identity.hash += rowHash(row);
+        identity.add(row);
     return identity;
+}
+
+void ListIdentity::add(QStringView row)
+{
+    ++rows;
+    // A sum does not depend on the order, so a list read unsorted names the same list sorted.
+    hash += rowHash(row);
 }
 
 namespace ListChangeRecord {

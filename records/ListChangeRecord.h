@@ -29,6 +29,8 @@ struct ListIdentity
     quint64 hash = 0;
 
     static ListIdentity of(const QStringList &rows);
+    // Counts one more row of the list; the order rows come in does not matter.
+    void add(QStringView row);
 
     bool operator==(const ListIdentity &) const = default;
 };

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
-#include <map>
 #include <optional>
 
 namespace {
@@ -20,10 +19,29 @@ namespace {
 // Team names are mostly numbers: 254 comes before 1678.
 bool rowLess(const QString &a, const QString &b) { return naturalLess(a, b); }
 
-struct RowLess
+ListIdentity identityOf(const RowBlocks &rows)
 {
-    bool operator()(const QString &a, const QString &b) const { return rowLess(a, b); }
-};
+    ListIdentity identity;
+    for (const QString &row : rows)
+        identity.add(row);
+    return identity;
+}
+
+template <typename Rows>
+void writeRows(const QString &path, const Rows &rows)
+{
+    // A link is refused by its own message, not hidden behind "Cannot create file".
+    FileServices::refuseLink(path);
+    std::optional<TextFileWriter> writer;
+    try {
+        writer.emplace(path, TextFileWriter::Mode::Atomic);
+    } catch (const Failure &) {
+        throw Failure::cannotCreate(QFileInfo(path).fileName());
+    }
+    for (const QString &row : rows)
+        writer->writeLine(row);
+    writer->commit();
+}
 
 } // namespace
 
@@ -36,7 +54,7 @@ void TeamList::load()
 {
     const QString list = m_folder.filePath(ProgramFolder::teamListName);
     const QString backup = m_folder.filePath(ProgramFolder::teamListBackupName);
-    m_rows.clear();
+    m_rows = RowBlocks();
     if (FileServices::fileExists(list)) {
         setRows(readFile(list));
     } else if (FileServices::fileExists(backup)) {
@@ -46,7 +64,7 @@ void TeamList::load()
     m_read = true;
     FileServices::deleteFile(backup);
     FileServices::renameFile(list, backup);
-    m_base = ListIdentity::of(m_rows);
+    m_base = identityOf(m_rows);
     m_recordSize = 0;
     m_recordedRows = 0;
     replayRecord();
@@ -86,70 +104,20 @@ void TeamList::replayRecord()
 
 void TeamList::replay(const QList<ListChange> &changes)
 {
-    // The rows that tie with each changed row, where they stand in the list and as they stand
-    // after the changes: a row added goes after its equals, as insert() puts it, a row removed is the
-    // first one equal to it.
-    struct Equals
-    {
-        qsizetype first;
-        qsizetype last;
-        QStringList rows;
-    };
-    std::map<QString, Equals, RowLess> changed;
     for (const ListChange &change : changes) {
-        auto group = changed.find(change.row);
-        if (group == changed.end()) {
-            const auto [first, last] = std::equal_range(m_rows.cbegin(), m_rows.cend(), change.row, rowLess);
-            group = changed
-                        .emplace(change.row,
-                                 Equals{first - m_rows.cbegin(), last - m_rows.cbegin(), QStringList(first, last)})
-                        .first;
+        if (change.kind == ListChange::Kind::Add) {
+            insert(change.row);
+            continue;
         }
-        if (change.kind == ListChange::Kind::Add)
-            group->second.rows.append(change.row);
-        else
-            group->second.rows.removeOne(change.row);
+        // The row removed is the first one equal to it among those it ties with.
+        for (qsizetype i = m_rows.partitionPoint([&](const QString &row) { return rowLess(row, change.row); });
+             i < m_rows.size() && !rowLess(change.row, m_rows.at(i)); ++i) {
+            if (m_rows.at(i) == change.row) {
+                m_rows.removeAt(i);
+                break;
+            }
+        }
     }
-    // Every stretch of rows between the changed ones moves by what the changes before it added or
-    // removed. In place, since a fresh process pays for every page of a second list of a million rows:
-    // the stretches that move towards the front go first, in order, then those that move towards the
-    // back, from the back; each lands only where rows have already left.
-    struct Stretch
-    {
-        qsizetype from;
-        qsizetype to;
-        qsizetype size;
-    };
-    QList<Stretch> stretches;
-    qsizetype from = 0;
-    qsizetype shift = 0;
-    for (const auto &[row, equals] : changed) {
-        stretches.append({from, from + shift, equals.first - from});
-        shift += equals.rows.size() - (equals.last - equals.first);
-        from = equals.last;
-    }
-    stretches.append({from, from + shift, m_rows.size() - from});
-    const qsizetype size = m_rows.size() + shift;
-    if (shift > 0)
-        m_rows.resize(size);
-    for (const Stretch &stretch : stretches) {
-        if (stretch.to < stretch.from)
-            std::move(m_rows.begin() + stretch.from, m_rows.begin() + stretch.from + stretch.size,
-                      m_rows.begin() + stretch.to);
-    }
-    for (auto stretch = stretches.crbegin(); stretch != stretches.crend(); ++stretch) {
-        if (stretch->to > stretch->from)
-            std::move_backward(m_rows.begin() + stretch->from, m_rows.begin() + stretch->from + stretch->size,
-                               m_rows.begin() + stretch->to + stretch->size);
-    }
-    // The changed rows go into the gaps after the stretches before them.
-    auto stretch = stretches.cbegin();
-    for (const auto &[row, equals] : changed) {
-        std::copy(equals.rows.cbegin(), equals.rows.cend(), m_rows.begin() + stretch->to + stretch->size);
-        ++stretch;
-    }
-    if (shift < 0)
-        m_rows.resize(size);
 }
 
 void TeamList::save()
@@ -158,7 +126,7 @@ void TeamList::save()
     if (!m_read && FileServices::fileExists(list))
         throw Failure(
             QStringLiteral("%1 could not be read at start and is left as it was").arg(ProgramFolder::teamListName));
-    writeFile(list, m_rows);
+    writeRows(list, m_rows);
     if (m_read)
         removeRecord();
 }
@@ -185,8 +153,8 @@ void TeamList::record(const QStringList &removed, const QStringList &added)
 
 void TeamList::fold()
 {
-    writeFile(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
-    m_base = ListIdentity::of(m_rows);
+    writeRows(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
+    m_base = identityOf(m_rows);
     removeRecord();
 }
 
@@ -216,7 +184,7 @@ QString TeamList::at(qsizetype index) const
 
 qsizetype TeamList::insertionIndex(const QString &row) const
 {
-    return std::upper_bound(m_rows.cbegin(), m_rows.cend(), row, rowLess) - m_rows.cbegin();
+    return m_rows.partitionPoint([&row](const QString &listed) { return !rowLess(row, listed); });
 }
 
 qsizetype TeamList::insert(const QString &row)
@@ -231,12 +199,13 @@ void TeamList::insertMany(QStringList rows)
     // A stable sort keeps equal rows in their order; the merge puts the rows
     // already listed first among equals, as upper_bound does one at a time.
     std::stable_sort(rows.begin(), rows.end(), rowLess);
+    QStringList listed = m_rows.take();
     QStringList merged;
-    merged.reserve(m_rows.size() + rows.size());
-    std::merge(std::make_move_iterator(m_rows.begin()), std::make_move_iterator(m_rows.end()),
+    merged.reserve(listed.size() + rows.size());
+    std::merge(std::make_move_iterator(listed.begin()), std::make_move_iterator(listed.end()),
                std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()), std::back_inserter(merged),
                rowLess);
-    m_rows = std::move(merged);
+    m_rows = RowBlocks(std::move(merged));
 }
 
 qsizetype TeamList::countBefore(const QStringList &rows, const QString &row)
@@ -255,7 +224,7 @@ void TeamList::setRows(QStringList rows)
     // The list file is written sorted, so this is usually only a check.
     if (!std::is_sorted(rows.cbegin(), rows.cend(), rowLess))
         std::stable_sort(rows.begin(), rows.end(), rowLess);
-    m_rows = std::move(rows);
+    m_rows = RowBlocks(std::move(rows));
 }
 
 QStringList TeamList::readFile(const QString &path)
@@ -273,20 +242,7 @@ QStringList TeamList::readFile(const QString &path)
     return rows;
 }
 
-void TeamList::writeFile(const QString &path, const QStringList &rows)
-{
-    // A link is refused by its own message, not hidden behind "Cannot create file".
-    FileServices::refuseLink(path);
-    std::optional<TextFileWriter> writer;
-    try {
-        writer.emplace(path, TextFileWriter::Mode::Atomic);
-    } catch (const Failure &) {
-        throw Failure::cannotCreate(QFileInfo(path).fileName());
-    }
-    for (const QString &row : rows)
-        writer->writeLine(row);
-    writer->commit();
-}
+void TeamList::writeFile(const QString &path, const QStringList &rows) { writeRows(path, rows); }
 
 QByteArray teamNamesToMime(const QStringList &names) { return names.join(u'\n').toUtf8(); }
 

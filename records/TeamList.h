@@ -2,6 +2,7 @@
 
 #include "platform/ProgramFolder.h"
 #include "records/ListChangeRecord.h"
+#include "records/RowBlocks.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,7 +41,8 @@ public:
     // Nothing is written for a list that could not be read at start.
     void record(const QStringList &removed, const QStringList &added);
 
-    const QStringList &rows() const { return m_rows; }
+    // Every row, copied out: for a pass over the whole list.
+    QStringList rows() const { return m_rows.toList(); }
     qsizetype size() const { return m_rows.size(); }
     // Fails with "Range check error" for an index outside the list.
     QString at(qsizetype index) const;
@@ -63,14 +65,14 @@ public:
 private:
     void checkIndex(qsizetype index) const;
     void replayRecord();
-    // Makes the changes as one pass over the list, with the result of making them one after another.
+    // Makes the changes one after another, each as insert() or removeAt() would.
     void replay(const QList<ListChange> &changes);
     // Rewrites "teams.bak" with the rows as they stand and starts the record anew.
     void fold();
     void removeRecord();
 
     ProgramFolder m_folder;
-    QStringList m_rows;
+    RowBlocks m_rows;
     // False while the list file has not been read since start.
     bool m_read = false;
     // The list "teams.bak" holds, which the record changes.

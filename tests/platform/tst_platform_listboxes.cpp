@@ -1,6 +1,8 @@
 #include "platform/ListBoxes.h"
 
 #include <QListWidget>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QAbstractItemView::SelectionMode)
@@ -13,6 +15,9 @@ private slots:
     void firstKeySelects_data();
     void firstKeySelects();
     void selectionThereIsMovedNotReplaced();
+    void fixedRowsKeys_data();
+    void fixedRowsKeys();
+    void fixedRowsFollowChanges();
 };
 
 namespace {
@@ -42,6 +47,35 @@ QList<int> selectedRows(const QListWidget &list)
     }
     return rows;
 }
+
+constexpr int rowHeight = 13;
+constexpr int shownRows = 10;
+
+QStringList numbered(int count)
+{
+    QStringList rows;
+    for (int n = 0; n < count; ++n)
+        rows.append(QStringLiteral("team%1").arg(n));
+    return rows;
+}
+
+// A shown list of fixed rows, ten of them in view.
+struct ShownFixedRows
+{
+    explicit ShownFixedRows(int rows)
+        : model(numbered(rows))
+    {
+        list.setFrameShape(QFrame::NoFrame);
+        list.setModel(&model);
+        list.resize(200, shownRows * rowHeight);
+        list.show();
+    }
+
+    int firstShownRow() const { return list.indexAt(QPoint(1, 1)).row(); }
+
+    QStringListModel model;
+    FixedRowList list{rowHeight};
+};
 
 } // namespace
 
@@ -94,6 +128,62 @@ void TestListBoxes::selectionThereIsMovedNotReplaced()
     list->setCurrentRow(2);
     QTest::keyClick(list.get(), Qt::Key_Home);
     QCOMPARE(selectedRows(*list), QList<int>{0});
+}
+
+void TestListBoxes::fixedRowsKeys_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("firstShown");
+
+    QTest::newRow("Down") << 0 << int(Qt::Key_Down) << 1 << 0;
+    QTest::newRow("Up on the first row") << 0 << int(Qt::Key_Up) << 0 << 0;
+    QTest::newRow("Page Down, to the bottom of the view") << 0 << int(Qt::Key_PageDown) << 10 << 1;
+    QTest::newRow("Page Up near the top") << 5 << int(Qt::Key_PageUp) << 0 << 0;
+    QTest::newRow("End") << 0 << int(Qt::Key_End) << 999 << 990;
+    QTest::newRow("Down on the last row") << 999 << int(Qt::Key_Down) << 999 << 990;
+    QTest::newRow("Home") << 500 << int(Qt::Key_Home) << 0 << 0;
+    QTest::newRow("Right stays") << 5 << int(Qt::Key_Right) << 5 << 0;
+}
+
+void TestListBoxes::fixedRowsKeys()
+{
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    QFETCH(int, firstShown);
+
+    ShownFixedRows shown(1000);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.list));
+    shown.list.setCurrentIndex(shown.model.index(from));
+    QTest::keyClick(&shown.list, Qt::Key(key));
+    QCOMPARE(shown.list.currentIndex().row(), to);
+    QCOMPARE(shown.firstShownRow(), firstShown);
+}
+
+// The scroll range and the rows under the mouse follow rows added and removed.
+void TestListBoxes::fixedRowsFollowChanges()
+{
+    ShownFixedRows shown(100);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.list));
+    QScrollBar *scroll = shown.list.verticalScrollBar();
+    QCOMPARE(scroll->maximum(), 90);
+    shown.model.insertRows(0, 5);
+    QCOMPARE(scroll->maximum(), 95);
+    scroll->setValue(scroll->maximum());
+    const QPoint lastShown(1, (shownRows - 1) * rowHeight);
+    QCOMPARE(shown.list.indexAt(lastShown).row(), 104);
+    QCOMPARE(shown.list.visualRect(shown.model.index(104)),
+             QRect(0, lastShown.y(), shown.list.viewport()->width(), rowHeight));
+    // Removed from the end: the view keeps showing the last row at the bottom.
+    shown.model.removeRows(95, 10);
+    QCOMPARE(scroll->maximum(), 85);
+    QCOMPARE(shown.list.indexAt(lastShown).row(), 94);
+    shown.model.setStringList(numbered(3));
+    QCOMPARE(scroll->maximum(), 0);
+    QCOMPARE(shown.list.indexAt(QPoint(1, 2 * rowHeight)).row(), 2);
+    QVERIFY(!shown.list.indexAt(QPoint(1, 3 * rowHeight)).isValid());
 }
 
 QTEST_MAIN(TestListBoxes)
