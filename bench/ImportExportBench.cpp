@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -91,7 +92,10 @@ void loadTextRow(int count, ScriptedDialogs &dialogs)
     const Sample subject = [&] {
         TestFolder folder;
         const double seconds = commandTime(folder.path(), dialogs, QStringLiteral("loadText"), input);
-        require(dialogs.messages().isEmpty(), QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
+        const QString loaded = QStringLiteral("%1 teams loaded from %2")
+                                   .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(count), input);
+        require(dialogs.messages() == QStringList{loaded},
+                QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
         require(QDir(folder.path()).entryList({QStringLiteral("*.rob")}, QDir::Files).size() == count,
                 QStringLiteral("wrong number of files"));

@@ -4,54 +4,87 @@
 #include "platform/TextFile.h"
 #include "records/TeamRecord.h"
 
+#include <QStringEncoder>
+
 #include <algorithm>
 
 namespace {
 
-QByteArray csvRow(const QStringList &fields)
-{
-    QByteArray row;
-    for (qsizetype i = 0; i < fields.size(); ++i) {
-        if (i > 0)
-            row += ',';
-        row += csvField(fields.at(i));
-    }
-    return row;
-}
-
-QString markText(Mark mark)
+QByteArrayView markText(Mark mark)
 {
     switch (mark) {
     case Mark::Ticked:
-        return QStringLiteral("checked");
+        return "checked";
     case Mark::Marked:
-        return QStringLiteral("marked");
+        return "marked";
     case Mark::None:
         break;
     }
-    return QString();
+    return {};
 }
+
+// One row built in storage reused from team to team, so a row of thousands
+// costs no string per field.
+class CsvRow
+{
+public:
+    void clear()
+    {
+        m_bytes.resize(0);
+        m_fields = 0;
+    }
+    QByteArrayView bytes() const { return m_bytes; }
+
+    void add(QStringView text)
+    {
+        m_field.resize(0);
+        appendUtf8(m_field, text);
+        add(QByteArrayView(m_field));
+    }
+
+    // A field of UTF-8 bytes, quoted as RFC 4180 writes it.
+    void add(QByteArrayView field)
+    {
+        if (m_fields++ > 0)
+            m_bytes += ',';
+        if (std::none_of(field.cbegin(), field.cend(),
+                         [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; })) {
+            m_bytes += field;
+            return;
+        }
+        // Quotes doubled in one pass: a team's notes, with their line breaks, are quoted whole.
+        m_bytes += '"';
+        qsizetype from = 0;
+        for (qsizetype quote; (quote = field.indexOf('"', from)) >= 0; from = quote + 1) {
+            m_bytes += field.sliced(from, quote + 1 - from);
+            m_bytes += '"';
+        }
+        m_bytes += field.sliced(from);
+        m_bytes += '"';
+    }
+
+    void appendUtf8(QByteArray &bytes, QStringView text)
+    {
+        const qsizetype start = bytes.size();
+        bytes.resize(start + m_encoder.requiredSpace(text.size()));
+        char *end = m_encoder.appendToBuffer(bytes.data() + start, text);
+        bytes.resize(end - bytes.constData());
+    }
+
+private:
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_bytes;
+    QByteArray m_field;
+    qsizetype m_fields = 0;
+};
 
 } // namespace
 
 QByteArray csvField(const QString &text)
 {
-    QByteArray bytes = text.toUtf8();
-    if (std::none_of(bytes.cbegin(), bytes.cend(),
-                     [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; }))
-        return bytes;
-    // Quotes doubled in one pass: a team's notes, with their line breaks, are quoted whole.
-    QByteArray quoted;
-    quoted.reserve(bytes.size() + 8);
-    quoted += '"';
-    qsizetype from = 0;
-    for (qsizetype quote; (quote = bytes.indexOf('"', from)) >= 0; from = quote + 1) {
-        quoted.append(bytes.constData() + from, quote + 1 - from);
-        quoted += '"';
-    }
-    quoted.append(bytes.constData() + from, bytes.size() - from);
-    quoted += '"';
-    return quoted;
+    CsvRow row;
+    row.add(text);
+    return row.bytes().toByteArray();
 }
 
 void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath, ExportOutcome &outcome,
@@ -61,19 +94,30 @@ void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QStri
     const Layout &layout = records.layout();
 
     TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
-    const QStringList header = teamColumnsHeader(layout);
+    CsvRow row;
+    for (const QString &caption : teamColumnsHeader(layout))
+        row.add(caption);
     // The byte-order mark tells spreadsheets the file is UTF-8.
-    output.writeLine(QByteArrayView("\xEF\xBB\xBF" + csvRow(header)));
-    QStringList fields;
+    output.writeLine(QByteArrayView("\xEF\xBB\xBF" + row.bytes().toByteArray()));
+    // The notes column as notesText() gives it, in UTF-8.
+    QByteArray notes;
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
-        const TeamRecord record = records.readFile(path);
-        fields = {team};
+        notes.resize(0);
+        qsizetype noteLines = 0;
+        const TeamRecord record = records.readFile(path, [&](QStringView note) {
+            if (noteLines++ > 0)
+                notes += '\n';
+            row.appendUtf8(notes, note.mid(1));
+        });
+        row.clear();
+        row.add(team);
         for (Mark mark : record.marks)
-            fields.append(markText(mark));
-        fields += record.edits;
-        fields.append(notesText(record.notes));
-        fields.append(record.picture);
-        output.writeLine(QByteArrayView(csvRow(fields)));
+            row.add(markText(mark));
+        for (const QString &edit : record.edits)
+            row.add(edit);
+        row.add(QByteArrayView(notes));
+        row.add(record.picture);
+        output.writeLine(row.bytes());
     });
     if (!outcome.cancelled)
         output.commit();

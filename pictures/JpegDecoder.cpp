@@ -246,7 +246,7 @@ public:
         return turnedSize(storedSize(), m_orientation);
     }
 
-    // Decodes at the smallest DCT scale that still covers target (a size of
+    // Decodes at the scale jpegDecodeNumerator() gives for target (a size of
     // the picture upright), resizes it to target in one step, and turns it upright.
     QImage decode(QSize target)
     {
@@ -267,27 +267,37 @@ public:
             run([this] { jpeg_start_output(&m_info, m_info.input_scan_number); });
         }
 
-        // The picture at the DCT scale is held, never more: libjpeg's scale is
-        // at most four times the target each way, or the eighth of the whole.
-        const int width = int(m_info.output_width);
-        QImage scaled(width, int(m_info.output_height), QImage::Format_RGB32);
-        if (scaled.isNull())
-            throw std::bad_alloc();
-        std::vector<JSAMPLE> inks(cmyk ? size_t(width) * 4 : 0);
-        while (m_info.output_scanline < m_info.output_height) {
-            QRgb *line = reinterpret_cast<QRgb *>(scaled.scanLine(int(m_info.output_scanline)));
+        const QSize scaled(int(m_info.output_width), int(m_info.output_height));
+        std::vector<JSAMPLE> inks(cmyk ? size_t(scaled.width()) * 4 : 0);
+        // A line libjpeg does not give (it never does from a source that
+        // never suspends) keeps what was there.
+        const auto readLine = [&](QRgb *line) {
             JSAMPROW rows[] = {cmyk ? inks.data() : reinterpret_cast<JSAMPLE *>(line)};
             JDIMENSION read = 0;
             run([&] { read = jpeg_read_scanlines(&m_info, rows, 1); });
-            if (read == 0)
-                break;
-            if (cmyk)
-                cmykToRgb(inks.data(), width, m_info.saw_Adobe_marker, line);
+            if (cmyk && read > 0)
+                cmykToRgb(inks.data(), scaled.width(), m_info.saw_Adobe_marker, line);
+        };
+        // The rest of the file is never read: trailing damage must not spoil a finished picture.
+        if (reduces(scaled, storedTarget)) {
+            // Reduced as the lines come, so the picture at the DCT scale is never held.
+            LineResampler reduced(scaled, storedTarget);
+            std::vector<QRgb> line(size_t(scaled.width()), qRgb(0, 0, 0));
+            for (int y = 0; y < scaled.height(); ++y) {
+                readLine(line.data());
+                reduced.addLine(line.data());
+            }
+            return upright(reduced.result(), m_orientation);
         }
-        // The rest of the file is not read: trailing damage must not spoil a finished picture.
-        if (scaled.size() != storedTarget)
-            scaled = resampled(scaled, storedTarget);
-        return upright(scaled, m_orientation);
+        QImage picture(scaled, QImage::Format_RGB32);
+        if (picture.isNull())
+            throw std::bad_alloc();
+        for (int y = 0; y < scaled.height(); ++y)
+            readLine(reinterpret_cast<QRgb *>(picture.scanLine(y)));
+        // Enlarged, for a client larger than the whole picture.
+        if (picture.size() != storedTarget)
+            picture = resampled(picture, storedTarget);
+        return upright(picture, m_orientation);
     }
 
 private:

@@ -43,9 +43,9 @@ bool showsAsJpeg(const QString &fileName);
 
 // Decodes a JPEG file upright (turned and mirrored as its EXIF orientation
 // says) and fitted by its upright size into client (see fittedSize). It is
-// decoded at the smallest DCT scale that covers the result, then reduced to it
-// in one step (see resampled), so memory stays near the picture at that scale
-// (a file in several scans adds libjpeg's coefficients). Null when the fitted
+// decoded at the DCT scale jpegDecodeNumerator() gives and reduced in one step
+// as its lines come (see LineResampler), so memory stays near the fitted
+// picture (a file in several scans adds libjpeg's coefficients). Null when the fitted
 // rectangle is empty. Fails with the file's error, "JPEG error #n" or
 // "Picture too large".
 QImage decodeJpegFitted(const QString &fileName, QSize client);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
-#include <vector>
 
 namespace {
 
@@ -14,26 +14,41 @@ double lanczos3(double x)
     if (std::abs(x) >= 3)
         return 0;
     const double pi = 3.14159265358979323846;
-    return 3 * std::sin(pi * x) * std::sin(pi * x / 3) / (pi * pi * x * x);
+    // sin(pi x) from sin(pi x / 3), by the triple-angle formula: one sine, not two, for each of thousands of taps.
+    const double third = std::sin(pi * x / 3);
+    return 3 * (3 * third - 4 * third * third * third) * third / (pi * pi * x * x);
 }
 
-// The source pixels and weights that make one target pixel along a side.
-struct Taps
-{
-    int first;
-    int count;
-    size_t weights;
-};
+// The four channels of a pixel in one vector, which the compiler keeps in a
+// SIMD register and works on at once.
+using Pixel = float __attribute__((vector_size(16)));
 
-struct Filter
+Pixel pixelAt(const float *channels)
 {
-    std::vector<Taps> taps;
-    std::vector<float> weights;
-};
+    Pixel pixel;
+    std::memcpy(&pixel, channels, sizeof pixel);
+    return pixel;
+}
+
+// Each sum of weighted pixels runs beside three others, in four registers,
+// so no addition waits for the one before: four pixels of a line filtered
+// down at once, and a pixel of four lines across.
+constexpr int pixelsAtOnce = 4;
+constexpr int stripLines = 4;
+
+} // namespace
+
+// The filter's loops, built for any x86-64 processor and again for those with
+// AVX2 and FMA (nearly all since 2015), whose loop is chosen where it runs.
+#if defined(__x86_64__)
+#define FILTER_LOOP __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define FILTER_LOOP
+#endif
 
 // A Lanczos-3 filter from source pixels to target pixels along one side,
 // widened by the reduction; near an edge, the taps inside the picture share the weight.
-Filter lanczosFilter(int source, int target)
+LineResampler::Filter LineResampler::lanczosFilter(int source, int target)
 {
     Filter filter;
     const double scale = double(source) / target;
@@ -62,44 +77,110 @@ Filter lanczosFilter(int source, int target)
     return filter;
 }
 
-} // namespace
-
 // Lanczos-3 is sharper than an average of blocks, and what image editors use.
+LineResampler::LineResampler(QSize source, QSize target)
+    : m_columns(lanczosFilter(source.width(), target.width()))
+    , m_rows(lanczosFilter(source.height(), target.height()))
+    , m_width(source.width())
+    , m_paddedWidth((source.width() + pixelsAtOnce - 1) / pixelsAtOnce * pixelsAtOnce)
+    , m_strip(size_t(m_paddedWidth) * stripLines * 4)
+    , m_across(size_t(target.width()) * stripLines * 4)
+    , m_result(target, QImage::Format_RGB32)
+{
+    if (m_result.isNull())
+        throw std::bad_alloc();
+    for (const Taps &taps : m_rows.taps)
+        m_kept = std::max(m_kept, taps.count);
+    m_lines.resize(size_t(m_kept) * size_t(m_paddedWidth) * 4);
+    m_covered.resize(size_t(m_kept));
+}
+
+float *LineResampler::sourceLine(int line)
+{
+    return m_lines.data() + size_t(line % m_kept) * size_t(m_paddedWidth) * 4;
+}
+
+FILTER_LOOP void LineResampler::filterDown(int targetLine)
+{
+    const Taps &taps = m_rows.taps[size_t(targetLine)];
+    const float *weight = m_rows.weights.data() + taps.weights;
+    const float **covered = m_covered.data();
+    for (int k = 0; k < taps.count; ++k)
+        covered[k] = sourceLine(taps.first + k);
+    float *strip = m_strip.data() + size_t(targetLine - m_stripStart) * 4;
+    for (int x = 0; x < m_paddedWidth; x += pixelsAtOnce) {
+        Pixel sums[pixelsAtOnce] = {};
+        for (int k = 0; k < taps.count; ++k) {
+            for (int i = 0; i < pixelsAtOnce; ++i)
+                sums[i] += weight[k] * pixelAt(covered[k] + size_t(x + i) * 4);
+        }
+        for (int i = 0; i < pixelsAtOnce; ++i)
+            std::memcpy(strip + size_t(x + i) * stripLines * 4, &sums[i], sizeof(Pixel));
+    }
+}
+
+FILTER_LOOP void LineResampler::filterAcross()
+{
+    const float *strip = m_strip.data();
+    const float *weights = m_columns.weights.data();
+    float *across = m_across.data();
+    const int width = m_result.width();
+    const size_t lineChannels = size_t(width) * 4;
+    for (int x = 0; x < width; ++x) {
+        const Taps &taps = m_columns.taps[size_t(x)];
+        const float *weight = weights + taps.weights;
+        const float *column = strip + size_t(taps.first) * stripLines * 4;
+        Pixel sums[stripLines] = {};
+        for (int k = 0; k < taps.count; ++k, column += stripLines * 4) {
+            for (int i = 0; i < stripLines; ++i)
+                sums[i] += weight[k] * pixelAt(column + i * 4);
+        }
+        for (int i = 0; i < stripLines; ++i)
+            std::memcpy(across + i * lineChannels + size_t(x) * 4, &sums[i], sizeof(Pixel));
+    }
+    // Bounds in locals: a byte stored might be any member, as far as the
+    // compiler knows, which would keep it from vectorizing the loop.
+    for (int line = m_stripStart; line < m_linesMade; ++line) {
+        uchar *out = m_result.scanLine(line);
+        const float *sums = across + size_t(line - m_stripStart) * lineChannels;
+        for (size_t i = 0; i < lineChannels; ++i)
+            out[i] = uchar(std::clamp(sums[i] + 0.5f, 0.0f, 255.0f));
+    }
+}
+
+void LineResampler::addLine(const QRgb *line)
+{
+    const auto *bytes = reinterpret_cast<const uchar *>(line);
+    float *channels = sourceLine(m_linesAdded++);
+    const size_t count = size_t(m_width) * 4;
+    for (size_t i = 0; i < count; ++i)
+        channels[i] = bytes[i];
+    // A line of the result is made once the last line it covers is in.
+    while (m_linesMade < m_result.height()) {
+        const Taps &taps = m_rows.taps[size_t(m_linesMade)];
+        if (taps.first + taps.count > m_linesAdded)
+            break;
+        filterDown(m_linesMade++);
+        if (m_linesMade - m_stripStart == stripLines || m_linesMade == m_result.height()) {
+            filterAcross();
+            m_stripStart = m_linesMade;
+        }
+    }
+}
+
+bool reduces(QSize picture, QSize target)
+{
+    return target.width() < picture.width() || target.height() < picture.height();
+}
+
 QImage resampled(const QImage &picture, QSize target)
 {
     // Enlarging has no detail to keep, and a small picture in a large image
     // would cost the filter seconds: Qt's bilinear scaling does it.
-    if (target.width() >= picture.width() && target.height() >= picture.height())
+    if (!reduces(picture.size(), target))
         return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    const Filter columns = lanczosFilter(picture.width(), target.width());
-    const Filter rows = lanczosFilter(picture.height(), target.height());
-    QImage result(target, QImage::Format_RGB32);
-    if (result.isNull())
-        throw std::bad_alloc();
-    // One row of the picture filtered down the columns, four channels a pixel.
-    std::vector<float> row(size_t(picture.width()) * 4);
-    for (int y = 0; y < target.height(); ++y) {
-        const Taps &vertical = rows.taps[size_t(y)];
-        std::fill(row.begin(), row.end(), 0.0f);
-        for (int k = 0; k < vertical.count; ++k) {
-            const float weight = rows.weights[vertical.weights + size_t(k)];
-            const uchar *line = picture.constScanLine(vertical.first + k);
-            for (size_t i = 0; i < row.size(); ++i)
-                row[i] += weight * float(line[i]);
-        }
-        uchar *out = result.scanLine(y);
-        for (int x = 0; x < target.width(); ++x, out += 4) {
-            const Taps &horizontal = columns.taps[size_t(x)];
-            const float *pixel = row.data() + size_t(horizontal.first) * 4;
-            const float *weight = columns.weights.data() + horizontal.weights;
-            float sum[4] = {};
-            for (int k = 0; k < horizontal.count; ++k, pixel += 4) {
-                for (int channel = 0; channel < 4; ++channel)
-                    sum[channel] += weight[k] * pixel[channel];
-            }
-            for (int channel = 0; channel < 4; ++channel)
-                out[channel] = uchar(std::clamp(int(sum[channel] + 0.5f), 0, 255));
-        }
-    }
-    return result;
+    LineResampler reduced(picture.size(), target);
+    for (int y = 0; y < picture.height(); ++y)
+        reduced.addLine(reinterpret_cast<const QRgb *>(picture.constScanLine(y)));
+    return reduced.result();
 }

@@ -109,9 +109,11 @@ void refuseTooLarge(const QString &name)
                       .arg(largestShownFile / mebibyte));
 }
 
-void openForReading(QFile &file, QIODevice::OpenMode extra)
+namespace {
+
+// The descriptor of a regular file opened for reading, as openForReading() opens it.
+int openRegularFile(const QString &name)
 {
-    const QString name = file.fileName();
     if (namesNoFile(name))
         throw Failure::fileNotFound(name);
     // Opened without waiting, and only then looked at: opening a named pipe or
@@ -134,10 +136,44 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
         ::close(fd);
         throw Failure::accessDenied();
     }
+    return fd;
+}
+
+} // namespace
+
+void openForReading(QFile &file, QIODevice::OpenMode extra)
+{
+    const int fd = openRegularFile(file.fileName());
     if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         throw Failure::fromFile(file);
     }
+}
+
+ReadOnlyFile::ReadOnlyFile(const QString &name)
+    : m_fd(openRegularFile(name))
+{
+}
+
+ReadOnlyFile::~ReadOnlyFile() { ::close(m_fd); }
+
+qint64 ReadOnlyFile::read(char *into, qint64 size)
+{
+    for (;;) {
+        const ssize_t got = ::read(m_fd, into, size_t(size));
+        if (got >= 0)
+            return got;
+        if (errno != EINTR)
+            throw Failure::fromErrno(errno);
+    }
+}
+
+qint64 ReadOnlyFile::size() const
+{
+    struct stat info = {};
+    if (::fstat(m_fd, &info) != 0)
+        throw Failure::fromErrno(errno);
+    return info.st_size;
 }
 
 void openForWriting(QFile &file)

@@ -46,6 +46,27 @@ void refuseTooLarge(const QString &name);
 // "NAME: File not found" for a missing file, "File access denied" for anything
 // but a regular file (opening a named pipe or a device would wait for ever).
 void openForReading(QFile &file, QIODevice::OpenMode extra = {});
+// A file opened for reading as openForReading() opens it, read straight
+// through its descriptor: a reader of thousands of small files pays for no
+// Qt device around each.
+class ReadOnlyFile
+{
+public:
+    // Fails as openForReading() does.
+    explicit ReadOnlyFile(const QString &name);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+
+    // Reads at most size bytes into into: how many it read, 0 at the end of
+    // the file; fails with the platform's message.
+    qint64 read(char *into, qint64 size);
+    // The file's size now.
+    qint64 size() const;
+
+private:
+    int m_fd;
+};
 // Opens a file for writing in place from its start, unbuffered so that every
 // failed write is seen where it happens; a folder of that name is "File access
 // denied", and a link is refused.

@@ -106,7 +106,6 @@ QByteArray Cp1252::encode(QStringView text)
 TextFileReader::TextFileReader(const QString &fileName)
     : m_file(fileName)
 {
-    FileServices::openForReading(m_file, QIODevice::Unbuffered);
 }
 
 void TextFileReader::fill()
@@ -116,11 +115,15 @@ void TextFileReader::fill()
     m_nextLf = -1;
     const qsizetype old = m_buffer.size();
     m_buffer.resize(old + chunkSize);
-    errno = 0;
-    const qint64 got = m_file.read(m_buffer.data() + old, chunkSize);
-    m_buffer.resize(old + qMax<qint64>(got, 0));
-    if (got < 0)
-        throw Failure::fromFile(m_file);
+    qint64 got = 0;
+    try {
+        got = m_file.read(m_buffer.data() + old, chunkSize);
+    } catch (const Failure &) {
+        m_buffer.resize(old);
+        throw;
+    }
+    m_buffer.resize(old + got);
+    m_bytesRead += got;
     m_atEnd = got == 0;
 }
 

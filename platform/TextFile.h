@@ -41,7 +41,7 @@ public:
     bool readLine(QByteArrayView &line) { return nextLine(line); }
 
     // How many bytes of the file the lines read so far took, and the file's size.
-    qint64 position() const { return m_file.pos() - (m_buffer.size() - m_pos); }
+    qint64 position() const { return m_bytesRead - (m_buffer.size() - m_pos); }
     qint64 size() const { return m_file.size(); }
 
 private:
@@ -51,8 +51,9 @@ private:
     // The first LF in the buffer at or after from, or the buffer's end.
     qsizetype nextLf(qsizetype from);
 
-    QFile m_file;
+    FileServices::ReadOnlyFile m_file;
     QByteArray m_buffer;
+    qint64 m_bytesRead = 0;
     qsizetype m_pos = 0;
     // Found once for all the lines before it: a file of CR line ends has none to find.
     qsizetype m_nextLf = -1;

@@ -92,16 +92,18 @@ TeamRecord TeamRecordReader::read(const QString &teamName)
     return FileServices::readableFileExists(path) ? readFile(path) : blank();
 }
 
-TeamRecord TeamRecordReader::readFile(const QString &path)
+TeamRecord TeamRecordReader::readFile(const QString &path) { return readFile(path, {}); }
+
+TeamRecord TeamRecordReader::readFile(const QString &path, const NoteSink &note)
 {
     TeamRecord record = blank();
-    if (!FileServices::readableFileExists(path))
-        return record;
-    TeamFile::read(path, [&](const TeamFile::Entry &entry) { take(record, entry); });
+    TeamFile::read(path, [&](const TeamFile::Entry &entry) { take(record, entry, note); });
     return record;
 }
 
-void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry)
+void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry) { take(record, entry, {}); }
+
+void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, const NoteSink &note)
 {
     switch (entry.kind) {
     case TeamFile::Entry::Kind::Mark:
@@ -114,10 +116,12 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry)
         }
         break;
     case TeamFile::Entry::Kind::MemoLine:
-        if (m_hasMemo)
-            record.notes.append(entry.text);
-        else
+        if (!m_hasMemo)
             record.keptLines.append(entry.line);
+        else if (note)
+            note(entry.text);
+        else
+            record.notes.append(entry.text);
         break;
     case TeamFile::Entry::Kind::Picture:
         // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.

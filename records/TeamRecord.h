@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <functional>
 
 // How a check box of a team's record stands: a marked one is ticked and bold.
 enum class Mark { None, Ticked, Marked };
@@ -66,10 +69,16 @@ public:
     // blank(), then what the file at path says; fails as the file's reader
     // does, "NAME: File not found" for a file that is not there.
     TeamRecord readFile(const QString &path);
+    // Handed a team's notes line by line, "-" kept, valid only during the call.
+    using NoteSink = std::function<void(QStringView note)>;
+    // readFile(), the notes handed to note instead of kept in the record: an
+    // export of thousands of teams keeps no string per line.
+    TeamRecord readFile(const QString &path, const NoteSink &note);
     // What one line of a team's file does to its record, as reading the file does.
     void take(TeamRecord &record, const TeamFile::Entry &entry);
 
 private:
+    void take(TeamRecord &record, const TeamFile::Entry &entry, const NoteSink &note);
     bool pictureExists(const QString &name);
 
     ProgramFolder m_folder;

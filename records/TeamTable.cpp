@@ -65,10 +65,9 @@ TeamTableRow TeamTable::read(TeamRecordReader &reader, const QString &team) cons
     row.team = team;
     TeamRecord record = reader.blank();
     try {
-        const QString path = m_folder.teamFilePath(team);
         // A file this large is no record anyone wrote; a panel refuses it too.
-        FileServices::refuseTooLarge(path);
-        record = reader.readFile(path);
+        FileServices::refuseTooLarge(m_folder.teamFilePath(team));
+        record = reader.read(team);
     } catch (const Failure &failure) {
         row.problem = failure.message();
     }

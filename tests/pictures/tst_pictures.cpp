@@ -2,6 +2,7 @@
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureCache.h"
 #include "pictures/PicturePieces.h"
+#include "pictures/Resampler.h"
 #include "team/ImageControl.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/JpegFixtures.h"
@@ -110,6 +111,31 @@ QColor uprightQuadrant(QSize stored, int orientation, int x, int y)
     return quadrantPicture(stored).pixelColor(source);
 }
 
+// The picture turned about its diagonal: rows become columns.
+QImage transposed(const QImage &picture)
+{
+    QImage turned(picture.height(), picture.width(), QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            turned.setPixel(y, x, picture.pixel(x, y));
+    }
+    return turned;
+}
+
+// The largest difference of a channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest =
+                std::max({largest, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return largest;
+}
+
 // The body of an EXIF block with the bytes at offset (within its TIFF block) replaced.
 QByteArray patchedExif(QByteArray exif, int offset, const QByteArray &bytes)
 {
@@ -147,6 +173,8 @@ private slots:
     void decodesEveryColourSpace();
     void keepsTheDetailOfAPhoto_data();
     void keepsTheDetailOfAPhoto();
+    void reducesAlikeDownAndAcross_data();
+    void reducesAlikeDownAndAcross();
     void showsAPhotoUpright_data();
     void showsAPhotoUpright();
     void ignoresADamagedOrientation_data();
@@ -475,6 +503,36 @@ void TestPictures::keepsTheDetailOfAPhoto()
     const QImage reference = referenceResize(folder.filePath("detail.jpg"), fittedSize(size, client));
     const double difference = meanDifference(image.picture(), reference);
     QVERIFY2(difference < limit, qPrintable(QString::number(difference)));
+}
+
+void TestPictures::reducesAlikeDownAndAcross_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("target");
+    QTest::newRow("a fifth less") << QSize(1000, 750) << QSize(800, 600);
+    // Lines left over from the last whole strip, and more kept than a strip has.
+    QTest::newRow("odd sides") << QSize(37, 23) << QSize(9, 5);
+    QTest::newRow("one side kept") << QSize(64, 48) << QSize(64, 13);
+    QTest::newRow("to one line") << QSize(50, 40) << QSize(7, 1);
+    QTest::newRow("forty times") << QSize(400, 320) << QSize(10, 8);
+    QTest::newRow("one side enlarged") << QSize(30, 60) << QSize(45, 20);
+}
+
+// The picture is filtered down the columns from lines kept as they come, and
+// across the rows a strip of lines at a time: turned about its diagonal, or
+// upside down, it must come out turned the same way.
+void TestPictures::reducesAlikeDownAndAcross()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, target);
+    const QImage picture = detailedPicture(source);
+
+    const QImage reduced = resampled(picture, target);
+
+    QCOMPARE(reduced.size(), target);
+    QCOMPARE(reduced.format(), QImage::Format_RGB32);
+    QVERIFY(largestDifference(resampled(transposed(picture), target.transposed()), transposed(reduced)) <= 1);
+    QVERIFY(largestDifference(resampled(picture.mirrored(true, true), target), reduced.mirrored(true, true)) <= 1);
 }
 
 void TestPictures::showsAPhotoUpright_data()
