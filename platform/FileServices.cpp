@@ -151,7 +151,8 @@ void openForReading(QFile &file, QIODevice::OpenMode extra)
 }
 
 ReadOnlyFile::ReadOnlyFile(const QString &name)
-    : m_fd(openRegularFile(name))
+    : m_name(name)
+    , m_fd(openRegularFile(name))
 {
 }
 
@@ -164,7 +165,7 @@ qint64 ReadOnlyFile::read(char *into, qint64 size)
         if (got >= 0)
             return got;
         if (errno != EINTR)
-            throw Failure::fromErrno(errno);
+            throw Failure::fromErrno(errno, m_name);
     }
 }
 
@@ -172,7 +173,7 @@ qint64 ReadOnlyFile::size() const
 {
     struct stat info = {};
     if (::fstat(m_fd, &info) != 0)
-        throw Failure::fromErrno(errno);
+        throw Failure::fromErrno(errno, m_name);
     return info.st_size;
 }
 

@@ -65,6 +65,7 @@ public:
     qint64 size() const;
 
 private:
+    QString m_name;
     int m_fd;
 };
 // Opens a file for writing in place from its start, unbuffered so that every
