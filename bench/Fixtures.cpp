@@ -5,6 +5,7 @@
 #include "tests/support/TestFolder.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <algorithm>
 #include <cstdio>
@@ -94,4 +95,10 @@ QByteArray readWithStdio(const QString &path)
         bytes.append(buffer, qsizetype(got));
     std::fclose(in);
     return bytes;
+}
+
+QString loadedMessage(int count, const QString &inputName)
+{
+    return QStringLiteral("%1 teams loaded from %2")
+        .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(count), inputName);
 }

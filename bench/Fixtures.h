@@ -26,3 +26,6 @@ QByteArray readWithStdio(const QString &path);
 
 // A memo line of a team data file, different for every n.
 QByteArray memoLine(int n);
+
+// What a Load Text of count teams from inputName closes with when nothing is left out.
+QString loadedMessage(int count, const QString &inputName);

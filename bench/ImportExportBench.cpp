@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QLocale>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -92,9 +91,7 @@ void loadTextRow(int count, ScriptedDialogs &dialogs)
     const Sample subject = [&] {
         TestFolder folder;
         const double seconds = commandTime(folder.path(), dialogs, QStringLiteral("loadText"), input);
-        const QString loaded = QStringLiteral("%1 teams loaded from %2")
-                                   .arg(QLocale(QLocale::English, QLocale::UnitedStates).toString(count), input);
-        require(dialogs.messages() == QStringList{loaded},
+        require(dialogs.messages() == QStringList{loadedMessage(count, input)},
                 QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
         require(QDir(folder.path()).entryList({QStringLiteral("*.rob")}, QDir::Files).size() == count,

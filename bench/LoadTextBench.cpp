@@ -97,7 +97,8 @@ Sample loadTextSample(const Combined &combined, const QString &inputName, Script
             form->loadText();
             QCoreApplication::processEvents();
         });
-        require(dialogs.messages().isEmpty(), QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
+        require(dialogs.messages() == QStringList{loadedMessage(teamCount, inputName)},
+                QStringLiteral("Load Text failed: ") + dialogs.messages().join(u' '));
         dialogs.clear();
         require(teamViewOf(*form)->model()->rowCount() == teamCount, QStringLiteral("wrong number of rows"));
         checkWritten(programFolder, combined);
