@@ -3,14 +3,16 @@
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 
+#include <QScopeGuard>
+
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <utility>
 
 namespace {
 
 constexpr qsizetype chunkSize = 64 * 1024;
+constexpr QByteArrayView lineEnd("\r\n");
 
 // Bytes 0x80 to 0x9F, eight to a row; the rest of the code page is Latin-1.
 // clang-format off
@@ -31,6 +33,40 @@ int encodeChar(char16_t c)
             return int(0x80 + i);
     }
     return -1;
+}
+
+// Encodes text and then end onto the end of bytes, which is left as it was on a failure.
+void appendEncoded(QByteArray &bytes, QStringView text, QByteArrayView end)
+{
+    const qsizetype start = bytes.size();
+    // One resize for the text and its end: bytes' capacity is kept, so a buffer reused line after line grows once.
+    bytes.resize(start + text.size() + end.size());
+    char *out = bytes.data() + start;
+    if (!end.isEmpty())
+        std::memcpy(out + text.size(), end.data(), size_t(end.size()));
+    // ASCII, the usual text, is copied in a loop the compiler vectorizes.
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        out[i] = char(c);
+        seen |= c;
+    }
+    if (seen < 0x80)
+        return;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const int b = encodeChar(c.unicode());
+        if (b < 0) {
+            bytes.resize(start);
+            // Name the whole character, not half of a surrogate pair.
+            char32_t codePoint = c.unicode();
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+                codePoint = QChar::surrogateToUcs4(c, text[i + 1]);
+            const QString code = QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            throw Failure(QStringLiteral("The character U+%1 cannot be stored in an 8-bit text file").arg(code));
+        }
+        out[i] = char(b);
+    }
 }
 
 } // namespace
@@ -66,35 +102,7 @@ QString Cp1252::decode(QByteArrayView bytes)
     return text;
 }
 
-void Cp1252::append(QByteArray &bytes, QStringView text)
-{
-    const qsizetype start = bytes.size();
-    bytes.resize(start + text.size());
-    char *out = bytes.data() + start;
-    // ASCII, the usual text, is copied in a loop the compiler vectorizes.
-    char16_t seen = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        out[i] = char(c);
-        seen |= c;
-    }
-    if (seen < 0x80)
-        return;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        const int b = encodeChar(c.unicode());
-        if (b < 0) {
-            bytes.resize(start);
-            // Name the whole character, not half of a surrogate pair.
-            char32_t codePoint = c.unicode();
-            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                codePoint = QChar::surrogateToUcs4(c, text[i + 1]);
-            const QString code = QString::number(codePoint, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-            throw Failure(QStringLiteral("The character U+%1 cannot be stored in an 8-bit text file").arg(code));
-        }
-        out[i] = char(b);
-    }
-}
+void Cp1252::append(QByteArray &bytes, QStringView text) { appendEncoded(bytes, text, {}); }
 
 QByteArray Cp1252::encode(QStringView text)
 {
@@ -223,27 +231,29 @@ void TextFileWriter::write(QByteArrayView bytes)
 
 void TextFileWriter::endLine()
 {
-    m_buffer.append("\r\n", 2);
+    m_buffer.append(lineEnd);
     if (m_buffer.size() >= chunkSize)
         flush();
 }
 
 void TextFileWriter::writeLine(QStringView line)
 {
-    Cp1252::append(m_buffer, line);
-    endLine();
+    appendEncoded(m_buffer, line, lineEnd);
+    if (m_buffer.size() >= chunkSize)
+        flush();
 }
 
 void TextFileWriter::flush()
 {
-    // Taken out first, so a failed write is never written a second time.
-    const QByteArray pending = std::exchange(m_buffer, QByteArray());
+    // Emptied whatever comes of the write, so a failed one is never written a second time; its
+    // storage is kept for the next chunk.
+    const auto emptied = qScopeGuard([this] { m_buffer.resize(0); });
     if (m_staged) {
-        m_staged->write(pending);
+        m_staged->write(m_buffer);
         return;
     }
     errno = 0;
-    if (m_direct->write(pending) != pending.size())
+    if (m_direct->write(m_buffer) != m_buffer.size())
         throw Failure::fromFile(*m_direct);
 }
 

@@ -95,12 +95,3 @@ QStringList RowBlocks::take()
     *this = RowBlocks();
     return rows;
 }
-
-RowBlocks::const_iterator &RowBlocks::const_iterator::operator++()
-{
-    if (++m_row == m_blocks->at(m_block).size()) {
-        ++m_block;
-        m_row = 0;
-    }
-    return *this;
-}

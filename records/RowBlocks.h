@@ -41,21 +41,39 @@ public:
     class const_iterator
     {
     public:
-        const QString &operator*() const { return m_blocks->at(m_block).at(m_row); }
-        const_iterator &operator++();
-        bool operator==(const const_iterator &) const = default;
+        const QString &operator*() const { return *m_row; }
+        const_iterator &operator++()
+        {
+            if (++m_row == m_blockEnd)
+                enter(m_block + 1);
+            return *this;
+        }
+        bool operator==(const const_iterator &other) const { return m_row == other.m_row; }
 
     private:
         friend class RowBlocks;
         const_iterator(const QList<QStringList> *blocks, qsizetype block)
             : m_blocks(blocks)
-            , m_block(block)
         {
+            enter(block);
+        }
+        // Past the last block, the end: no row.
+        void enter(qsizetype block)
+        {
+            m_block = block;
+            if (block < m_blocks->size()) {
+                const QStringList &rows = m_blocks->at(block);
+                m_row = rows.constData();
+                m_blockEnd = m_row + rows.size();
+            } else {
+                m_row = m_blockEnd = nullptr;
+            }
         }
 
         const QList<QStringList> *m_blocks;
-        qsizetype m_block;
-        qsizetype m_row = 0;
+        qsizetype m_block = 0;
+        const QString *m_row = nullptr;
+        const QString *m_blockEnd = nullptr;
     };
     const_iterator begin() const { return const_iterator(&m_blocks, 0); }
     const_iterator end() const { return const_iterator(&m_blocks, m_blocks.size()); }

@@ -27,8 +27,9 @@ ListIdentity identityOf(const RowBlocks &rows)
     return identity;
 }
 
+// Returns the identity of the rows written, taken on the way while each row is at hand.
 template <typename Rows>
-void writeRows(const QString &path, const Rows &rows)
+ListIdentity writeRows(const QString &path, const Rows &rows)
 {
     // A link is refused by its own message, not hidden behind "Cannot create file".
     FileServices::refuseLink(path);
@@ -38,9 +39,13 @@ void writeRows(const QString &path, const Rows &rows)
     } catch (const Failure &) {
         throw Failure::cannotCreate(QFileInfo(path).fileName());
     }
-    for (const QString &row : rows)
+    ListIdentity identity;
+    for (const QString &row : rows) {
         writer->writeLine(row);
+        identity.add(row);
+    }
     writer->commit();
+    return identity;
 }
 
 } // namespace
@@ -153,8 +158,7 @@ void TeamList::record(const QStringList &removed, const QStringList &added)
 
 void TeamList::fold()
 {
-    writeRows(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
-    m_base = identityOf(m_rows);
+    m_base = writeRows(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
     removeRecord();
 }
 
