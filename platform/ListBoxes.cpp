@@ -2,11 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCache>
 #include <QKeyEvent>
 #include <QListView>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStaticText>
 
 namespace {
 
@@ -47,8 +49,8 @@ public:
         painter->setClipRect(textRect, Qt::IntersectClip);
         painter->setFont(option.font);
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        const qreal baseline = textRect.top() + (textRect.height() - metrics.height()) / 2.0 + metrics.ascent();
-        painter->drawText(QPointF(textRect.left(), baseline), text);
+        const qreal top = textRect.top() + (textRect.height() - metrics.height()) / 2.0;
+        painter->drawStaticText(QPointF(textRect.left(), top), shaped(text, option.font));
         painter->restore();
 
         if (option.state & QStyle::State_HasFocus) {
@@ -61,7 +63,25 @@ public:
     }
 
 private:
+    // Shaping a text is most of drawing it; the rows shown are drawn again and again.
+    const QStaticText &shaped(const QString &text, const QFont &font) const
+    {
+        // A text shaped in another font would be shaped again at every paint.
+        if (font != m_shapedFont) {
+            m_shaped.clear();
+            m_shapedFont = font;
+        }
+        if (const QStaticText *known = m_shaped.object(text))
+            return *known;
+        auto *made = new QStaticText(text);
+        made->setTextFormat(Qt::PlainText);
+        m_shaped.insert(text, made);
+        return *made;
+    }
+
     int m_height;
+    mutable QCache<QString, QStaticText> m_shaped{1000};
+    mutable QFont m_shapedFont;
 };
 
 class CurrentRowSelector : public QObject

@@ -1,5 +1,6 @@
 #include "platform/ListBoxes.h"
 
+#include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QStringListModel>
@@ -18,6 +19,7 @@ private slots:
     void fixedRowsKeys_data();
     void fixedRowsKeys();
     void fixedRowsFollowChanges();
+    void fixedRowsDrawTheirText();
 };
 
 namespace {
@@ -76,6 +78,20 @@ struct ShownFixedRows
     QStringListModel model;
     FixedRowList list{rowHeight};
 };
+
+// How far right a row's text reaches: its last column not the colour of the row's right end.
+int inkRight(const QImage &image, int row)
+{
+    int right = -1;
+    for (int y = row * rowHeight; y < (row + 1) * rowHeight; ++y) {
+        const QRgb background = image.pixel(image.width() - 1, y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background)
+                right = qMax(right, x);
+        }
+    }
+    return right;
+}
 
 } // namespace
 
@@ -184,6 +200,31 @@ void TestListBoxes::fixedRowsFollowChanges()
     QCOMPARE(scroll->maximum(), 0);
     QCOMPARE(shown.list.indexAt(QPoint(1, 2 * rowHeight)).row(), 2);
     QVERIFY(!shown.list.indexAt(QPoint(1, 3 * rowHeight)).isValid());
+}
+
+// A row shows its name as plain text, and its text and font as they are now, not as first drawn.
+void TestListBoxes::fixedRowsDrawTheirText()
+{
+    ShownFixedRows shown(0);
+    // The first row, current, may carry the focus frame across the row.
+    shown.model.setStringList({QStringLiteral("first"), QStringLiteral("<b>W</b>"), QStringLiteral("W")});
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.list));
+    const auto shownImage = [&] { return shown.list.viewport()->grab().toImage(); };
+    const QImage first = shownImage();
+    const int oneLetter = inkRight(first, 2);
+    QVERIFY(oneLetter > 0);
+    // Markup shown as the characters it is made of.
+    QVERIFY(inkRight(first, 1) > 3 * oneLetter);
+
+    shown.model.setData(shown.model.index(2), QStringLiteral("WWW"));
+    QVERIFY(inkRight(shownImage(), 2) > 2 * oneLetter);
+
+    shown.model.setData(shown.model.index(2), QStringLiteral("W"));
+    QFont larger = shown.list.font();
+    larger.setPixelSize(rowHeight - 2);
+    const int before = inkRight(shownImage(), 2);
+    shown.list.setFont(larger);
+    QVERIFY(inkRight(shownImage(), 2) != before);
 }
 
 QTEST_MAIN(TestListBoxes)
