@@ -6,6 +6,7 @@
 #include "app/TeamListModel.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "records/NaturalOrder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
 
@@ -120,7 +121,9 @@ void exportRows(ScriptedDialogs &dialogs)
     progress(QStringLiteral("import/export: exports of %1 teams").arg(count));
     std::vector<TeamText> all = teams(count, 30);
     // In the list's order, which the export follows.
-    std::sort(all.begin(), all.end(), [](const TeamText &a, const TeamText &b) { return a.name < b.name; });
+    std::sort(all.begin(), all.end(), [](const TeamText &a, const TeamText &b) {
+        return naturalLess(QString::fromLatin1(a.name), QString::fromLatin1(b.name));
+    });
     TestFolder folder;
     QByteArray list;
     for (const TeamText &team : all) {
