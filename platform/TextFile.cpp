@@ -219,26 +219,24 @@ TextFileWriter::~TextFileWriter()
 void TextFileWriter::writeLine(QByteArrayView line)
 {
     m_buffer.append(line);
-    endLine();
+    m_buffer.append(lineEnd);
+    flushWhenFull();
 }
 
 void TextFileWriter::write(QByteArrayView bytes)
 {
     m_buffer.append(bytes);
-    if (m_buffer.size() >= chunkSize)
-        flush();
-}
-
-void TextFileWriter::endLine()
-{
-    m_buffer.append(lineEnd);
-    if (m_buffer.size() >= chunkSize)
-        flush();
+    flushWhenFull();
 }
 
 void TextFileWriter::writeLine(QStringView line)
 {
     appendEncoded(m_buffer, line, lineEnd);
+    flushWhenFull();
+}
+
+void TextFileWriter::flushWhenFull()
+{
     if (m_buffer.size() >= chunkSize)
         flush();
 }

@@ -89,7 +89,8 @@ public:
     void commit();
 
 private:
-    void endLine();
+    // Written out a chunk at a time.
+    void flushWhenFull();
     void flush();
 
     // What every mode but Direct writes; whole or absent, with nothing left
