@@ -60,7 +60,9 @@ copy_program() {
 start_display() {
   local number_file="$work/display"
   # -displayfd picks a free display number and writes it once the server is ready.
-  Xvfb -displayfd 3 -screen 0 "${1}x${2}x24" -nolisten tcp \
+  # -noreset: a server that resets when its last client leaves refuses the clients
+  # that connect meanwhile, such as the program started again right after it ended.
+  Xvfb -displayfd 3 -noreset -screen 0 "${1}x${2}x24" -nolisten tcp \
     3>"$number_file" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   local tries=0
