@@ -190,8 +190,11 @@ void TeamPanel::showRecord()
         QPlainTextEdit *notes = m_memos.constLast();
         const bool longLine = std::any_of(m_record.notes.cbegin(), m_record.notes.cend(),
                                           [](const QString &line) { return line.size() > longestWordWrappedLine; });
-        if (longLine)
-            notes->setWordWrapMode(QTextOption::WrapAnywhere);
+        notes->setWordWrapMode(longLine ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // A line this long fills more than a memo shows: with the scroll bar there
+        // from the start, its appearing does not narrow the memo, and Qt does not
+        // wrap the whole line a second time.
+        notes->setVerticalScrollBarPolicy(longLine ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
         // In one go: appending line by line is slow for long notes.
         notes->setPlainText(m_record.notes.join(u'\n'));
     }

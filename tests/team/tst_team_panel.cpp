@@ -65,6 +65,7 @@ private slots:
     void marking();
     void pictureClick_data();
     void pictureClick();
+    void notesScrollWhenLong_data();
     void notesScrollWhenLong();
     void tabInTheNotes();
 
@@ -381,20 +382,34 @@ void TestTeamPanel::pictureClick()
 }
 
 // More notes than the memo shows bring a scroll bar, so no note hides unseen.
+void TestTeamPanel::notesScrollWhenLong_data()
+{
+    QTest::addColumn<QList<QByteArray>>("notes");
+    QTest::addColumn<bool>("scrolls");
+    QList<QByteArray> many;
+    for (int n = 0; n < 40; ++n)
+        many.append("-note " + QByteArray::number(n));
+    QTest::newRow("one short line") << QList<QByteArray>{"-note"} << false;
+    QTest::newRow("many lines") << many << true;
+    QTest::newRow("one line too long to wrap at words") << QList<QByteArray>{"-" + QByteArray(30000, 'w')} << true;
+}
+
 void TestTeamPanel::notesScrollWhenLong()
 {
+    QFETCH(const QList<QByteArray>, notes);
+    QFETCH(const bool, scrolls);
     m_folder->write("edit.dat", crlfLines({"330 420", "memo", "8", "18", "312", "60"}));
-    QList<QByteArray> notes;
-    for (int n = 0; n < 40; ++n)
-        notes.append("-note " + QByteArray::number(n));
-    for (const bool many : {false, true}) {
-        m_folder->write("alpha.rob", crlfLines(many ? notes : notes.mid(0, 1)));
-        TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
-        team.show();
-        team.build();
-        QPlainTextEdit *memo = memoOf(team);
-        QTRY_COMPARE(memo->verticalScrollBar()->isVisible(), many);
-    }
+    m_folder->write("alpha.rob", crlfLines(notes));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    team.show();
+    team.build();
+    QPlainTextEdit *memo = memoOf(team);
+    QTRY_COMPARE(memo->verticalScrollBar()->isVisible(), scrolls);
+    // Shown again with a short note, as after another program changed the file, the memo is as for any.
+    m_folder->write("alpha.rob", crlfLines({"-note"}));
+    team.reload();
+    QTRY_VERIFY(!memo->verticalScrollBar()->isVisible());
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 // Tab leaves the notes for the next control; Ctrl+Tab types a tab, which the
