@@ -281,13 +281,7 @@ public:
         // The rest of the file is never read: trailing damage must not spoil a finished picture.
         if (reduces(scaled, storedTarget)) {
             // Reduced as the lines come, so the picture at the DCT scale is never held.
-            LineResampler reduced(scaled, storedTarget);
-            std::vector<QRgb> line(size_t(scaled.width()), qRgb(0, 0, 0));
-            for (int y = 0; y < scaled.height(); ++y) {
-                readLine(line.data());
-                reduced.addLine(line.data());
-            }
-            return upright(reduced.result(), m_orientation);
+            return upright(reducedAsRead(scaled, storedTarget, readLine), m_orientation);
         }
         QImage picture(scaled, QImage::Format_RGB32);
         if (picture.isNull())

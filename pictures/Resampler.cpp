@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <new>
 
 namespace {
@@ -166,6 +167,37 @@ void LineResampler::addLine(const QRgb *line)
             m_stripStart = m_linesMade;
         }
     }
+}
+
+QImage reducedAsRead(QSize source, QSize target, const std::function<void(QRgb *line)> &readLine)
+{
+    LineResampler reduced(source, target);
+    const size_t width = size_t(source.width());
+    // Lines are handed over a batch at a time, few enough to stay in the
+    // processor's cache, enough that starting the work costs little.
+    constexpr size_t batchBytes = 128 * 1024;
+    const int batchLines = int(std::clamp<size_t>(batchBytes / (width * sizeof(QRgb)), 1, size_t(source.height())));
+    // One batch is read while the other is reduced.
+    std::vector<QRgb> batches[2];
+    for (std::vector<QRgb> &batch : batches)
+        batch.assign(width * size_t(batchLines), qRgb(0, 0, 0));
+    // Declared last, so that a failed read waits for the reduction before what it uses goes.
+    std::future<void> reducing;
+    for (int y = 0, next = 0; y < source.height(); y += batchLines, next ^= 1) {
+        QRgb *batch = batches[next].data();
+        const int lines = std::min(batchLines, source.height() - y);
+        for (int i = 0; i < lines; ++i)
+            readLine(batch + size_t(i) * width);
+        if (reducing.valid())
+            reducing.get();
+        // Where no thread can be started, the batch is reduced here at get().
+        reducing = std::async([&reduced, batch, lines, width] {
+            for (int i = 0; i < lines; ++i)
+                reduced.addLine(batch + size_t(i) * width);
+        });
+    }
+    reducing.get();
+    return reduced.result();
 }
 
 bool reduces(QSize picture, QSize target)

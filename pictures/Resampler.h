@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
 #include <vector>
 
 // Reduces a picture with a Lanczos-3 filter as its lines come, top to bottom,
@@ -59,6 +60,11 @@ private:
     int m_linesMade = 0;
     QImage m_result;
 };
+
+// A picture of size source reduced to target as readLine gives its lines, one
+// at a time, top to bottom, into a line of QImage::Format_RGB32: while the
+// next lines are read, those before are reduced on a second thread.
+QImage reducedAsRead(QSize source, QSize target, const std::function<void(QRgb *line)> &readLine);
 
 // True when a picture of this size is reduced to target, along one side at
 // least, rather than enlarged or kept.

@@ -3,6 +3,7 @@
 #include "pictures/PictureCache.h"
 #include "pictures/PicturePieces.h"
 #include "pictures/Resampler.h"
+#include "platform/Failure.h"
 #include "team/ImageControl.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/JpegFixtures.h"
@@ -20,6 +21,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -175,6 +177,9 @@ private slots:
     void keepsTheDetailOfAPhoto();
     void reducesAlikeDownAndAcross_data();
     void reducesAlikeDownAndAcross();
+    void reducesAsTheLinesAreRead_data();
+    void reducesAsTheLinesAreRead();
+    void stopsReducingWhenAReadFails();
     void showsAPhotoUpright_data();
     void showsAPhotoUpright();
     void ignoresADamagedOrientation_data();
@@ -533,6 +538,46 @@ void TestPictures::reducesAlikeDownAndAcross()
     QCOMPARE(reduced.format(), QImage::Format_RGB32);
     QVERIFY(largestDifference(resampled(transposed(picture), target.transposed()), transposed(reduced)) <= 1);
     QVERIFY(largestDifference(resampled(picture.mirrored(true, true), target), reduced.mirrored(true, true)) <= 1);
+}
+
+void TestPictures::reducesAsTheLinesAreRead_data()
+{
+    QTest::addColumn<QSize>("source");
+    QTest::addColumn<QSize>("target");
+    QTest::newRow("batches of a few lines, one cut short") << QSize(5000, 37) << QSize(1250, 9);
+    QTest::newRow("one batch") << QSize(64, 48) << QSize(16, 12);
+    QTest::newRow("a line a batch") << QSize(40000, 3) << QSize(100, 1);
+}
+
+// Read a batch of lines at a time and reduced on another thread, the
+// picture comes out as reduced line by line, to the byte.
+void TestPictures::reducesAsTheLinesAreRead()
+{
+    QFETCH(QSize, source);
+    QFETCH(QSize, target);
+    const QImage picture = detailedPicture(source);
+    int y = 0;
+    const QImage reduced = reducedAsRead(source, target, [&](QRgb *line) {
+        std::memcpy(line, picture.constScanLine(y++), size_t(source.width()) * sizeof(QRgb));
+    });
+    QCOMPARE(y, source.height());
+    QCOMPARE(reduced, resampled(picture, target));
+}
+
+// A read that fails mid-picture (a damaged file) fails the whole; the lines
+// still being reduced are waited for, not left to a thread of their own.
+void TestPictures::stopsReducingWhenAReadFails()
+{
+    const QSize source(5000, 100);
+    int y = 0;
+    const auto failAtLine20 = [&](QRgb *line) {
+        if (y == 20)
+            throw Failure(QStringLiteral("JPEG error #1"));
+        std::fill_n(line, source.width(), qRgb(y, y, y));
+        ++y;
+    };
+    QVERIFY_THROWS_EXCEPTION(Failure, reducedAsRead(source, QSize(500, 10), failAtLine20));
+    QCOMPARE(y, 20);
 }
 
 void TestPictures::showsAPhotoUpright_data()
