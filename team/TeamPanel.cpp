@@ -190,6 +190,9 @@ void TeamPanel::showRecord()
         QPlainTextEdit *notes = m_memos.constLast();
         const bool longLine = std::any_of(m_record.notes.cbegin(), m_record.notes.cend(),
                                           [](const QString &line) { return line.size() > longestWordWrappedLine; });
+        // Emptied first: Qt lays out what the memo holds again in the new wrap mode, and a long line held would
+        // then be wrapped at words.
+        notes->clear();
         notes->setWordWrapMode(longLine ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
         // A line this long fills more than a memo shows: with the scroll bar there
         // from the start, its appearing does not narrow the memo, and Qt does not

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
 
 #include <optional>
 
@@ -67,6 +68,7 @@ private slots:
     void pictureClick();
     void notesScrollWhenLong_data();
     void notesScrollWhenLong();
+    void longLineDroppedBeforeWrappingAtWords();
     void tabInTheNotes();
 
 private:
@@ -410,6 +412,35 @@ void TestTeamPanel::notesScrollWhenLong()
     team.reload();
     QTRY_VERIFY(!memo->verticalScrollBar()->isVisible());
     QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+// Shown again, as after another program changed the file, a memo holding a
+// line too long to wrap at words lets go of it before it wraps at words: laid
+// out at words, such a line of the largest file shown takes minutes.
+void TestTeamPanel::longLineDroppedBeforeWrappingAtWords()
+{
+    const QByteArray longLine = "-" + QByteArray(30000, 'w');
+    m_folder->write("edit.dat", crlfLines({"330 420", "memo", "8", "18", "312", "60"}));
+    m_folder->write("alpha.rob", crlfLines({longLine}));
+    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    team.show();
+    team.build();
+    QPlainTextEdit *memo = memoOf(team);
+    QList<QTextOption::WrapMode> wrapWhenDropped;
+    connect(memo->document(), &QTextDocument::contentsChange, memo, [&](int, int removed, int) {
+        if (removed >= longLine.size())
+            wrapWhenDropped.append(memo->wordWrapMode());
+    });
+    m_folder->write("alpha.rob", crlfLines({"-note"}));
+    team.reload();
+    QCOMPARE(wrapWhenDropped, QList<QTextOption::WrapMode>{QTextOption::WrapAnywhere});
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // And back, the long line is broken anywhere again.
+    m_folder->write("alpha.rob", crlfLines({longLine}));
+    team.reload();
+    QCOMPARE(memo->wordWrapMode(), QTextOption::WrapAnywhere);
+    QTRY_VERIFY(memo->verticalScrollBar()->isVisible());
+    QCOMPARE(memo->toPlainText(), QString::fromLatin1(longLine));
 }
 
 // Tab leaves the notes for the next control; Ctrl+Tab types a tab, which the
