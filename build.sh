@@ -3,7 +3,7 @@
 #   ./build.sh run    install what is missing, build, install the program into the per-user
 #                     program folder ~/.local/lib/dudozive and start it there
 #   ./build.sh test   install what is missing, check the formatting, build, run every test:
-#                     fuzz targets for 30 s each, the unit tests under ASan and UBSan, then all tests
+#                     fuzz targets for 30 s each, all tests, then the unit tests under ASan and UBSan
 #   ./build.sh bench  install what is missing, build in Release, run the benchmarks
 #                     offscreen and under Xvfb
 set -euo pipefail
@@ -104,24 +104,25 @@ case "${1:-}" in
     ;;
   test)
     ensure_packages "${build_packages[@]}" "${test_packages[@]}" "${sanitize_packages[@]}"
-    # Every step runs; any failure fails the whole, and the summary of all tests comes last.
-    status=0
+    # Every step runs and any failure fails the whole. The steps with the shortest output come last, and
+    # the ones that failed are named at the end, as what came before has scrolled away by then.
+    failed=()
     # First, so unformatted code is named at once; the tests still run.
-    formatted=true
-    .ci/format || { status=1; formatted=false; }
+    .ci/format || failed+=("the formatting check (files listed at the start; fix with: .ci/format --fix)")
     configure_and_build build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUDOZIVE_TESTS=ON
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDUDOZIVE_TESTS=ON -DDUDOZIVE_SANITIZE=ON
     configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DDUDOZIVE_TESTS=OFF -DDUDOZIVE_SANITIZE=ON -DDUDOZIVE_FUZZ=ON
-    fuzz/run build-fuzz 30 || status=1
+    fuzz_summary=$(fuzz/run build-fuzz 30) || failed+=("fuzzing: $(grep -v 'no findings$' <<<"$fuzz_summary" || true)")
+    echo "$fuzz_summary"
+    ctest --test-dir build-test --output-on-failure -j "$(nproc)" || failed+=("the tests (summed up above)")
     # The unit tests once more under the sanitizers; any report fails its test.
     ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       LSAN_OPTIONS="suppressions=$PWD/fuzz/lsan.supp:print_suppressions=0" \
-      ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --label-exclude e2e || status=1
-    ctest --test-dir build-test --output-on-failure -j "$(nproc)" || status=1
-    # Said again here, as the list of files has scrolled away by now.
-    $formatted || echo "The formatting check failed (files listed at the start); fix with: .ci/format --fix" >&2
-    exit $status
+      ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --label-exclude e2e ||
+      failed+=("the unit tests under the sanitizers: $(tr '\n' ' ' 2>/dev/null <build-asan/Testing/Temporary/LastTestsFailed.log || true)")
+    [ ${#failed[@]} -eq 0 ] || printf 'Failed: %s\n' "${failed[@]}" >&2
+    [ ${#failed[@]} -eq 0 ]
     ;;
   bench)
     # ImageMagick makes the references the pictures' fidelity is measured against;
