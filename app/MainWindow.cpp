@@ -14,7 +14,6 @@
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListWindow.h"
 #include "platform/Failure.h"
-#include "platform/FileServices.h"
 #include "platform/Guard.h"
 #include "platform/ListBoxes.h"
 #include "platform/Names.h"
@@ -45,6 +44,7 @@ QSize screenSize() { return QGuiApplication::primaryScreen()->geometry().size();
 MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     : QMainWindow(parent)
     , m_folder(folder)
+    , m_store(new TeamStore(folder, this))
     , m_teamRows(new TeamListModel(folder, this))
     , m_teamView(new FixedRowList(13, this))
     , m_pickList(new PickListDocument(folder, this))
@@ -267,12 +267,11 @@ void MainWindow::openTeamAt(int i)
     computeNextWindowPosition();
     if (row.isEmpty())
         return;
-    // Fails for a row that is no bare name, so nothing is read or written for it.
-    const QString path = m_folder.teamFilePath(row);
-    if (FileServices::fileExists(path))
-        openTeamWindow(row);
-    else
-        m_teamRows->removeRowAt(i);
+    // Refused for a row that is no bare name, so nothing is read or written for it.
+    if (!ProgramFolder::isBareName(row))
+        throw Failure(ProgramFolder::refusalMessage(row));
+    // A team listed without a file yet opens blank, as a new one does.
+    openTeamWindow(row);
 }
 
 void MainWindow::showTeamAt(int i)
@@ -289,9 +288,8 @@ void MainWindow::showTeamAt(int i)
 
 void MainWindow::openTeamWindow(const QString &teamName)
 {
-    TeamWindow *window = TeamWindow::create(m_folder, teamName);
+    TeamWindow *window = TeamWindow::create(*m_store, teamName);
     m_teamWindows.append(window);
-    connect(window, &TeamWindow::teamSaved, this, [this](const QString &team) { emit teamFilesChanged({team}); });
     connect(window, &TeamWindow::closed, this, [this, window] {
         m_teamWindows.removeAll(window);
         updateWindowMenu();
@@ -346,7 +344,7 @@ std::optional<QString> MainWindow::askTeamName(const QString &caption, const QSt
         if (!answer)
             return std::nullopt;
         value = *answer;
-        const TeamNameJudgement judgement = judgeTeamName(m_folder, value, explainRefusal);
+        const TeamNameJudgement judgement = judgeTeamName(*m_store, value, explainRefusal);
         for (const QString &message : judgement.messages)
             dialogs().showMessage(message);
         if (judgement.accepted)
@@ -370,14 +368,14 @@ void MainWindow::addFile()
     const std::optional<QString> chosen = dialogs().openFile(m_addFileDialog);
     if (!chosen)
         return;
-    const auto [step, text, teamName, target] = copyInOf(m_folder, *chosen);
+    const auto [step, text, teamName, seen] = copyInOf(*m_store, *chosen);
     if (step == CopyIn::Step::Refuse) {
         dialogs().showMessage(text);
         return;
     }
     if (step == CopyIn::Step::Copy
         || (step == CopyIn::Step::AskReplace && dialogs().ask(text, false, Answer::Yes) == Answer::Yes))
-        FileServices::copyFile(*chosen, target);
+        m_store->copyIn(*chosen, teamName, seen);
     m_teamRows->addRow(teamName);
     computeNextWindowPosition();
     openTeamWindow(teamName);
@@ -394,10 +392,7 @@ void MainWindow::renameTeamAt(int i)
         askTeamName(QStringLiteral("Rename file"), QStringLiteral("New name"), row, false);
     if (!value)
         return;
-    // A team never saved has no file yet; only its row is renamed then.
-    const QString oldFile = m_folder.teamFilePath(row);
-    if (FileServices::fileExists(oldFile))
-        FileServices::renameFileOrFail(oldFile, m_folder.teamFilePath(*value));
+    m_store->rename(row, *value);
     // Its open windows save to the new name, so the old file is not made again.
     for (TeamWindow *window : teamWindows())
         window->followRename(row, *value);
@@ -433,7 +428,7 @@ void MainWindow::showTeamTable()
         TeamRowCommands commands{[this](int i) { showTeamAt(i); }, [this](int i) { renameTeamAt(i); },
                                  [this](int i) { deleteTeamAt(i); }};
         m_teamTable = new TeamTableWindow(m_folder, *m_teamRows, *m_pickList, std::move(commands));
-        connect(this, &MainWindow::teamFilesChanged, m_teamTable, &TeamTableWindow::reread);
+        connect(m_store, &TeamStore::teamsWritten, m_teamTable, &TeamTableWindow::reread);
         // Room is left for the Pick List beside it.
         m_teamTable->fitWidth(screenSize().width() - frameGeometry().right() - 30 - PickListWindow::defaultWidth);
         placeBeside(m_teamTable, 0);
@@ -462,6 +457,18 @@ void MainWindow::addImportedRows(const QStringList &rows)
     }
 }
 
+void MainWindow::removeImportedRows(const QStringList &rows)
+{
+    // Taking them off again must not fail the command that writes the teams; a failure is said.
+    guarded([&] { m_teamRows->removeRows(rows); });
+}
+
+TeamStore::Batch::Listing MainWindow::importListing()
+{
+    return {[this](const QStringList &rows) { addImportedRows(rows); },
+            [this](const QStringList &rows) { removeImportedRows(rows); }};
+}
+
 void MainWindow::loadText()
 {
     const std::optional<QString> name =
@@ -471,24 +478,25 @@ void MainWindow::loadText()
     const QString input = m_folder.resolve(*name);
     ImportOutcome outcome;
     qint64 bytesRead = 0;
+    // Sized before any row is listed, since that may rewrite the list's backup, which may be the input.
+    const qint64 inputSize = QFileInfo(input).size();
     try {
         // The bar follows the bytes read, since the number of teams is known only at the end.
-        auto progress = dialogs().startProgress(QStringLiteral("Load Text: ") + *name, QFileInfo(input).size());
-        importCombinedText(m_folder, input, outcome, [&](qint64 bytes) {
-            bytesRead = bytes;
-            return progress->advance(bytes);
-        });
+        auto progress = dialogs().startProgress(QStringLiteral("Load Text: ") + *name, inputSize);
+        importCombinedText(
+            *m_store, input, outcome,
+            [&](qint64 bytes) {
+                bytesRead = bytes;
+                return progress->advance(bytes);
+            },
+            importListing());
         // Gone before any message shows.
         progress.reset();
     } catch (const Failure &failure) {
         // What was imported before the failure stays imported and listed.
-        guarded([&] { addImportedRows(outcome.rows); });
         throw Failure(loadTextFailureReport(outcome, *name, failure.message()));
     }
-    // Sized before the rows are added, since that rewrites the list's backup, which may be the input.
-    const QString report = loadTextReport(outcome, *name, bytesRead, QFileInfo(input).size());
-    addImportedRows(outcome.rows);
-    dialogs().showMessage(report);
+    dialogs().showMessage(loadTextReport(outcome, *name, bytesRead, inputSize));
 }
 
 void MainWindow::mergeText()
@@ -549,22 +557,13 @@ void MainWindow::runMerge(
     if (merge.cancelled || !dialogs().confirmMerge(mergePreviewOf(merge)))
         return;
     MergeOutcome outcome;
-    // The teams written are shown again where they are open and listed, however the writing ended.
-    const auto showMerged = [&] {
-        for (const QString &teamName : std::as_const(outcome.written)) {
-            for (TeamPanel *panel : panelsOf(teamName))
-                guarded([panel] { panel->reload(); });
-        }
-        addImportedRows(outcome.rows);
-    };
     try {
         const std::unique_ptr<Progress> progress = dialogs().startProgress(caption, merge.teams.size());
-        writeMerge(m_folder, merge, outcome, [&](qsizetype done) { return progress->advance(done); });
+        writeMerge(
+            *m_store, merge, outcome, [&](qsizetype done) { return progress->advance(done); }, importListing());
     } catch (const Failure &failure) {
-        guarded(showMerged);
         throw Failure(mergeFailureReport(merge, outcome, sourceName, failure.message()));
     }
-    showMerged();
     dialogs().showMessage(mergeReport(merge, outcome, sourceName));
 }
 

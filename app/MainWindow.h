@@ -4,6 +4,7 @@
 #include "import/TeamMerge.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "records/TeamStore.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -57,8 +58,6 @@ public:
 signals:
     // The window has closed and the program is to end.
     void closed();
-    // The teams' files were written: a save in a team window.
-    void teamFilesChanged(const QStringList &teamNames);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -87,8 +86,11 @@ private:
     // Asks a name at the prompt until it is acceptable; nothing on Cancel.
     std::optional<QString> askTeamName(const QString &caption, const QString &prompt, QString value,
                                        bool explainRefusal);
-    // Adds an import's rows in one go, keeping the selected row selected.
+    // Adds an import's rows in one go, keeping the selected row selected; and takes them off again.
     void addImportedRows(const QStringList &rows);
+    void removeImportedRows(const QStringList &rows);
+    // How Load Text and the merges list the teams they write, as they go.
+    TeamStore::Batch::Listing importListing();
     // Plans a merge from the source called sourceName with plan, which is told
     // whether a team is open with changes not saved and how far it got; shows
     // the preview, writes what the user confirms, shows the merged teams again
@@ -102,6 +104,7 @@ private:
         const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write);
 
     ProgramFolder m_folder;
+    TeamStore *m_store;
     TeamListModel *m_teamRows;
     FixedRowList *m_teamView;
     QMenu *m_windowMenu;

@@ -143,7 +143,10 @@ QStringList mergedLines(const MergePlan &plan, const MergeOutcome &outcome, cons
                                countsText(outcome.added, outcome.changed, outcome.unchanged))};
     if (outcome.cancelled)
         lines.append(QStringLiteral("Merge cancelled: the teams after these were not merged"));
-    return lines + skippedLines(plan);
+    lines += skippedLines(plan);
+    for (const TeamFailure &failed : outcome.failed)
+        lines.append(QStringLiteral("%1: skipped, %2").arg(ProgramFolder::printable(failed.team), failed.failure));
+    return lines;
 }
 
 } // namespace
@@ -176,7 +179,7 @@ QString mergeFailureReport(const MergePlan &plan, const MergeOutcome &outcome, c
     return (QStringList{failure} + mergedLines(plan, outcome, sourceName)).join(u'\n');
 }
 
-TeamNameJudgement judgeTeamName(const ProgramFolder &folder, const QString &name, bool explainRefusal)
+TeamNameJudgement judgeTeamName(const TeamStore &store, const QString &name, bool explainRefusal)
 {
     // The dots of "../x" are no extension, so that message alone is shown.
     switch (ProgramFolder::faultOf(name)) {
@@ -192,15 +195,16 @@ TeamNameJudgement judgeTeamName(const ProgramFolder &folder, const QString &name
     const bool hasDot = name.contains(QLatin1Char('.'));
     if (hasDot && explainRefusal)
         judgement.messages.append(QStringLiteral("Reenter with no extension"));
-    const bool exists = FileServices::fileExists(folder.teamFilePath(name));
+    const bool exists = store.hasFile(name);
     if (exists && explainRefusal)
         judgement.messages.append(QStringLiteral("File already exists"));
     judgement.accepted = !hasDot && !exists;
     return judgement;
 }
 
-CopyIn copyInOf(const ProgramFolder &folder, const QString &chosen)
+CopyIn copyInOf(const TeamStore &store, const QString &chosen)
 {
+    const ProgramFolder &folder = store.folder();
     const QString name = QFileInfo(chosen).fileName();
     switch (ProgramFolder::faultOf(name)) {
     case ProgramFolder::NameFault::None:
@@ -217,18 +221,19 @@ CopyIn copyInOf(const ProgramFolder &folder, const QString &chosen)
                 .text = name + QStringLiteral(" is one of the program's own files and cannot be added as a team")};
     // The chosen file becomes the team's file, whatever its extension.
     const QString teamName = teamNameOf(name);
-    const QString target = folder.teamFilePath(teamName);
+    const QString target = store.pathOf(teamName);
+    const TeamFileState seen = TeamFileState::of(target);
     if (!QFileInfo::exists(target))
-        return {.step = CopyIn::Step::Copy, .teamName = teamName, .target = target};
+        return {.step = CopyIn::Step::Copy, .teamName = teamName, .seen = seen};
     if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath()
         || FileServices::sameContents(chosen, target))
-        return {.step = CopyIn::Step::NothingToCopy, .teamName = teamName, .target = target};
+        return {.step = CopyIn::Step::NothingToCopy, .teamName = teamName, .seen = seen};
     return {.step = CopyIn::Step::AskReplace,
             .text =
                 QStringLiteral("A different %1 is already in the program's folder. Replace it with the chosen file?")
-                    .arg(ProgramFolder::teamFileName(teamName)),
+                    .arg(QFileInfo(target).fileName()),
             .teamName = teamName,
-            .target = target};
+            .seen = seen};
 }
 
 QString loadTextReport(const ImportOutcome &outcome, const QString &inputName, qint64 bytesRead, qint64 inputSize)

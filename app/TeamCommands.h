@@ -5,6 +5,8 @@
 #include "import/TextImport.h"
 #include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
+#include "records/TeamFileState.h"
+#include "records/TeamStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +25,7 @@ struct TeamNameJudgement
 // A name with a folder, a drive or a character the team list cannot hold is
 // refused saying why; one with a dot or whose team file exists is refused
 // saying why only when explainRefusal (New Team), since Rename asks again silently.
-TeamNameJudgement judgeTeamName(const ProgramFolder &folder, const QString &name, bool explainRefusal);
+TeamNameJudgement judgeTeamName(const TeamStore &store, const QString &name, bool explainRefusal);
 
 // What Add File does with the chosen file.
 struct CopyIn
@@ -40,15 +42,15 @@ struct CopyIn
     Step step;
     // The refusal or the question; empty for the other steps.
     QString text{};
-    // The team the chosen file becomes, the name up to its first dot, and the
-    // path of that team's file in the folder (empty when refused).
+    // The team the chosen file becomes, the name up to its first dot (empty when refused).
     QString teamName{};
-    QString target{};
+    // What the team's file was when it was looked at.
+    TeamFileState seen{};
 };
 
 // Fails with ProgramFolder::refusalMessage() for a name with a control
 // character or one the team list cannot hold.
-CopyIn copyInOf(const ProgramFolder &folder, const QString &chosen);
+CopyIn copyInOf(const TeamStore &store, const QString &chosen);
 
 // Load Text's report on the input called inputName once it ended or was
 // cancelled having read bytesRead of its inputSize bytes: how many teams it

@@ -90,6 +90,20 @@ void TeamListModel::removeRowAt(int index)
     m_list.record({row}, {});
 }
 
+void TeamListModel::removeRows(const QStringList &rows)
+{
+    QStringList removed;
+    for (const QString &row : rows) {
+        // The last of the rows equal to it, the one added last.
+        if (const int index = int(m_list.lastIndexOf(row)); index >= 0) {
+            takeRowAt(index);
+            removed.append(row);
+        }
+    }
+    if (!removed.isEmpty())
+        m_list.record(removed, {});
+}
+
 void TeamListModel::renameRowAt(int index, const QString &row)
 {
     const QString old = m_list.at(index);

@@ -36,6 +36,8 @@ public:
     // Fails with "Range check error" for an index outside the list.
     QString row(int index) const { return m_list.at(index); }
     void removeRowAt(int index);
+    // Takes one row equal to each of rows off the list, in one go; rows not listed are passed over.
+    void removeRows(const QStringList &rows);
     // Replaces row index by row, in its sorted place.
     void renameRowAt(int index, const QString &row);
 

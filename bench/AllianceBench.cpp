@@ -90,7 +90,7 @@ public:
     // and on screen.
     std::unique_ptr<TeamWindow> open(int teams)
     {
-        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.folder(), teamName(0)));
+        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.store(), teamName(0)));
         showDrop(*window);
         for (int n = 1; n < teams; ++n) {
             drop(*window, n);
@@ -105,7 +105,7 @@ public:
     // window takes; the drop refused ends it.
     std::unique_ptr<TeamWindow> openAsManyAsTaken(QString &refusal)
     {
-        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.folder(), teamName(0)));
+        std::unique_ptr<TeamWindow> window(TeamWindow::create(m_folder.store(), teamName(0)));
         try {
             for (int n = 1; n < allianceSize; ++n)
                 drop(*window, n);

@@ -76,7 +76,7 @@ Sample importSample(const Combined &combined, const QString &inputPath, unsigned
         const TestFolder out;
         ImportOutcome outcome;
         FileSystemShim::refuse(refusals);
-        const double seconds = timeOf([&] { importCombinedText(out.folder(), inputPath, outcome); });
+        const double seconds = timeOf([&] { importCombinedText(out.store(), inputPath, outcome); });
         FileSystemShim::refuse(0);
         require(outcome.rows.size() == teamCount, QStringLiteral("wrong number of rows"));
         checkWritten(out, combined);

@@ -10,6 +10,7 @@
 #include "bench/PeakMemory.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
+#include "records/TeamStore.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -182,11 +183,12 @@ struct Opening
 int openOnce(const QString &folderPath)
 {
     ScriptedDialogs dialogs;
+    TeamStore store{ProgramFolder(folderPath)};
     TeamWindow *window = nullptr;
     bool refused = false;
     const double openSeconds = timeOf([&] {
         try {
-            window = TeamWindow::create(ProgramFolder(folderPath), QStringLiteral("alpha"));
+            window = TeamWindow::create(store, QStringLiteral("alpha"));
             showUntilPainted(*window, *window);
             QGuiApplication::sync();
         } catch (const Failure &failure) {

@@ -45,7 +45,7 @@ int memoLinesShown(const TeamPanel &panel)
 Sample buildSample(const TestFolder &folder, const QString &team, int expectedMemoLines)
 {
     return [&folder, team, expectedMemoLines] {
-        TeamPanel panel(folder.folder(), team);
+        TeamPanel panel(folder.store(), team);
         const double seconds = timeOf([&] { panel.build(); });
         require(memoLinesShown(panel) == expectedMemoLines, QStringLiteral("the memo shows the wrong lines"));
         return seconds;
@@ -169,7 +169,7 @@ int main(int argc, char *argv[])
     const QString teamFilePath = folder.filePath(teamFileName());
 
     // What a save writes is the reference's bytes for both ways.
-    TeamPanel saved(folder.folder(), teamName);
+    TeamPanel saved(folder.store(), teamName);
     saved.build();
     saved.save();
     dialogs.clear();

@@ -4,6 +4,7 @@
 #include "platform/Failure.h"
 #include "records/TeamFile.h"
 #include "records/TeamRecord.h"
+#include "records/TeamStore.h"
 #include "team/TeamPanel.h"
 
 #include <QFile>
@@ -35,7 +36,8 @@ QByteArray contents(const QString &teamName)
 // Builds and saves the team's panel; false when the files fail.
 bool buildAndSave(const QString &teamName)
 {
-    TeamPanel panel(programFolder(), teamName);
+    TeamStore store(programFolder());
+    TeamPanel panel(store, teamName);
     try {
         panel.build();
         panel.save();
@@ -56,7 +58,7 @@ void roundTripRecord(const QString &teamName)
         reader.emplace(programFolder());
         first = reader->read(teamName);
         lines = first.lines(reader->layout());
-        TeamFile::write(programFolder().teamFilePath(copyName), lines.lines);
+        TeamStore(programFolder()).save(copyName, lines.lines, {}, TeamStore::IfChanged::Replace);
     } catch (const Failure &) {
         return;
     }

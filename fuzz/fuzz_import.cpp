@@ -36,7 +36,9 @@ void checkMergeTwice(const QString &input)
     MergeOutcome first;
     try {
         teams = readCombinedTeams(input);
-        writeMerge(Fuzz::programFolder(), planTextMerge(Fuzz::programFolder(), teams, {}), first);
+        MergePlan plan = planTextMerge(Fuzz::programFolder(), teams, {});
+        TeamStore store(Fuzz::programFolder());
+        writeMerge(store, plan, first);
     } catch (const Failure &) {
         return;
     }
@@ -64,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     Fuzz::write(input, data, size);
     ImportOutcome outcome;
     try {
-        importCombinedText(Fuzz::programFolder(), Fuzz::filePath(input), outcome);
+        TeamStore store(Fuzz::programFolder());
+        importCombinedText(store, Fuzz::filePath(input), outcome);
     } catch (const Failure &) {
     }
     Fuzz::checkNothingEscaped();

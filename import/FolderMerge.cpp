@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <memory>
+
 QStringList otherFolderTeams(const ProgramFolder &other)
 {
     QStringList teams;
@@ -44,7 +46,7 @@ struct PicturePlace
     QString name;
     // A file of the same bytes was here before the merge.
     bool alreadyHere = false;
-    // This team copies it in; a later team taking the same picture does not.
+    // This team copies it in, unless the folder holds it already.
     bool copy = false;
 };
 
@@ -76,8 +78,10 @@ public:
                 m_planned.insert(candidate, source);
                 return {candidate, false, true};
             }
+            // A picture another team copies in is copied by this one too, so it arrives whichever is written:
+            // the second copy finds it there.
             if (info.isFile() && FileServices::sameContents(source, held))
-                return {candidate, planned == m_planned.cend(), false};
+                return {candidate, planned == m_planned.cend(), planned != m_planned.cend()};
         }
     }
 
@@ -130,51 +134,46 @@ bool showsNoPicture(const TeamRecord &record)
 
 } // namespace
 
-MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &other, const QStringList &teams,
-                          const MergeContext &context, const MergeProgress &advance)
+namespace {
+
+// What planning one team of another folder needs.
+class FolderPlanner
 {
-    MergePlanner planner(folder, context);
-    PictureNames pictures(folder);
-    MergePlan plan{planner.layout(), {}, false};
-    plan.teams.reserve(teams.size());
-    const auto takePicture = [&](MergeTeam &team, const QString &there) {
-        const PicturePlace place = pictures.place(other.filePath(there), there);
-        team.change.pictureThere = there;
-        team.change.pictureHere = place.name;
-        team.change.pictureAlreadyHere = place.alreadyHere;
-        if (place.copy)
-            team.pictureSource = other.filePath(there);
-    };
-    for (const QString &name : teams) {
-        if (!plan.teams.isEmpty() && advance && !advance(plan.teams.size())) {
-            plan.cancelled = true;
-            return plan;
-        }
-        MergeTeam &team = plan.teams.emplaceBack();
-        team.name = name;
-        if (!planner.start(team))
-            continue;
-        const QString otherPath = other.teamFilePath(name);
+public:
+    FolderPlanner(const ProgramFolder &folder, const ProgramFolder &other, const MergeContext &context)
+        : m_planner(folder, context)
+        , m_pictures(folder)
+        , m_other(other)
+    {
+    }
+
+    const Layout &layout() const { return m_planner.layout(); }
+
+    void plan(MergeTeam &team)
+    {
+        if (!m_planner.start(team))
+            return;
+        const QString otherPath = m_other.teamFilePath(team.name);
         if (!FileServices::readableFileExists(otherPath)) {
             MergePlanner::skip(team, MergeTeam::Skip::NoFileThere);
-            continue;
+            return;
         }
         OtherRecord there;
         try {
-            there = readOther(other, otherPath);
+            there = readOther(m_other, otherPath);
         } catch (const Failure &failure) {
             MergePlanner::skip(team, MergeTeam::Skip::Failure, failure.message());
-            continue;
+            return;
         }
-        planner.list(team, name);
+        m_planner.list(team, team.name);
         if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
-            planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record) {
-                if (!there.picture.isEmpty() && planner.layout().hasImage() && showsNoPicture(record)) {
+            m_planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record) {
+                if (!there.picture.isEmpty() && layout().hasImage() && showsNoPicture(record)) {
                     takePicture(team, there.picture);
                     record.picture = team.change.pictureHere;
                 }
             });
-            continue;
+            return;
         }
         try {
             if (!there.picture.isEmpty())
@@ -182,11 +181,11 @@ MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &othe
         } catch (const Failure &failure) {
             team.row.reset();
             MergePlanner::skip(team, MergeTeam::Skip::Failure, failure.message());
-            continue;
+            return;
         }
         if (team.change.pictureHere == there.picture) {
-            planner.addNew(team, std::move(there.lines));
-            continue;
+            m_planner.addNew(team, std::move(there.lines));
+            return;
         }
         // The copy names the picture by its name here.
         LineBlock file;
@@ -196,8 +195,46 @@ MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &othe
             else
                 file.append(line);
         });
-        planner.addNew(team, std::move(file));
+        m_planner.addNew(team, std::move(file));
     }
+
+private:
+    void takePicture(MergeTeam &team, const QString &there)
+    {
+        const PicturePlace place = m_pictures.place(m_other.filePath(there), there);
+        team.change.pictureThere = there;
+        team.change.pictureHere = place.name;
+        team.change.pictureAlreadyHere = place.alreadyHere;
+        if (place.copy)
+            team.pictureSource = m_other.filePath(there);
+    }
+
+    MergePlanner m_planner;
+    PictureNames m_pictures;
+    ProgramFolder m_other;
+};
+
+} // namespace
+
+MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &other, const QStringList &teams,
+                          const MergeContext &context, const MergeProgress &advance)
+{
+    const auto planner = std::make_shared<FolderPlanner>(folder, other, context);
+    MergePlan plan{planner->layout(), {}, false, {}};
+    plan.teams.reserve(teams.size());
+    for (const QString &name : teams) {
+        if (!plan.teams.isEmpty() && advance && !advance(plan.teams.size())) {
+            plan.cancelled = true;
+            return plan;
+        }
+        MergeTeam &team = plan.teams.emplaceBack();
+        team.name = name;
+        planner->plan(team);
+    }
+    plan.replan = [planner](MergeTeam &team) {
+        MergePlanner::reset(team);
+        planner->plan(team);
+    };
     if (advance)
         advance(plan.teams.size());
     return plan;

@@ -191,11 +191,19 @@ qsizetype MergePlan::count(MergeTeam::Outcome outcome) const
 
 MergePlanner::MergePlanner(const ProgramFolder &folder, const MergeContext &context)
     : m_folder(folder)
+    , m_files(folder)
     , m_context(context)
     , m_reader(folder)
     , m_rules(m_reader.layout())
     , m_listed(context.listed.cbegin(), context.listed.cend())
 {
+}
+
+void MergePlanner::reset(MergeTeam &team)
+{
+    MergeTeam fresh;
+    fresh.name = team.name;
+    team = std::move(fresh);
 }
 
 void MergePlanner::skip(MergeTeam &team, MergeTeam::Skip why, const QString &failure)
@@ -209,7 +217,7 @@ bool MergePlanner::start(MergeTeam &team)
 {
     // The one check of the name: the folder refuses a path for one that is not bare.
     try {
-        team.path = m_folder.teamFilePath(team.name);
+        team.path = m_files.pathOf(team.name);
     } catch (const Failure &) {
         skip(team, MergeTeam::Skip::NameLeavesFolder);
         return false;
@@ -241,11 +249,10 @@ void MergePlanner::mergeIntoFile(MergeTeam &team, const FileServices::NameState 
         // Refused now, so the preview says so, rather than halfway through the writing.
         if (file.kind == FileServices::NameState::Kind::Link)
             FileServices::refuseLink(team.path);
-        if (file.size > FileServices::largestShownFile)
-            FileServices::refuseTooLarge(team.path);
-        // Found above, so it is read without looking for it again.
-        team.record = m_reader.blank();
-        TeamFile::read(team.path, [&](const TeamFile::Entry &entry) { m_reader.take(team.record, entry); });
+        // The record and what the file held come from one read, so the writing can tell a change since.
+        const std::optional<QByteArray> bytes = TeamFile::shownBytes(team.path);
+        team.read = bytes ? TeamFileState::ofBytes(*bytes) : TeamFileState::of(team.path);
+        team.record = bytes ? m_reader.readBytes(*bytes) : m_reader.blank();
         team.change = m_rules.merge(team.record, entries);
         if (more)
             more(team.record);
@@ -275,76 +282,156 @@ Failure stoppedAt(const Failure &failure, const QString &fileName, const QString
                        .arg(failure.message(), fileName, ProgramFolder::printable(teamName)));
 }
 
-void writeNewFile(const QString &path, const LineBlock &lines)
-{
-    TextFileWriter file(path, TextFileWriter::Mode::NewFile);
-    lines.forEach([&](QByteArrayView line) { file.writeLine(line); });
-    file.commit();
-}
-
-// The picture's bytes as they are, under a name that appears only once they are all there.
-void copyIn(const QString &from, const QString &target)
-{
-    QFile source(from);
-    FileServices::openForReading(source);
-    TextFileWriter copy(target, TextFileWriter::Mode::NewFile);
-    constexpr qint64 chunk = 64 * 1024;
-    while (!source.atEnd()) {
-        errno = 0;
-        const QByteArray bytes = source.read(chunk);
-        if (source.error() != QFileDevice::NoError)
-            throw Failure::fromFile(source);
-        copy.write(bytes);
-    }
-    copy.commit();
-}
+// A file that another program changes again and again is left to it after this many plans.
+constexpr int plansPerTeam = 3;
 
 } // namespace
 
-void writeMerge(const ProgramFolder &folder, const MergePlan &plan, MergeOutcome &outcome, const MergeProgress &advance)
+namespace {
+
+// Writes the teams of a plan a batch at a time, and counts what became of them.
+class MergeWriter
 {
-    qsizetype done = 0;
-    for (const MergeTeam &team : plan.teams) {
-        if (done > 0 && advance && !advance(done)) {
-            outcome.cancelled = true;
+public:
+    MergeWriter(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const TeamStore::Batch::Listing &listing)
+        : m_batch(store, TeamStore::Batch::Durability::Synced, listing)
+        , m_plan(plan)
+        , m_outcome(outcome)
+    {
+    }
+
+    // Adds the team to the batch; fails, naming the team, when its file cannot be written out.
+    void stage(MergeTeam &team, int plans = 1)
+    {
+        if (team.outcome == MergeTeam::Outcome::Unchanged) {
+            ++m_outcome.unchanged;
+            if (team.row) {
+                m_batch.addRow(*team.row);
+                m_outcome.rows.append(*team.row);
+            }
             return;
         }
-        ++done;
-        if (team.outcome == MergeTeam::Outcome::Skipped)
-            continue;
-        if (!team.pictureSource.isEmpty()) {
+        const QString fileName = QFileInfo(team.path).fileName();
+        try {
+            TextFileWriter &file = team.outcome == MergeTeam::Outcome::New
+                ? m_batch.addNew(team.name, team.row)
+                : m_batch.addReplacement(team.name, fileName, team.read, team.row);
             try {
-                copyIn(team.pictureSource, folder.filePath(team.change.pictureHere));
+                if (!team.pictureSource.isEmpty())
+                    m_batch.addCopy(team.pictureSource, team.change.pictureHere);
+                if (team.outcome == MergeTeam::Outcome::New)
+                    team.newFile.forEach([&](QByteArrayView line) { file.writeLine(line); });
+                else
+                    for (const QString &line : team.record.lines(m_plan.layout).lines)
+                        file.writeLine(line);
+            } catch (...) {
+                m_batch.discardLast();
+                throw;
+            }
+        } catch (const Failure &failure) {
+            // A file made or changed since the plan read it: planned again as it now stands.
+            if (changedSincePlanned(team) && plans < plansPerTeam && m_plan.replan) {
+                replan(team, plans);
+                return;
+            }
+            throw stoppedAt(failure, fileName, team.name);
+        }
+        m_staged.append({&team, plans});
+        if (m_batch.isFull())
+            place();
+    }
+
+    // Puts the staged teams' files in place; those changed meanwhile are planned and staged again.
+    void place()
+    {
+        using Placed = TeamStore::Batch::Placed;
+        while (!m_staged.isEmpty()) {
+            const QList<std::pair<MergeTeam *, int>> teams = std::exchange(m_staged, {});
+            QList<Placed> placed;
+            try {
+                placed = m_batch.place();
             } catch (const Failure &failure) {
-                throw stoppedAt(failure, team.change.pictureHere, team.name);
+                const MergeTeam &first = *teams.constFirst().first;
+                throw stoppedAt(failure, QFileInfo(first.path).fileName(), first.name);
+            }
+            for (qsizetype k = 0; k < placed.size(); ++k) {
+                auto [team, plans] = teams.at(k);
+                switch (placed.at(k).result) {
+                case Placed::Result::Written:
+                    ++(team->outcome == MergeTeam::Outcome::New ? m_outcome.added : m_outcome.changed);
+                    m_outcome.written.append(team->name);
+                    if (team->row)
+                        m_outcome.rows.append(*team->row);
+                    break;
+                case Placed::Result::Changed:
+                    if (plans < plansPerTeam && m_plan.replan) {
+                        replan(*team, plans);
+                        break;
+                    }
+                    m_outcome.failed.append({team->name, placed.at(k).failure});
+                    break;
+                case Placed::Result::Failed:
+                    m_outcome.failed.append({team->name, placed.at(k).failure});
+                    break;
+                }
             }
         }
-        try {
-            if (team.outcome == MergeTeam::Outcome::New)
-                writeNewFile(team.path, team.newFile);
-            else if (team.outcome == MergeTeam::Outcome::Changed)
-                TeamFile::write(team.path, team.record.lines(plan.layout).lines);
-        } catch (const Failure &failure) {
-            throw stoppedAt(failure, QFileInfo(team.path).fileName(), team.name);
-        }
-        switch (team.outcome) {
-        case MergeTeam::Outcome::New:
-            ++outcome.added;
-            outcome.written.append(team.name);
-            break;
-        case MergeTeam::Outcome::Changed:
-            ++outcome.changed;
-            outcome.written.append(team.name);
-            break;
-        case MergeTeam::Outcome::Unchanged:
-            ++outcome.unchanged;
-            break;
-        case MergeTeam::Outcome::Skipped:
-            break;
-        }
-        if (team.row)
-            outcome.rows.append(*team.row);
+        // Rows of unchanged teams wait for no file.
+        m_batch.place();
     }
-    if (advance)
+
+private:
+    // Merged again into the file as another program left it, so what it wrote stays.
+    void replan(MergeTeam &team, int plans)
+    {
+        // Its row is not listed yet: the plan took it as listed once planned.
+        const std::optional<QString> row = team.row;
+        m_plan.replan(team);
+        if (team.outcome == MergeTeam::Outcome::Skipped)
+            return;
+        team.row = row;
+        stage(team, plans + 1);
+    }
+
+    static bool changedSincePlanned(const MergeTeam &team)
+    {
+        return team.outcome == MergeTeam::Outcome::New ? FileServices::stateOf(team.path).takesName()
+                                                       : team.read.changedAt(team.path);
+    }
+
+    TeamStore::Batch m_batch;
+    MergePlan &m_plan;
+    MergeOutcome &m_outcome;
+    // The teams staged in the batch, in its order, and how often each was planned.
+    QList<std::pair<MergeTeam *, int>> m_staged;
+};
+
+} // namespace
+
+void writeMerge(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const MergeProgress &advance,
+                const TeamStore::Batch::Listing &listing)
+{
+    MergeWriter writer(store, plan, outcome, listing);
+    qsizetype done = 0;
+    try {
+        for (MergeTeam &team : plan.teams) {
+            if (done > 0 && advance && !advance(done)) {
+                outcome.cancelled = true;
+                break;
+            }
+            ++done;
+            if (team.outcome != MergeTeam::Outcome::Skipped)
+                writer.stage(team);
+        }
+    } catch (const Failure &) {
+        // The teams staged before the failure are whole: they stay merged if they can.
+        try {
+            writer.place();
+        } catch (const Failure &) {
+        }
+        throw;
+    }
+    writer.place();
+    if (advance && !outcome.cancelled)
         advance(done);
 }

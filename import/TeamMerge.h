@@ -4,7 +4,10 @@
 #include "platform/ProgramFolder.h"
 #include "records/Layout.h"
 #include "records/TeamFile.h"
+#include "records/TeamFileLookup.h"
+#include "records/TeamFileState.h"
 #include "records/TeamRecord.h"
+#include "records/TeamStore.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -122,6 +125,8 @@ struct MergeTeam
     QString name;
     // Its file here; empty for a name the folder refuses.
     QString path;
+    // What its file here held when it was planned.
+    TeamFileState read;
     Outcome outcome = Outcome::Skipped;
     Skip skip = Skip::Failure;
     QString failure;
@@ -142,6 +147,8 @@ struct MergePlan
     QList<MergeTeam> teams;
     // The user stopped planning: nothing is to be written.
     bool cancelled = false;
+    // Plans the team again, its name kept, against its file as it now stands.
+    std::function<void(MergeTeam &team)> replan;
 
     qsizetype count(MergeTeam::Outcome outcome) const;
 };
@@ -163,6 +170,9 @@ class MergePlanner
 public:
     // Reads the folder's layout, failing as the layout reader does.
     MergePlanner(const ProgramFolder &folder, const MergeContext &context);
+
+    // Starts the team anew, its name kept, for planning it again.
+    static void reset(MergeTeam &team);
 
     // A team to plan, its path found: false when it is skipped, for its name or its unsaved changes.
     bool start(MergeTeam &team);
@@ -187,20 +197,30 @@ public:
 
 private:
     ProgramFolder m_folder;
+    TeamFileLookup m_files;
     MergeContext m_context;
     TeamRecordReader m_reader;
     RecordMerge m_rules;
     QSet<QString> m_listed;
 };
 
+// A team whose file could not be written, and why.
+struct TeamFailure
+{
+    QString team;
+    QString failure;
+};
+
 // What writing a merge did, filled in as it goes, so it also tells how far a
 // merge got that failed or was cancelled.
 struct MergeOutcome
 {
-    // The rows to add, in the order of the teams.
+    // The rows listed, in the order of the teams.
     QStringList rows;
-    // The teams whose file was written, to be shown again where they are open.
+    // The teams whose file was written.
     QStringList written;
+    // The teams whose file could not be written: skipped, the others merged.
+    QList<TeamFailure> failed;
     qsizetype added = 0;
     qsizetype changed = 0;
     qsizetype unchanged = 0;
@@ -209,10 +229,14 @@ struct MergeOutcome
     qsizetype merged() const { return added + changed + unchanged; }
 };
 
-// Writes the plan: a new team's file appears whole under its name and never
-// in place of a file that is there, a changed team's file is replaced only
-// once the new one is whole, a picture is copied in before the file that
-// names it, and an unchanged team's file is not touched. A failure names the
-// team it stopped at; what was written before stays.
-void writeMerge(const ProgramFolder &folder, const MergePlan &plan, MergeOutcome &outcome,
-                const MergeProgress &advance = {});
+// Writes the plan through the store, in batches that list their rows as
+// they go: a new team's file appears whole under its name and never in place
+// of a file that is there, a changed team's file is replaced only once the
+// new one is whole and only while it is what the plan read (a file another
+// program changed meanwhile is planned again as it now stands, so what it
+// wrote stays), a picture is copied in before the file that names it, and an
+// unchanged team's file is not touched. A team whose file cannot be written
+// is skipped and named; a failure that stops the whole names the team it
+// stopped at, and what was written before stays.
+void writeMerge(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const MergeProgress &advance = {},
+                const TeamStore::Batch::Listing &listing = {});

@@ -1,113 +1,187 @@
 #include "import/TextImport.h"
 
 #include "platform/Failure.h"
-#include "platform/FileServices.h"
 #include "platform/Names.h"
 #include "platform/TextFile.h"
 #include "records/TeamFile.h"
+#include "records/TeamFileLookup.h"
 
 #include <QFileInfo>
 #include <QSet>
 
-#include <optional>
-
 namespace {
 
-// A team being written: its file appears only once the team has ended.
-struct OpenTeam
-{
-    OpenTeam(const QString &name, const QString &path)
-        : name(name)
-        , fileName(QFileInfo(path).fileName())
-        , file(path, TextFileWriter::Mode::UnsyncedNewFile)
-    {
-    }
-
-    QString name;
-    QString fileName;
-    TextFileWriter file;
-};
-
-Failure teamFailure(const Failure &failure, const QString &name, const QString &fileName)
+Failure teamFailure(const QString &message, const QString &name)
 {
     return Failure(QStringLiteral("%1: %2 could not be written, so the import stopped at team %3")
-                       .arg(failure.message(), fileName, ProgramFolder::printable(name)));
+                       .arg(message, ProgramFolder::teamFileName(name), ProgramFolder::printable(name)));
 }
 
 // A team's row is its file's name up to the first ".", so "$a.b" lists "a".
 QString rowOf(const QString &teamName) { return teamNameOf(ProgramFolder::teamFileName(teamName)); }
 
-} // namespace
-
-void importCombinedText(const ProgramFolder &folder, const QString &inputPath, ImportOutcome &outcome,
-                        const std::function<bool(qint64 bytesRead)> &advance)
+// Load Text's teams, written a batch at a time.
+class Import
 {
-    TextFileReader input(inputPath);
-    // Empty while lines are dropped: before the first team, and for a team
-    // whose file already exists or whose name was refused.
-    std::optional<OpenTeam> team;
-    QSet<QString> leftAlone;
-    QSet<QString> created;
-    const auto endTeam = [&] {
-        if (team) {
-            try {
-                team->file.commit();
-            } catch (const Failure &failure) {
-                throw teamFailure(failure, team->name, team->fileName);
-            }
-            outcome.rows.append(rowOf(team->name));
-            created.insert(team->name);
-            ++outcome.created;
-            team.reset();
-        }
-    };
-    QByteArray line;
-    // lineStart: where the line just read starts, so a stop at a "$" line counts the bytes before it.
-    for (qint64 lineStart = 0; input.readLine(line); lineStart = input.position()) {
-        if (line.isEmpty())
-            continue;
-        if (TeamFile::isCarriedLine(line)) {
-            if (team) {
-                try {
-                    team->file.writeLine(QByteArrayView(line));
-                } catch (const Failure &failure) {
-                    throw teamFailure(failure, team->name, team->fileName);
-                }
-            }
-            continue;
-        }
-        if (line.front() != '$')
-            continue;
+public:
+    Import(TeamStore &store, ImportOutcome &outcome, const TeamStore::Batch::Listing &listing)
+        : m_files(store.folder())
+        , m_batch(store, TeamStore::Batch::Durability::Unsynced, listing)
+        , m_outcome(outcome)
+    {
+    }
+
+    // Starts the team of a "$" line; the lines after it go to its file when it has none.
+    void startTeam(const QString &name)
+    {
         endTeam();
-        if (outcome.teams > 0 && advance && !advance(lineStart)) {
-            outcome.cancelled = true;
+        if (!ProgramFolder::isBareName(name)) {
+            m_outcome.skipped.append(name);
             return;
         }
-        ++outcome.teams;
-        const QString name = Cp1252::decode(line).mid(1);
-        if (!ProgramFolder::isBareName(name)) {
-            outcome.skipped.append(name);
-            continue;
-        }
-        const QString target = folder.teamFilePath(name);
         // A link counts as a file that is there, so nothing is written through it.
-        if (FileServices::fileExists(target)) {
-            // A file this import wrote is no file that was there before it.
-            QStringList &named = created.contains(name) ? outcome.repeated : outcome.leftAlone;
-            if (!leftAlone.contains(name)) {
-                leftAlone.insert(name);
-                named.append(name);
-            }
-            outcome.rows.append(rowOf(name));
-            continue;
+        if (m_staged.contains(name) || FileServices::fileExists(m_files.pathOf(name))) {
+            leaveAlone(name);
+            m_batch.addRow(rowOf(name));
+            m_outcome.rows.append(rowOf(name));
+            return;
         }
         try {
-            team.emplace(name, target);
+            m_file = &m_batch.addNew(name, rowOf(name));
         } catch (const Failure &failure) {
-            throw teamFailure(failure, name, QFileInfo(target).fileName());
+            throw teamFailure(failure.message(), name);
+        }
+        m_outcome.rows.append(rowOf(name));
+        m_team = name;
+        m_staged.insert(name);
+    }
+
+    void writeLine(QByteArrayView line)
+    {
+        if (!m_file)
+            return;
+        try {
+            m_file->writeLine(line);
+        } catch (const Failure &failure) {
+            m_batch.discardLast();
+            m_file = nullptr;
+            m_outcome.rows.removeLast();
+            throw teamFailure(failure.message(), m_team);
         }
     }
-    endTeam();
-    if (advance)
+
+    void endTeam()
+    {
+        if (!m_file)
+            return;
+        m_file = nullptr;
+        m_order.append(m_team);
+        if (m_batch.isFull())
+            place();
+    }
+
+    // Puts the batch's files in place. A file another program made meanwhile is left alone; one that
+    // cannot take its name stops the import, the batch's others placed.
+    void place()
+    {
+        const QStringList teams = std::exchange(m_order, {});
+        QList<TeamStore::Batch::Placed> placed;
+        try {
+            // As a file that cannot be written stops the import at its team.
+            placed = m_batch.place(TeamStore::Batch::AtFailure::Stop);
+        } catch (const Failure &failure) {
+            throw teamFailure(failure.message(), teams.value(0));
+        }
+        // The teams after one that failed are not imported.
+        for (qsizetype k = placed.size(); k < teams.size(); ++k)
+            unlist(teams.at(k));
+        std::optional<Failure> stop;
+        for (const TeamStore::Batch::Placed &team : std::as_const(placed)) {
+            switch (team.result) {
+            case TeamStore::Batch::Placed::Result::Written:
+                ++m_outcome.created;
+                break;
+            case TeamStore::Batch::Placed::Result::Changed:
+                // Listed all the same, as a team whose file was there before.
+                m_staged.remove(team.teamName);
+                leaveAlone(team.teamName);
+                m_batch.addRow(rowOf(team.teamName));
+                break;
+            case TeamStore::Batch::Placed::Result::Failed:
+                unlist(team.teamName);
+                if (!stop)
+                    stop = teamFailure(team.failure, team.teamName);
+                break;
+            }
+        }
+        if (stop)
+            throw *stop;
+    }
+
+private:
+    void unlist(const QString &name) { m_outcome.rows.removeAt(m_outcome.rows.lastIndexOf(rowOf(name))); }
+
+    void leaveAlone(const QString &name)
+    {
+        // A file this import wrote is no file that was there before it.
+        QStringList &named = m_staged.contains(name) ? m_outcome.repeated : m_outcome.leftAlone;
+        if (!m_leftAlone.contains(name)) {
+            m_leftAlone.insert(name);
+            named.append(name);
+        }
+    }
+
+    TeamFileLookup m_files;
+    TeamStore::Batch m_batch;
+    ImportOutcome &m_outcome;
+    // The team whose lines are read now, and its file; none while lines are dropped.
+    QString m_team;
+    TextFileWriter *m_file = nullptr;
+    // The teams staged in the batch, in order.
+    QStringList m_order;
+    QSet<QString> m_staged;
+    QSet<QString> m_leftAlone;
+};
+
+} // namespace
+
+void importCombinedText(TeamStore &store, const QString &inputPath, ImportOutcome &outcome,
+                        const std::function<bool(qint64 bytesRead)> &advance, const TeamStore::Batch::Listing &listing)
+{
+    TextFileReader input(inputPath);
+    Import import(store, outcome, listing);
+    QByteArray line;
+    try {
+        // lineStart: where the line just read starts, so a stop at a "$" line counts the bytes before it.
+        for (qint64 lineStart = 0; input.readLine(line); lineStart = input.position()) {
+            if (line.isEmpty())
+                continue;
+            if (TeamFile::isCarriedLine(line)) {
+                import.writeLine(line);
+                continue;
+            }
+            if (line.front() != '$')
+                continue;
+            import.endTeam();
+            if (outcome.teams > 0 && advance && !advance(lineStart)) {
+                outcome.cancelled = true;
+                break;
+            }
+            ++outcome.teams;
+            import.startTeam(Cp1252::decode(line).mid(1));
+        }
+        import.endTeam();
+    } catch (const Failure &) {
+        // The teams written whole before the failure stay imported and listed, if they can.
+        try {
+            import.place();
+        } catch (const Failure &) {
+        }
+        throw;
+    }
+    import.place();
+    // The rows of teams left alone at the end wait for no file.
+    import.place();
+    if (advance && !outcome.cancelled)
         advance(input.position());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramFolder.h"
+#include "records/TeamStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,7 @@
 // import got that failed or was cancelled.
 struct ImportOutcome
 {
-    // The rows to add, in the order of the "$" lines.
+    // The rows listed, in the order of the "$" lines.
     QStringList rows;
     // Teams left out because their names are no bare file names.
     QStringList skipped;
@@ -28,9 +28,12 @@ struct ImportOutcome
 };
 
 // Splits the combined text file inputPath into team files in the program
-// folder. Each team's file is written whole under its name when the team
-// ends, or not at all. advance is called at the end of each team with the
-// bytes of the input up to there; when it returns false the import stops there.
-// A failure names the team whose file could not be written.
-void importCombinedText(const ProgramFolder &folder, const QString &inputPath, ImportOutcome &outcome,
-                        const std::function<bool(qint64 bytesRead)> &advance = {});
+// folder through the store, in batches whose rows listing lists as they go
+// (see TeamStore::Batch). Each team's file is written whole under its name
+// when its batch is placed, or not at all, and never in place of a file that
+// is there. advance is called at the end of each team with the bytes of the
+// input up to there; when it returns false the import stops there. A failure
+// names the team whose file could not be written.
+void importCombinedText(TeamStore &store, const QString &inputPath, ImportOutcome &outcome,
+                        const std::function<bool(qint64 bytesRead)> &advance = {},
+                        const TeamStore::Batch::Listing &listing = {});

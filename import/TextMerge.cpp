@@ -5,6 +5,8 @@
 
 #include <QHash>
 
+#include <memory>
+
 QList<IncomingTeam> readCombinedTeams(const QString &inputPath)
 {
     TextFileReader input(inputPath);
@@ -42,16 +44,48 @@ namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
 
-// A team's row is its file's name up to the first ".", as Load Text lists it.
-QString rowOf(const MergeTeam &team) { return teamNameOf(team.path.mid(team.path.lastIndexOf(u'/') + 1)); }
+// A team's row is its name's file name up to the first ".", as Load Text lists it.
+QString rowOf(const MergeTeam &team) { return teamNameOf(ProgramFolder::teamFileName(team.name)); }
+
+} // namespace
+
+namespace {
+
+void planTeam(MergePlanner &planner, MergeTeam &team, const IncomingTeam &incoming)
+{
+    if (!planner.start(team))
+        return;
+    // Its file would be too large to show.
+    if (incoming.lines.end() > FileServices::largestShownFile) {
+        MergePlanner::skip(team, MergeTeam::Skip::Failure,
+                           QStringLiteral("its lines in the input are too large to merge (%1 MiB; at most %2 MiB)")
+                               .arg((incoming.lines.end() + mebibyte - 1) / mebibyte)
+                               .arg(FileServices::largestShownFile / mebibyte));
+        return;
+    }
+    planner.list(team, rowOf(team));
+    if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
+        planner.mergeIntoFile(team, file, entriesOf(incoming.lines));
+        return;
+    }
+    // The first "$" line's lines as Load Text writes them, then what the later ones add.
+    LineBlock lines;
+    incoming.lines.forEach([&](QByteArrayView line) { lines.append(line); }, 0, incoming.firstEnd);
+    TeamRecord record = planner.reader().blank();
+    for (const TeamFile::Entry &entry : entriesOf(incoming.lines, 0, incoming.firstEnd))
+        planner.reader().take(record, entry);
+    planner.rules().merge(record, entriesOf(incoming.lines, incoming.firstEnd),
+                          [&](const TeamFile::Entry &entry) { lines.append(Cp1252::encode(entry.line)); });
+    planner.addNew(team, std::move(lines));
+}
 
 } // namespace
 
 MergePlan planTextMerge(const ProgramFolder &folder, const QList<IncomingTeam> &teams, const MergeContext &context,
                         const MergeProgress &advance)
 {
-    MergePlanner planner(folder, context);
-    MergePlan plan{planner.layout(), {}, false};
+    const auto planner = std::make_shared<MergePlanner>(folder, context);
+    MergePlan plan{planner->layout(), {}, false, {}};
     plan.teams.reserve(teams.size());
     for (const IncomingTeam &incoming : teams) {
         if (!plan.teams.isEmpty() && advance && !advance(plan.teams.size())) {
@@ -60,31 +94,16 @@ MergePlan planTextMerge(const ProgramFolder &folder, const QList<IncomingTeam> &
         }
         MergeTeam &team = plan.teams.emplaceBack();
         team.name = incoming.name;
-        if (!planner.start(team))
-            continue;
-        // Its file would be too large to show.
-        if (incoming.lines.end() > FileServices::largestShownFile) {
-            MergePlanner::skip(team, MergeTeam::Skip::Failure,
-                               QStringLiteral("its lines in the input are too large to merge (%1 MiB; at most %2 MiB)")
-                                   .arg((incoming.lines.end() + mebibyte - 1) / mebibyte)
-                                   .arg(FileServices::largestShownFile / mebibyte));
-            continue;
-        }
-        planner.list(team, rowOf(team));
-        if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
-            planner.mergeIntoFile(team, file, entriesOf(incoming.lines));
-            continue;
-        }
-        // The first "$" line's lines as Load Text writes them, then what the later ones add.
-        LineBlock file;
-        incoming.lines.forEach([&](QByteArrayView line) { file.append(line); }, 0, incoming.firstEnd);
-        TeamRecord record = planner.reader().blank();
-        for (const TeamFile::Entry &entry : entriesOf(incoming.lines, 0, incoming.firstEnd))
-            planner.reader().take(record, entry);
-        planner.rules().merge(record, entriesOf(incoming.lines, incoming.firstEnd),
-                              [&](const TeamFile::Entry &entry) { file.append(Cp1252::encode(entry.line)); });
-        planner.addNew(team, std::move(file));
+        planTeam(*planner, team, incoming);
     }
+    // The teams' place in the input, by name, for planning one again while it is written.
+    QHash<QString, qsizetype> indexOf;
+    for (qsizetype k = 0; k < teams.size(); ++k)
+        indexOf.insert(teams.at(k).name, k);
+    plan.replan = [planner, &teams, indexOf](MergeTeam &team) {
+        MergePlanner::reset(team);
+        planTeam(*planner, team, teams.at(indexOf.value(team.name)));
+    };
     if (advance)
         advance(plan.teams.size());
     return plan;

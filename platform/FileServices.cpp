@@ -7,13 +7,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 namespace FileServices {
@@ -362,10 +365,69 @@ void StagedFile::giveTemporaryName()
     }
 }
 
+void StagedFile::sync()
+{
+    if (m_sync == Sync::None || m_synced)
+        return;
+    if (::fsync(m_file.fd) != 0)
+        throw Failure::fromErrno(errno, m_fileName);
+    m_synced = true;
+}
+
+namespace {
+
+// File systems whose syncfs() waits until all their files are on the disk
+// (it reports a failed write since Linux 5.8). Elsewhere, as through FUSE,
+// it may do less, so each file is synced on its own there.
+bool syncsWholeFileSystem(int fd)
+{
+    struct statfs info = {};
+    if (::fstatfs(fd, &info) != 0)
+        return false;
+    switch (info.f_type) {
+    case EXT4_SUPER_MAGIC: // ext2 and ext3 too
+    case XFS_SUPER_MAGIC:
+    case BTRFS_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void StagedFile::syncAll(const QList<StagedFile *> &files)
+{
+    QList<StagedFile *> unsynced;
+    for (StagedFile *file : files) {
+        if (file->m_sync == Sync::ToDisk && !file->m_synced)
+            unsynced.append(file);
+    }
+    if (unsynced.isEmpty())
+        return;
+    // One sync of a file system forces all of its files, where a sync of each costs a turn of the disk.
+    const auto deviceOf = [](const StagedFile *file) {
+        struct stat info = {};
+        return ::fstat(file->m_file.fd, &info) == 0 ? std::optional<dev_t>(info.st_dev) : std::nullopt;
+    };
+    const std::optional<dev_t> device = deviceOf(unsynced.constFirst());
+    const bool oneDevice = device && std::all_of(unsynced.cbegin(), unsynced.cend(), [&](const StagedFile *file) {
+                               return deviceOf(file) == device;
+                           });
+    if (unsynced.size() > 1 && oneDevice && syncsWholeFileSystem(unsynced.constFirst()->m_file.fd)) {
+        if (::syncfs(unsynced.constFirst()->m_file.fd) != 0)
+            throw Failure::fromErrno(errno, unsynced.constFirst()->m_fileName);
+        for (StagedFile *file : std::as_const(unsynced))
+            file->m_synced = true;
+        return;
+    }
+    for (StagedFile *file : std::as_const(unsynced))
+        file->sync();
+}
+
 void StagedFile::commit()
 {
-    if (m_sync == Sync::ToDisk && ::fsync(m_file.fd) != 0)
-        throw Failure::fromErrno(errno, m_fileName);
+    sync();
     // A link there now is refused by name; one swapped in after this look is
     // replaced by the rename below, never written through.
     targetMode();

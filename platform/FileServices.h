@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -119,7 +120,12 @@ public:
     StagedFile &operator=(const StagedFile &) = delete;
 
     void write(QByteArrayView bytes);
+    // Forces what was written to disk, for a file synced to disk; commit() then does not again.
+    void sync();
     void commit();
+    // Forces all of the files to disk, as sync() on each would, at once
+    // where the system can: one look at the disk for a batch of thousands.
+    static void syncAll(const QList<StagedFile *> &files);
 
 private:
     // Closes the descriptor it holds when it goes.
@@ -148,6 +154,7 @@ private:
     Descriptor m_file;
     // The file's temporary name in the folder; empty while it has none.
     QByteArray m_temporaryName;
+    bool m_synced = false;
     bool m_committed = false;
 };
 

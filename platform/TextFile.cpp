@@ -112,12 +112,23 @@ QByteArray Cp1252::encode(QStringView text)
 }
 
 TextFileReader::TextFileReader(const QString &fileName)
-    : m_file(fileName)
+    : m_file(std::in_place, fileName)
+{
+}
+
+TextFileReader::TextFileReader(QByteArray bytes)
+    : m_buffer(std::move(bytes))
+    , m_bytesRead(m_buffer.size())
+    , m_atEnd(true)
 {
 }
 
 void TextFileReader::fill()
 {
+    if (!m_file) {
+        m_atEnd = true;
+        return;
+    }
     m_buffer.remove(0, m_pos);
     m_pos = 0;
     m_nextLf = -1;
@@ -125,7 +136,7 @@ void TextFileReader::fill()
     m_buffer.resize(old + chunkSize);
     qint64 got = 0;
     try {
-        got = m_file.read(m_buffer.data() + old, chunkSize);
+        got = m_file->read(m_buffer.data() + old, chunkSize);
     } catch (const Failure &) {
         m_buffer.resize(old);
         throw;

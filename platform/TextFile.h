@@ -31,6 +31,8 @@ class TextFileReader
 public:
     // Fails with "NAME: File not found", "File access denied" or "I/O error %d".
     explicit TextFileReader(const QString &fileName);
+    // Reads the lines of bytes already in memory.
+    explicit TextFileReader(QByteArray bytes);
 
     // False at the end of the file.
     bool readLine(QByteArray &line);
@@ -42,7 +44,7 @@ public:
 
     // How many bytes of the file the lines read so far took, and the file's size.
     qint64 position() const { return m_bytesRead - (m_buffer.size() - m_pos); }
-    qint64 size() const { return m_file.size(); }
+    qint64 size() const { return m_file ? m_file->size() : m_bytesRead; }
 
 private:
     void fill();
@@ -51,7 +53,8 @@ private:
     // The first LF in the buffer at or after from, or the buffer's end.
     qsizetype nextLf(qsizetype from);
 
-    FileServices::ReadOnlyFile m_file;
+    // None for bytes in memory.
+    std::optional<FileServices::ReadOnlyFile> m_file;
     QByteArray m_buffer;
     qint64 m_bytesRead = 0;
     qsizetype m_pos = 0;
@@ -85,13 +88,16 @@ public:
     void writeLine(QByteArrayView line);
     // Bytes as they are, no line end added: a file copied whole.
     void write(QByteArrayView bytes);
+    // Writes out what is buffered, the file not yet in place.
+    void flush();
+    // The file a staged write writes; null for a direct one.
+    FileServices::StagedFile *stagedFile() { return m_staged ? &*m_staged : nullptr; }
     // Flushes, closes and, but for a direct write, puts the file in place.
     void commit();
 
 private:
     // Written out a chunk at a time.
     void flushWhenFull();
-    void flush();
 
     // What every mode but Direct writes; whole or absent, with nothing left
     // behind when the writer goes uncommitted.

@@ -2,7 +2,6 @@
 
 #include "platform/FileServices.h"
 #include "platform/TextFile.h"
-#include "records/TeamFile.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -130,7 +129,13 @@ void PickList::read(const QString &path, PickList &list)
         parser.take(line);
 }
 
-void PickList::write(const QString &path) const { TeamFile::write(path, lines()); }
+void PickList::write(const QString &path) const
+{
+    TextFileWriter file(path, TextFileWriter::Mode::Atomic);
+    for (const QString &line : lines())
+        file.writeLine(line);
+    file.commit();
+}
 
 std::optional<PickPlace> PickList::find(const QString &team) const
 {

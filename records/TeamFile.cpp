@@ -1,5 +1,7 @@
 #include "records/TeamFile.h"
 
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
 #include "platform/Names.h"
 #include "platform/TextFile.h"
 
@@ -55,9 +57,10 @@ Entry parseLine(const QString &line)
     return entry;
 }
 
-void read(const QString &fileName, const std::function<void(const Entry &)> &take)
+namespace {
+
+void readLines(TextFileReader &file, const std::function<void(const Entry &)> &take)
 {
-    TextFileReader file(fileName);
     // One line reused: the reader refills it in place once its entry is gone.
     QString line;
     while (file.readLine(line)) {
@@ -65,6 +68,49 @@ void read(const QString &fileName, const std::function<void(const Entry &)> &tak
         if (entry.kind != Entry::Kind::None)
             take(entry);
     }
+}
+
+} // namespace
+
+void read(const QString &fileName, const std::function<void(const Entry &)> &take)
+{
+    TextFileReader file(fileName);
+    readLines(file, take);
+}
+
+void readBytes(const QByteArray &bytes, const std::function<void(const Entry &)> &take)
+{
+    TextFileReader file(bytes);
+    readLines(file, take);
+}
+
+std::optional<QByteArray> shownBytes(const QString &path)
+{
+    // A folder in its place is no team without a file: nothing could save it.
+    if (FileServices::stateOf(path).kind == FileServices::NameState::Kind::Folder)
+        throw Failure::accessDenied();
+    if (!FileServices::readableFileExists(path))
+        return std::nullopt;
+    FileServices::refuseTooLarge(path);
+    FileServices::ReadOnlyFile file(path);
+    constexpr qint64 bound = FileServices::largestShownFile;
+    // A byte more than the file holds, to see its end in one read.
+    QByteArray bytes(qMin(file.size(), bound) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        if (size == bytes.size()) {
+            // Grown past the bound since it was looked at.
+            if (size > bound)
+                FileServices::refuseTooLarge(path);
+            bytes.resize(qMin(2 * size, bound + 1));
+        }
+        const qint64 got = file.read(bytes.data() + size, bytes.size() - size);
+        if (got == 0)
+            break;
+        size += got;
+    }
+    bytes.truncate(size);
+    return bytes;
 }
 
 void readCarriedLines(const QString &fileName, const std::function<void(QByteArrayView line)> &take)
@@ -77,13 +123,14 @@ void readCarriedLines(const QString &fileName, const std::function<void(QByteArr
     }
 }
 
-void write(const QString &fileName, const QStringList &lines, WriteMode mode)
+QByteArray bytesOf(const QStringList &lines)
 {
-    TextFileWriter file(fileName,
-                        mode == WriteMode::Replace ? TextFileWriter::Mode::Atomic : TextFileWriter::Mode::NewFile);
-    for (const QString &line : lines)
-        file.writeLine(line);
-    file.commit();
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        Cp1252::append(bytes, line);
+        bytes += "\r\n";
+    }
+    return bytes;
 }
 
 } // namespace TeamFile

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // The team data file: one entry per line, its kind in the first character.
 namespace TeamFile {
@@ -51,6 +53,12 @@ Entry parseLine(const QString &line);
 // Reads the file line by line and hands on what each line says, lines that
 // say nothing left out; a failure stops it after the lines before it.
 void read(const QString &fileName, const std::function<void(const Entry &)> &take);
+// The bytes of the file at path, which is at most what a window shows:
+// fails before reading for a larger file ("NAME is too large to show") and as
+// reading does; nothing for a name that leads to no file.
+std::optional<QByteArray> shownBytes(const QString &path);
+// Reads a file's bytes already read as read() reads the file.
+void readBytes(const QByteArray &bytes, const std::function<void(const Entry &)> &take);
 
 // A combined text file carries a team's marks and notes: its "!", "#" and "-" lines.
 inline bool isCarriedLine(QByteArrayView line)
@@ -62,15 +70,8 @@ inline bool isCarriedLine(QByteArrayView line)
 // they are, so no character of the code page is altered.
 void readCarriedLines(const QString &fileName, const std::function<void(QByteArrayView line)> &take);
 
-enum class WriteMode {
-    // Replaces the file only once the new one is whole.
-    Replace,
-    // For a team that had no file: fails with "File already exists" rather
-    // than replace one that appeared meanwhile.
-    New,
-};
-
-// Writes the lines as the file, putting it in place only once it is whole.
-void write(const QString &fileName, const QStringList &lines, WriteMode mode = WriteMode::Replace);
+// The bytes of a file of these lines, each ended with CR LF. Fails on a
+// character the code page cannot hold.
+QByteArray bytesOf(const QStringList &lines);
 
 } // namespace TeamFile

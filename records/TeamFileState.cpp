@@ -30,7 +30,16 @@ TeamFileState TeamFileState::of(const QString &path, std::optional<qint64> sizeT
     const QByteArray bytes = file.read(state.m_size);
     // A file that grew meanwhile is not the one looked at.
     if (file.error() == QFileDevice::NoError && bytes.size() == state.m_size && file.atEnd())
-        state.m_digest = qHashBits(bytes.constData(), size_t(bytes.size()));
+        state = ofBytes(bytes);
+    return state;
+}
+
+TeamFileState TeamFileState::ofBytes(QByteArrayView bytes)
+{
+    TeamFileState state;
+    state.m_exists = true;
+    state.m_size = bytes.size();
+    state.m_digest = qHashBits(bytes.constData(), size_t(bytes.size()));
     return state;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstddef>
@@ -25,6 +26,8 @@ public:
     // that cannot be read, or is larger than any a panel shows, counts as
     // there with its bytes unknown.
     static TeamFileState of(const QString &path);
+    // A regular file holding these bytes, as read or just written.
+    static TeamFileState ofBytes(QByteArrayView bytes);
 
     // True when the file at path no longer is what this state saw, appeared
     // or vanished included, and always when this state's bytes are unknown.

@@ -191,6 +191,16 @@ qsizetype TeamList::insertionIndex(const QString &row) const
     return m_rows.partitionPoint([&row](const QString &listed) { return !rowLess(row, listed); });
 }
 
+qsizetype TeamList::lastIndexOf(const QString &row) const
+{
+    // Among the rows it ties with, which may be written otherwise ("007" and "7").
+    for (qsizetype i = insertionIndex(row) - 1; i >= 0 && !rowLess(m_rows.at(i), row); --i) {
+        if (m_rows.at(i) == row)
+            return i;
+    }
+    return -1;
+}
+
 qsizetype TeamList::insert(const QString &row)
 {
     const qsizetype index = insertionIndex(row);

@@ -49,6 +49,8 @@ public:
     // Where a row goes in the sorted list: after the rows equal to it.
     qsizetype insertionIndex(const QString &row) const;
     qsizetype insert(const QString &row);
+    // The index of the last row equal to row; -1 when none is.
+    qsizetype lastIndexOf(const QString &row) const;
     // Inserts every row as insert() one after another would, equal rows in
     // the order given, in one pass over the list.
     void insertMany(QStringList rows);

@@ -72,6 +72,7 @@ TeamRecordReader::TeamRecordReader(const ProgramFolder &folder)
 
 TeamRecordReader::TeamRecordReader(const ProgramFolder &folder, Layout layout)
     : m_folder(folder)
+    , m_files(folder)
     , m_layout(std::move(layout))
     , m_hasMemo(m_layout.hasMemo())
     , m_hasImage(m_layout.hasImage())
@@ -88,11 +89,18 @@ TeamRecord TeamRecordReader::blank() const { return m_blank; }
 
 TeamRecord TeamRecordReader::read(const QString &teamName)
 {
-    const QString path = m_folder.teamFilePath(teamName);
-    return FileServices::readableFileExists(path) ? readFile(path) : blank();
+    const std::optional<QByteArray> bytes = TeamFile::shownBytes(pathOf(teamName));
+    return bytes ? readBytes(*bytes) : blank();
 }
 
 TeamRecord TeamRecordReader::readFile(const QString &path) { return readFile(path, {}); }
+
+TeamRecord TeamRecordReader::readBytes(const QByteArray &bytes)
+{
+    TeamRecord record = blank();
+    TeamFile::readBytes(bytes, [&](const TeamFile::Entry &entry) { take(record, entry, {}); });
+    return record;
+}
 
 TeamRecord TeamRecordReader::readFile(const QString &path, const NoteSink &note)
 {

@@ -3,6 +3,7 @@
 #include "platform/ProgramFolder.h"
 #include "records/Layout.h"
 #include "records/TeamFile.h"
+#include "records/TeamFileLookup.h"
 
 #include <QHash>
 #include <QList>
@@ -63,12 +64,16 @@ public:
 
     // A team without a file: nothing ticked, the layout's edit texts and the default picture.
     TeamRecord blank() const;
-    // The team's record: blank(), then what its file says, when it has one
-    // that can be read. A failure of the file stops it there.
+    // The path of the team's file, as TeamFileLookup finds it.
+    QString pathOf(const QString &teamName) { return m_files.pathOf(teamName); }
+    // The team's record as a window shows it: blank(), then what its file
+    // says, when it has one that can be read; fails as TeamFile::shownBytes() does.
     TeamRecord read(const QString &teamName);
     // blank(), then what the file at path says; fails as the file's reader
     // does, "NAME: File not found" for a file that is not there.
     TeamRecord readFile(const QString &path);
+    // blank(), then what a file of these bytes says.
+    TeamRecord readBytes(const QByteArray &bytes);
     // Handed a team's notes line by line, "-" kept, valid only during the call.
     using NoteSink = std::function<void(QStringView note)>;
     // readFile(), the notes handed to note instead of kept in the record: an
@@ -82,6 +87,7 @@ private:
     bool pictureExists(const QString &name);
 
     ProgramFolder m_folder;
+    TeamFileLookup m_files;
     Layout m_layout;
     // Looked up once, not for every line read.
     bool m_hasMemo;

@@ -65,8 +65,7 @@ TeamTableRow TeamTable::read(TeamRecordReader &reader, const QString &team) cons
     row.team = team;
     TeamRecord record = reader.blank();
     try {
-        // A file this large is no record anyone wrote; a panel refuses it too.
-        FileServices::refuseTooLarge(m_folder.teamFilePath(team));
+        // As a panel shows it: a file too large to show is refused.
         record = reader.read(team);
     } catch (const Failure &failure) {
         row.problem = failure.message();

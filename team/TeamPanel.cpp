@@ -5,9 +5,11 @@
 #include "platform/FileServices.h"
 #include "platform/Guard.h"
 #include "records/TeamFile.h"
+#include "records/TeamStore.h"
 #include "team/ImageControl.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -62,11 +64,12 @@ bool mayReplaceChangedFile(const QString &fileName)
 
 } // namespace
 
-TeamPanel::TeamPanel(const ProgramFolder &folder, const QString &teamName, QWidget *parent)
+TeamPanel::TeamPanel(TeamStore &store, const QString &teamName, QWidget *parent)
     : QGroupBox(parent)
-    , m_folder(folder)
+    , m_store(store)
     , m_teamName(teamName)
 {
+    connect(&m_store, &TeamStore::teamsWritten, this, &TeamPanel::follow);
 }
 
 TeamPanel::~TeamPanel() = default;
@@ -86,9 +89,9 @@ void TeamPanel::build()
     const auto unmodified = qScopeGuard([this] { m_modified = false; });
 
     // Refused before any control exists, so no panel is left half-built.
-    FileServices::refuseTooLarge(m_folder.teamFilePath(m_teamName));
+    FileServices::refuseTooLarge(m_store.pathOf(m_teamName));
     // The controls are made as the layout is read, so a failure stops the build at the record that holds it.
-    LayoutReader layout(m_folder.filePath(ProgramFolder::layoutName));
+    LayoutReader layout(m_store.folder().filePath(ProgramFolder::layoutName));
     m_layout.panelSize = layout.panelSize();
     resize(m_layout.panelSize);
     setTitle(m_teamName);
@@ -99,13 +102,9 @@ void TeamPanel::build()
         m_layout.controls.append(std::move(*control));
     }
 
-    TeamRecordReader reader(m_folder, m_layout);
+    TeamRecordReader reader(m_store.folder(), m_layout);
     m_defaultPicture = reader.defaultPicture();
-    // Taken before the record: a file changed in between then counts as
-    // changed at the next Save, which asks, instead of being replaced unseen.
-    m_fileState = TeamFileState::of(m_folder.teamFilePath(m_teamName));
-    m_record = reader.read(m_teamName);
-    showRecord();
+    showRead(m_store.read(m_teamName, reader));
     m_complete = true;
 }
 
@@ -114,9 +113,26 @@ void TeamPanel::reload()
     if (!m_complete)
         return;
     const auto unmodified = qScopeGuard([this] { m_modified = false; });
-    m_fileState = TeamFileState::of(m_folder.teamFilePath(m_teamName));
-    m_record = TeamRecordReader(m_folder, m_layout).read(m_teamName);
+    TeamRecordReader reader(m_store.folder(), m_layout);
+    showRead(m_store.read(m_teamName, reader));
+}
+
+void TeamPanel::showRead(TeamStore::Shown read)
+{
+    m_record = std::move(read.record);
+    m_fileState = read.state;
     showRecord();
+}
+
+void TeamPanel::follow(const QStringList &written)
+{
+    // A panel with changes keeps them; its next Save asks before replacing the file.
+    if (!m_complete || m_modified || !written.contains(m_teamName))
+        return;
+    guarded([this] {
+        if (m_fileState.changedAt(m_store.pathOf(m_teamName)))
+            reload();
+    });
 }
 
 void TeamPanel::createControl(const LayoutRecord &control)
@@ -233,12 +249,12 @@ TeamRecord TeamPanel::shownRecord() const
 void TeamPanel::showPicture(ImageControl *image, const QString &pictureFile)
 {
     if (!pictureFile.isEmpty())
-        showPictureFile(*image, m_folder.resolve(pictureFile));
+        showPictureFile(*image, m_store.folder().resolve(pictureFile));
 }
 
 void TeamPanel::choosePicture()
 {
-    const std::optional<QString> chosen = dialogs().openPicture(pictureFilter, m_folder.path());
+    const std::optional<QString> chosen = dialogs().openPicture(pictureFilter, m_store.folder().path());
     if (!chosen)
         return;
     m_record.picture = *chosen;
@@ -298,22 +314,22 @@ qint64 TeamPanel::pictureBytes() const
 
 bool TeamPanel::save()
 {
-    const QString fileName = ProgramFolder::teamFileName(m_teamName);
+    // The team's file may be one whose name differs in letter case.
+    const QString fileName = QFileInfo(m_store.pathOf(m_teamName)).fileName();
     if (!m_complete)
         throw Failure(QStringLiteral("%1 was not saved: its record could not be shown whole").arg(fileName));
-    const QString path = m_folder.teamFilePath(m_teamName);
-    // What another window or program wrote would be lost without a word.
-    if (m_fileState.changedAt(path) && !mayReplaceChangedFile(fileName))
-        return false;
     const TeamRecord record = shownRecord();
     const TeamFileLines file = record.lines(m_layout);
-    // A team that had no file when read never replaces one that appeared meanwhile unasked.
-    const bool replace = m_fileState.exists() || m_fileState.changedAt(path);
-    TeamFile::write(path, file.lines, replace ? TeamFile::WriteMode::Replace : TeamFile::WriteMode::New);
-    m_fileState = TeamFileState::of(path);
+    // What another window or program wrote would be lost without a word.
+    std::optional<TeamFileState> saved = m_store.save(m_teamName, file.lines, m_fileState, TeamStore::IfChanged::Keep);
+    if (!saved) {
+        if (!mayReplaceChangedFile(fileName))
+            return false;
+        saved = m_store.save(m_teamName, file.lines, m_fileState, TeamStore::IfChanged::Replace);
+    }
+    m_fileState = *saved;
     m_record = record;
     m_modified = false;
-    emit saved();
     dialogs().showMessage(TeamFile::savedMessage(fileName, file.unheld));
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ProgramFolder.h"
 #include "records/Layout.h"
 #include "records/TeamFileState.h"
 #include "records/TeamRecord.h"
+#include "records/TeamStore.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -16,13 +16,14 @@ class QPlainTextEdit;
 
 // One team's panel: its controls come from the layout file "edit.dat" the
 // first time it is built, its values from the team's record, and it saves
-// them back to the team's file.
+// them back to the team's file. Shown unchanged, it shows the file anew
+// whenever the store writes it.
 class TeamPanel : public QGroupBox
 {
     Q_OBJECT
 
 public:
-    TeamPanel(const ProgramFolder &folder, const QString &teamName, QWidget *parent = nullptr);
+    TeamPanel(TeamStore &store, const QString &teamName, QWidget *parent = nullptr);
     ~TeamPanel() override;
 
     QString teamName() const { return m_teamName; }
@@ -40,10 +41,8 @@ public:
     // wrote it, made it or removed it), it asks before replacing it; false
     // when the user keeps the file as it is, the panel's changes unsaved.
     bool save();
-    // What the team's file held when the panel read it or last wrote it. A
-    // window sets it for the panels of a team it has read or written again.
+    // What the team's file held when the panel read it or last wrote it.
     const TeamFileState &fileState() const { return m_fileState; }
-    void setFileState(const TeamFileState &state) { m_fileState = state; }
     // The bytes of the pictures the panel's images hold.
     qint64 pictureBytes() const;
 
@@ -64,12 +63,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-signals:
-    // The team's file was written; fileState() is what it now holds.
-    void saved();
-
 private:
     void createControl(const LayoutRecord &control);
+    void showRead(TeamStore::Shown read);
     void showRecord();
     // The values the controls show now.
     TeamRecord shownRecord() const;
@@ -79,8 +75,10 @@ private:
     // bold) or, on a marked one, clears it.
     void toggleMark(QCheckBox *box);
     void markModified() { m_modified = true; }
+    // Another panel or a command wrote the teams' files.
+    void follow(const QStringList &written);
 
-    ProgramFolder m_folder;
+    TeamStore &m_store;
     QString m_teamName;
     bool m_built = false;
     // True once a build has finished.

@@ -5,6 +5,7 @@
 #include "platform/Guard.h"
 #include "platform/ListBoxes.h"
 #include "records/TeamList.h"
+#include "records/TeamStore.h"
 #include "team/TeamPanel.h"
 
 #include <QCloseEvent>
@@ -26,9 +27,9 @@ constexpr qint64 mebibyte = 1024 * 1024;
 
 } // namespace
 
-TeamWindow *TeamWindow::create(const ProgramFolder &folder, const QString &teamName)
+TeamWindow *TeamWindow::create(TeamStore &store, const QString &teamName)
 {
-    auto *window = new TeamWindow(folder, teamName);
+    auto *window = new TeamWindow(store, teamName);
     try {
         window->bringToFront();
     } catch (...) {
@@ -38,8 +39,8 @@ TeamWindow *TeamWindow::create(const ProgramFolder &folder, const QString &teamN
     return window;
 }
 
-TeamWindow::TeamWindow(const ProgramFolder &folder, const QString &teamName)
-    : m_folder(folder)
+TeamWindow::TeamWindow(TeamStore &store, const QString &teamName)
+    : m_store(store)
     , m_entryName(teamName)
     , m_client(new QWidget(this))
     , m_teamNames(new QListWidget(m_client))
@@ -90,15 +91,11 @@ TeamPanel *TeamWindow::appendPanel(const QString &teamName)
     int left = 0;
     for (const TeamPanel *panel : std::as_const(m_panels))
         left += panel->width();
-    auto *panel = new TeamPanel(m_folder, teamName, m_client);
+    auto *panel = new TeamPanel(m_store, teamName, m_client);
     panel->move(left, 0);
     panel->show();
     m_panels.append(panel);
     m_teamNames->addItem(teamName);
-    connect(panel, &TeamPanel::saved, this, [this, panel] {
-        shareFileState(panel);
-        emit teamSaved(panel->teamName());
-    });
     return panel;
 }
 
@@ -136,6 +133,9 @@ void TeamWindow::addTeam(const QString &teamName)
     // A name the list holds may not be one the folder can hold a file for.
     if (!ProgramFolder::isBareName(teamName))
         throw Failure(ProgramFolder::refusalMessage(teamName));
+    // A second panel of the team would save over the first one's changes.
+    if (!panelsOf(teamName).isEmpty())
+        throw Failure(QStringLiteral("%1 is already in this window.").arg(teamName));
     // In the screen's pixels, which a scaled screen multiplies; refused before anything is read.
     const auto width = qint64(std::ceil(clientWidth(m_panels.size() + 1) * devicePixelRatioF()));
     if (width > widestWindow)
@@ -158,18 +158,8 @@ void TeamWindow::addTeam(const QString &teamName)
         removePanel(panel);
         throw;
     }
-    // The window shows the file as it is now, so that is what it read.
-    shareFileState(panel);
     updateCaption();
     bringToFront();
-}
-
-void TeamWindow::shareFileState(const TeamPanel *panel)
-{
-    for (TeamPanel *other : std::as_const(m_panels)) {
-        if (other->teamName() == panel->teamName())
-            other->setFileState(panel->fileState());
-    }
 }
 
 void TeamWindow::followRename(const QString &oldName, const QString &newName)
@@ -239,7 +229,6 @@ bool TeamWindow::maybeSave()
     }
     if (changed.isEmpty())
         return true;
-    changed.removeDuplicates();
     switch (dialogs().ask(QStringLiteral("Save the changes to %1?").arg(changed.join(QLatin1String(", "))), true,
                           Answer::Yes)) {
     case Answer::Cancel:

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/ProgramFolder.h"
-
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
@@ -11,6 +9,7 @@ class QAction;
 class QDropEvent;
 class QListWidget;
 class TeamPanel;
+class TeamStore;
 
 // A command of a team window's File menu.
 struct TeamWindowCommand
@@ -33,7 +32,7 @@ public:
 
     // Builds and shows a window for the team. When building fails, the window
     // is discarded and the failure propagates.
-    static TeamWindow *create(const ProgramFolder &folder, const QString &teamName);
+    static TeamWindow *create(TeamStore &store, const QString &teamName);
     // Save and Exit, as the File menu and Help › Index list them.
     static QList<TeamWindowCommand> fileCommands();
     ~TeamWindow() override;
@@ -45,9 +44,10 @@ public:
     void bringToFront();
     // Adds the team as a new panel, as a drop from the main list does. A
     // team whose panel fails to build leaves again with its row, so nothing
-    // can save it half-built; the failure propagates. Refused when the window
-    // would be wider than widestWindow device pixels or its pictures would
-    // take more than pictureBudget bytes.
+    // can save it half-built; the failure propagates. Refused for a team the
+    // window shows already, and when the window would be wider than
+    // widestWindow device pixels or its pictures would take more than
+    // pictureBudget bytes.
     void addTeam(const QString &teamName);
     // The team was renamed: every panel of it saves to the new name's file,
     // and the captions and the list follow.
@@ -78,29 +78,24 @@ public:
 signals:
     // The window has closed, or is being deleted without closing (as at Exit).
     void closed();
-    // A team's file was saved from the window.
-    void teamSaved(const QString &teamName);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    TeamWindow(const ProgramFolder &folder, const QString &teamName);
+    TeamWindow(TeamStore &store, const QString &teamName);
     TeamPanel *appendPanel(const QString &teamName);
     void removePanel(TeamPanel *panel);
     // The width of the client area holding that many panels.
     int clientWidth(qsizetype panels) const;
-    // The other panels of the panel's team take what it read or wrote as
-    // what the window read of the team's file.
-    void shareFileState(const TeamPanel *panel);
     // "Viewing: " and the team, or "Viewing: Alliance" for several.
     void updateCaption();
     // Adds the teams the drag carries.
     void drop(const QDropEvent &drop);
     void setClientSize(int width, int height);
 
-    ProgramFolder m_folder;
+    TeamStore &m_store;
     QString m_entryName;
     QWidget *m_client;
     QListWidget *m_teamNames;

@@ -243,14 +243,14 @@ void TestExport::roundTrip()
     TestFolder first;
     first.write(QStringLiteral("input.txt"), input);
     ImportOutcome imported;
-    importCombinedText(first.folder(), first.filePath(QStringLiteral("input.txt")), imported);
+    importCombinedText(first.store(), first.filePath(QStringLiteral("input.txt")), imported);
     const QString exportedPath = first.parentPath() + QStringLiteral("/exported.txt");
     ExportOutcome exported;
     exportCombinedText(first.folder(), imported.rows, exportedPath, exported);
 
     TestFolder second;
     ImportOutcome reimported;
-    importCombinedText(second.folder(), exportedPath, reimported);
+    importCombinedText(second.store(), exportedPath, reimported);
     QMap<QString, QByteArray> expected = teamFiles(first);
     // A dotted name is listed by its part before the dot, so its file is not exported.
     for (auto it = expected.begin(); it != expected.end();) {

@@ -52,14 +52,6 @@ void deleteTeam(Program &program)
     program.trigger(QStringLiteral("deleteTeam"));
 }
 
-// Open on a row whose file has gone drops the row.
-void openGone(Program &program)
-{
-    program.select(QStringLiteral("alpha"));
-    QFile::remove(program.filePath(QStringLiteral("alpha.rob")));
-    program.trigger(QStringLiteral("openSelectedTeam"));
-}
-
 // So that the unprivileged user reaches the folder; its own permissions then decide.
 void openToEveryone(const Program &program)
 {
@@ -99,7 +91,6 @@ void AppListBackup::everyChangeIsRecorded_data()
                                << crlfLines({"+delta", "+echo"});
     QTest::newRow("Rename") << Command(renameTeam) << QStringList{"alpha", "zulu"} << crlfLines({"~bravo", "+zulu"});
     QTest::newRow("Delete") << Command(deleteTeam) << QStringList{"bravo"} << crlfLines({"-alpha"});
-    QTest::newRow("Open of a gone file") << Command(openGone) << QStringList{"bravo"} << crlfLines({"-alpha"});
 }
 
 void AppListBackup::everyChangeIsRecorded()

@@ -64,7 +64,8 @@ private slots:
     void opensSelectedRow();
     void nothingSelected();
     void clickBelowRowsKeepsSelection();
-    void missingFileRemovesRow();
+    void teamWithoutFileOpensBlank_data();
+    void teamWithoutFileOpensBlank();
     void emptyRowOpensNothing();
     void brokenLayout_data();
     void brokenLayout();
@@ -150,17 +151,43 @@ void TestOpen::clickBelowRowsKeepsSelection()
     QCOMPARE(allTeamWindows().constFirst()->windowTitle(), QStringLiteral("Viewing: bravo"));
 }
 
-void TestOpen::missingFileRemovesRow()
+void TestOpen::teamWithoutFileOpensBlank_data()
 {
+    QTest::addColumn<QString>("otherName");
+    QTest::addColumn<QString>("savedTo");
+
+    // As New Team leaves a team until its first Save.
+    QTest::newRow("no file at all") << QString() << "bravo.rob";
+    // A Windows machine or a USB stick may leave the name so.
+    QTest::newRow("a file of the name in other letter case") << "bravo.ROB"
+                                                             << "bravo.ROB";
+    QTest::newRow("the team's name in other letter case") << "BRAVO.rob"
+                                                          << "BRAVO.rob";
+}
+
+void TestOpen::teamWithoutFileOpensBlank()
+{
+    QFETCH(QString, otherName);
+    QFETCH(QString, savedTo);
     FourTeams program;
     QVERIFY(QFile::remove(program.filePath(QStringLiteral("bravo.rob"))));
+    if (!otherName.isEmpty())
+        program.write(otherName, "#rup\r\n");
 
-    QCOMPARE(program.openRow(1), nullptr);
+    TeamWindow *window = program.openRow(1);
 
-    QCOMPARE(program.rows(), (QStringList{"alpha", "charlie", "delta"}));
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: bravo"));
+    QCOMPARE(checkBoxOf(*panelsOf(*window).constFirst(), 0)->isChecked(), !otherName.isEmpty());
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo", "charlie", "delta"}));
     QCOMPARE(program.dialogs.shown.size(), 0);
-    QCOMPARE(program.windowEntries().size(), 0);
-    QCOMPARE(allTeamWindows().size(), 0);
+    QCOMPARE(program.read(QStringLiteral("teams.chg")), TestFolder::noFile);
+
+    checkBoxOf(*panelsOf(*window).constFirst(), 0)->setChecked(true);
+    actionOf(*window, QStringLiteral("save"))->trigger();
+    QCOMPARE(program.dialogs.messages(), QStringList{savedTo + " successfully saved"});
+    QCOMPARE(program.read(savedTo), QByteArray("#rup\r\n<**********>\r\n"));
+    QCOMPARE(program.exists(QStringLiteral("bravo.rob")), savedTo == QLatin1String("bravo.rob"));
 }
 
 void TestOpen::emptyRowOpensNothing()

@@ -201,7 +201,7 @@ void TestTeamCommands::teamName()
     makeEntry(program, entryName, entry);
 
     for (const bool explainRefusal : {true, false}) {
-        const TeamNameJudgement judgement = judgeTeamName(program.folder(), name, explainRefusal);
+        const TeamNameJudgement judgement = judgeTeamName(program.store(), name, explainRefusal);
         QCOMPARE(judgement.messages, explainRefusal ? explained : silent);
         QCOMPARE(judgement.accepted, accepted);
     }
@@ -263,7 +263,7 @@ void TestTeamCommands::copyIn()
     const QString chosenPath = choose(program, elsewhere, name, chosen);
 
     CopyIn copyIn{};
-    QCOMPARE(failureOf([&] { copyIn = copyInOf(program.folder(), chosenPath); }), failure);
+    QCOMPARE(failureOf([&] { copyIn = copyInOf(program.store(), chosenPath); }), failure);
     if (failure != noFailure)
         return;
     QCOMPARE(copyIn.step, step);
@@ -271,7 +271,6 @@ void TestTeamCommands::copyIn()
     // The chosen file becomes the team's file, named for the team.
     const bool refused = step == CopyIn::Step::Refuse;
     QCOMPARE(copyIn.teamName, refused ? QString() : teamNameOf(name));
-    QCOMPARE(copyIn.target, refused ? QString() : program.folder().teamFilePath(teamNameOf(name)));
 }
 
 void TestTeamCommands::loadTextReport_data()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two windows on one team, and a sync tool writing its file: a Save, and the
-# Yes of the questions at Exit, ask before replacing what the other window or
-# program wrote. Return gives No, which keeps the file as it is.
+# Yes of the questions at Exit, ask before replacing what the other window
+# (while this one held changes) or program wrote. Return gives No, which keeps
+# the file as it is.
 source "$(dirname "$0")/lib.sh"
 begin changed_file "$3"
 copy_program "$1" "$2"
@@ -31,14 +32,14 @@ open_row 0
 second=$(another_window "Viewing: alpha" "$first")
 expect_geometry "$second" $(($(cascade_left) + 20)) 30 - -
 
-step "the first window saves"
+step "the second window is changed, then the first window saves"
+type_notes "$second" "second"
 toggle_checkbox "$first" 0
 save_team "$first" alpha.rob
 expect_file alpha.rob "#rup" "@bksub.jpg" "\$Team number" "%Drive train" "^Driver" "&Best score" "<**********>"
 keep_copy alpha.rob
 
 step "the second window's Save asks; Return, the default No, keeps the first window's record"
-type_notes "$second" "second"
 press "$second" F2
 answer_message Return
 expect_still_no_window "Videreda Zezuzud"
@@ -78,6 +79,8 @@ answer_message y
 answer_message Return
 answer_message n
 expect_ended
-expect_file alpha.rob "@bksub.jpg" "\$Team number" "%Drive train" "^Driver" "&Best score" "<**********>"
+# The first window showed what the second one saved, with no change of its own then, and ticked it since.
+expect_file alpha.rob "#rup" "@bksub.jpg" "\$Team number" "%Drive train" "^Driver" "&Best score" "-second" \
+  "<**********>"
 expect_file teams.lst alpha
 finish

@@ -270,10 +270,8 @@ void TestBadFiles::teamFile_data()
 
     const QByteArray end = "<**********>\r\n";
     const QByteArray team = crlfLines({"#rup", "-note", "$Team 1", "@"}) + end;
-    // Open drops the row of a team whose file is no file, and says so only if the list's change record,
-    // which records every change, cannot be written: here the user who opens it may not make it.
-    QTest::newRow("folder") << team << Fault::Folder << QStringList{"Cannot create file teams.chg"}
-                            << TestFolder::noFile;
+    // A folder in the file's place is no team without a file: nothing could save it.
+    QTest::newRow("folder") << team << Fault::Folder << QStringList{"File access denied"} << TestFolder::noFile;
     QTest::newRow("unreadable") << team << Fault::Unreadable << QStringList{"File access denied"} << team;
     QTest::newRow("named pipe") << team << Fault::NamedPipe << QStringList{"File access denied"} << TestFolder::noFile;
     const QList<QByteArray> notes = {"#rup", "-", "-after", "$Team 1", "@", "<**********>"};

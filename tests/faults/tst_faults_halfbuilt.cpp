@@ -57,10 +57,11 @@ void FaultsHalfBuilt::droppedTeamLeavesWhenItsPanelFails()
 
     Program program;
     program.write(QStringLiteral("edit.dat"), layout);
-    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo", "charlie"}));
+    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo", "charlie", "delta"}));
     program.write(QStringLiteral("alpha.rob"), alpha);
     program.write(QStringLiteral("bravo.rob"), bravoNaming(picture));
     program.write(QStringLiteral("charlie.rob"), alpha);
+    program.write(QStringLiteral("delta.rob"), alpha);
     program.write(QString::fromLatin1(picture), pictureBytes);
     program.start();
     TeamWindow *window = program.open(QStringLiteral("alpha"));
@@ -86,8 +87,8 @@ void FaultsHalfBuilt::droppedTeamLeavesWhenItsPanelFails()
     QCOMPARE(program.read(QStringLiteral("bravo.rob")), bravoNaming(picture));
 
     // The window carries on: another team still joins it.
-    window->addTeam(QStringLiteral("charlie"));
-    QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList({"alpha", "charlie", "charlie"}));
+    window->addTeam(QStringLiteral("delta"));
+    QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList({"alpha", "charlie", "delta"}));
 }
 
 void FaultsHalfBuilt::panelWhoseBuildFailedRefusesToSave()
@@ -97,7 +98,7 @@ void FaultsHalfBuilt::panelWhoseBuildFailedRefusesToSave()
     folder.write(QStringLiteral("edit.dat"), layout);
     folder.write(QStringLiteral("bravo.rob"), bravoNaming("robot.tif"));
     folder.write(QStringLiteral("robot.tif"), "II*");
-    TeamPanel panel(folder.folder(), QStringLiteral("bravo"));
+    TeamPanel panel(folder.store(), QStringLiteral("bravo"));
     QCOMPARE(failureOf([&] { panel.build(); }), QStringLiteral("Unknown picture file extension (.tif)"));
     // A second build does nothing, so the panel stays half-built.
     panel.build();

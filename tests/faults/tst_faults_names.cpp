@@ -148,9 +148,9 @@ Outcome outcomeOf(Way way, const QString &name)
     case Way::PictureLine:
         return {{alphaSaved}, {}, {}, 1};
     case Way::Open:
-        // A row whose team file is not there goes when opened, as ever.
+        // A row whose team file is not there opens blank: a name too long for the file system fails at its save.
         if (name == longName)
-            return shownOnly({});
+            return {{tooLong}, {}, {name}, 1};
         return {{error(refusal)}, {}, {name}, 0};
     case Way::Drop:
         // Too long for the file system: the team is shown, and only its save fails.

@@ -20,7 +20,7 @@ void TestGoldenPanel::savesWhatItSavedBefore()
     const QString report = compareWithGolden([](const GoldenCase &, const TestFolder &folder) {
         ScriptedDialogs dialogs;
         try {
-            TeamPanel panel(folder.folder(), QStringLiteral("team"));
+            TeamPanel panel(folder.store(), QStringLiteral("team"));
             panel.build();
             panel.save();
             // The panel saves to its own team's file, where the golden file's run saved a copy.

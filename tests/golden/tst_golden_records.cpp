@@ -25,7 +25,7 @@ void TestGoldenRecords::savesWhatThePanelSaved()
                 // A picture the panel could not show refused the save; the record never decodes pictures.
                 if (golden.refused && reader.layout().hasImage())
                     return std::nullopt;
-                TeamFile::write(folder.filePath(QStringLiteral("out.rob")), file.lines);
+                folder.write(QStringLiteral("out.rob"), TeamFile::bytesOf(file.lines));
                 return GoldenResult{false, TeamFile::savedMessage(QStringLiteral("out.rob"), file.unheld),
                                     folder.read(QStringLiteral("out.rob"))};
             } catch (const Failure &failure) {

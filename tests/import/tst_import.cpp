@@ -26,7 +26,7 @@ Outcome runImport(const TestFolder &folder, const QString &inputPath)
     ImportOutcome imported;
     QString failure;
     try {
-        importCombinedText(folder.folder(), inputPath, imported);
+        importCombinedText(folder.store(), inputPath, imported);
     } catch (const Failure &error) {
         failure = error.message();
     }

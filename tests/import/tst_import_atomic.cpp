@@ -73,7 +73,7 @@ void TestImportAtomic::fullDiskLeavesNoCutOffFile()
     QString failure;
     {
         const FileSizeLimit full{rlim_t(limit)};
-        failure = failureOf([&] { importCombinedText(folder.folder(), folder.filePath(inputName), outcome); });
+        failure = failureOf([&] { importCombinedText(folder.store(), folder.filePath(inputName), outcome); });
     }
     QCOMPARE(failure, QStringLiteral("Disk full: bravo.rob could not be written, so the import stopped at team bravo"));
     QCOMPARE(outcome.rows, QStringList{"alpha"});
@@ -117,7 +117,7 @@ void TestImportAtomic::filesLeftAloneAreListed()
     const QStringList outside = folder.outsideSnapshot();
     ImportOutcome outcome;
 
-    importCombinedText(folder.folder(), folder.filePath(inputName), outcome);
+    importCombinedText(folder.store(), folder.filePath(inputName), outcome);
 
     QCOMPARE(outcome.rows, rows);
     QCOMPARE(outcome.leftAlone, leftAlone);
@@ -142,7 +142,7 @@ void TestImportAtomic::advanceStopsAtTheEndOfATeam()
     ImportOutcome outcome;
     QList<qint64> positions;
 
-    importCombinedText(folder.folder(), folder.filePath(inputName), outcome, [&](qint64 bytes) {
+    importCombinedText(folder.store(), folder.filePath(inputName), outcome, [&](qint64 bytes) {
         positions.append(bytes);
         return positions.size() < 2;
     });

@@ -260,7 +260,7 @@ void TestTeamFile::lines()
     folder.write("edit.dat", layoutOf(controls));
 
     const TeamFileLines lines = record.lines(Layout::read(folder.filePath("edit.dat")));
-    TeamFile::write(folder.filePath("alpha.rob"), lines.lines);
+    folder.write("alpha.rob", TeamFile::bytesOf(lines.lines));
 
     QCOMPARE(folder.read("alpha.rob"), file);
     QCOMPARE(lines.unheld, unheld);

@@ -15,6 +15,13 @@ TestFolder::TestFolder()
         QFile::copy(QStringLiteral(DUDOZIVE_DATA_DIR "/edit.dat"), m_parent.filePath(QString::fromLatin1(name)));
 }
 
+TeamStore &TestFolder::store() const
+{
+    if (!m_store)
+        m_store = std::make_unique<TeamStore>(folder());
+    return *m_store;
+}
+
 QString TestFolder::filePath(const QString &name) const { return QDir(m_path).filePath(name); }
 
 void TestFolder::write(const QString &name, const QByteArray &bytes) const

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "platform/ProgramFolder.h"
+#include "records/TeamStore.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <memory>
 
 // A fresh program folder for one test, "program" inside a temporary parent
 // folder that holds files of the program's names ("victim.rob", "teams.lst",
@@ -19,6 +22,8 @@ public:
     TestFolder();
 
     ProgramFolder folder() const { return ProgramFolder(m_path); }
+    // The store of the folder's team files, made at the first call.
+    TeamStore &store() const;
     QString path() const { return m_path; }
     QString parentPath() const { return m_parent.path(); }
     QString filePath(const QString &name) const;
@@ -40,6 +45,7 @@ public:
 private:
     QTemporaryDir m_parent;
     QString m_path;
+    mutable std::unique_ptr<TeamStore> m_store;
 };
 
 // The bytes of a text file holding these lines, each ended with CR LF.

@@ -95,7 +95,7 @@ void TestTeamData::cleanup()
 TeamPanel &TestTeamData::build(const QStringList &controls)
 {
     m_folder->write("edit.dat", layoutOf(controls));
-    m_team.emplace(m_folder->folder(), QStringLiteral("alpha"));
+    m_team.emplace(m_folder->store(), QStringLiteral("alpha"));
     m_team->build();
     return *m_team;
 }
@@ -395,7 +395,7 @@ void TestTeamData::modified()
 void TestTeamData::shippedLayout()
 {
     m_folder->addShipped("edit.dat");
-    m_team.emplace(m_folder->folder(), QStringLiteral("alpha"));
+    m_team.emplace(m_folder->store(), QStringLiteral("alpha"));
     m_team->build();
     TeamPanel &team = *m_team;
 
@@ -428,7 +428,7 @@ void TestTeamData::shippedLayout()
     team.save();
     const QStringList state = describe(team);
 
-    TeamPanel again(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel again(m_folder->store(), QStringLiteral("alpha"));
     again.build();
 
     QStringList expected = state;

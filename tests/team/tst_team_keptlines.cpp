@@ -84,12 +84,12 @@ void TeamKeptLines::saveKeepsWhatTheLayoutDoesNotShow()
     TestFolder folder;
     folder.write(QStringLiteral("edit.dat"), layout);
     folder.write(QStringLiteral("alpha.rob"), file);
-    TeamPanel panel(folder.folder(), QStringLiteral("alpha"));
+    TeamPanel panel(folder.store(), QStringLiteral("alpha"));
     panel.build();
     panel.save();
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), saved);
     // Read and saved again, nothing changes.
-    TeamPanel again(folder.folder(), QStringLiteral("alpha"));
+    TeamPanel again(folder.store(), QStringLiteral("alpha"));
     again.build();
     again.save();
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), saved);

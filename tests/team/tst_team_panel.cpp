@@ -129,7 +129,7 @@ void TestTeamPanel::build()
     QFETCH(int, imageSlot);
     m_folder->write("edit.dat", layout);
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     QVERIFY(!hasControls(team));
     team.build();
 
@@ -164,7 +164,7 @@ void TestTeamPanel::controlsInThePanel()
                     crlfLines({"330 420", "checkbox", "8",    "18",  "158",     "17",   "Ramp", "image",
                                "170",     "18",       "150",  "113", "picture", "memo", "8",    "292",
                                "312",     "118",      "edit", "170", "140",     "150",  "21",   "Team number"}));
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.show();
     team.build();
 
@@ -222,7 +222,7 @@ void TestTeamPanel::buildFailures()
         m_folder->write("edit.dat", layout);
     m_folder->write("alpha.rob", crlfLines({"#rup"}));
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     QCOMPARE(failureOf([&] { team.build(); }), message);
     QCOMPARE(describe(team), built);
     QVERIFY(!team.isModified());
@@ -250,7 +250,7 @@ void TestTeamPanel::defaultPicture()
         m_folder->addShipped("bksub.jpg");
     m_folder->write("edit.dat", layoutOf({"image"}));
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.build();
 
     QCOMPARE(imageOf(team)->hasPicture(), shipped);
@@ -316,7 +316,7 @@ void TestTeamPanel::marking()
     QFETCH(QString, state);
     QFETCH(QByteArray, saved);
     m_folder->write("edit.dat", layoutOf({"checkbox:A"}));
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.build();
 
     for (const QChar c : clicks) {
@@ -362,7 +362,7 @@ void TestTeamPanel::pictureClick()
     QVERIFY(bitmap.save(m_folder->filePath("robot.bmp"), "BMP"));
     m_folder->write("robot.doc", "notes");
 
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.build();
     const QString path = chosen.isEmpty() ? QString() : m_folder->filePath(chosen);
     m_dialogs->answerOpenPicture(chosen.isEmpty() ? std::nullopt : std::optional<QString>(path));
@@ -402,7 +402,7 @@ void TestTeamPanel::notesScrollWhenLong()
     QFETCH(const bool, scrolls);
     m_folder->write("edit.dat", crlfLines({"330 420", "memo", "8", "18", "312", "60"}));
     m_folder->write("alpha.rob", crlfLines(notes));
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.show();
     team.build();
     QPlainTextEdit *memo = memoOf(team);
@@ -422,7 +422,7 @@ void TestTeamPanel::longLineDroppedBeforeWrappingAtWords()
     const QByteArray longLine = "-" + QByteArray(30000, 'w');
     m_folder->write("edit.dat", crlfLines({"330 420", "memo", "8", "18", "312", "60"}));
     m_folder->write("alpha.rob", crlfLines({longLine}));
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.show();
     team.build();
     QPlainTextEdit *memo = memoOf(team);
@@ -450,7 +450,7 @@ void TestTeamPanel::tabInTheNotes()
     m_folder->write("edit.dat",
                     crlfLines(
                         {"330 420", "memo", "8", "18", "312", "60", "edit", "8", "90", "100", "21", "layout text"}));
-    TeamPanel team(m_folder->folder(), QStringLiteral("alpha"));
+    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.build();
     team.show();
     team.activateWindow();

@@ -271,12 +271,12 @@ void TestTeamWindow::dropAddsPanel()
     QCOMPARE(teamNamesOf(*window)->geometry(), QRect(0, 90, 200, 57));
     QCOMPARE(captionsOf(program.windowEntries()), QStringList{"alpha"});
 
-    // A team already shown is shown again.
+    // A team already shown is not shown twice: a second panel would save over the first one's changes.
     program.drop(window, QStringLiteral("bravo"));
-    QCOMPARE(rowsOf(teamNamesOf(*window)), (QStringList{"alpha", "bravo", "bravo"}));
-    QCOMPARE(panelsOf(*window)[2]->geometry(), QRect(QPoint(200, 0), panelSize));
-    QCOMPARE(window->centralWidget()->width(), 300);
-    QCOMPARE(program.dialogs.shown.size(), 0);
+    QCOMPARE(rowsOf(teamNamesOf(*window)), (QStringList{"alpha", "bravo"}));
+    QCOMPARE(panelsOf(*window).size(), 2);
+    QCOMPARE(window->centralWidget()->width(), 200);
+    QCOMPARE(program.dialogs.messages(), QStringList{"bravo is already in this window."});
 }
 
 void TestTeamWindow::dropAddsDroppedTeams_data()
@@ -569,18 +569,15 @@ void TestTeamWindow::closeAsksAboutChanges()
 void TestTeamWindow::allianceAsksOnce()
 {
     Alliances program;
-    TeamWindow *window = program.alliance({"alpha", "bravo", "alpha", "charlie"});
+    TeamWindow *window = program.alliance({"alpha", "bravo", "charlie"});
     boxOf(window, 0)->setChecked(true);
     boxOf(window, 1)->setChecked(true);
-    boxOf(window, 2)->setChecked(true);
     program.dialogs.answerQuestion(Answer::Yes);
 
     QVERIFY(window->close());
 
     QCOMPARE(program.dialogs.shown.constFirst().text, QStringLiteral("Save the changes to alpha.rob, bravo.rob?"));
-    QCOMPARE(program.dialogs.messages(),
-             (QStringList{"alpha.rob successfully saved", "bravo.rob successfully saved",
-                          "alpha.rob successfully saved"}));
+    QCOMPARE(program.dialogs.messages(), (QStringList{"alpha.rob successfully saved", "bravo.rob successfully saved"}));
     QCOMPARE(program.read(QStringLiteral("charlie.rob")), absent);
 }
 

@@ -16,10 +16,11 @@
 namespace {
 
 // Drops alpha on the window until a drop is refused, at most limit times.
+// Each team dropped is another, "team1", "team2", ..., numbered by the window's panels before it.
 void dropUntilRefused(Program &program, TeamWindow *window, int limit)
 {
     for (int n = 0; n < limit && program.dialogs.messages().isEmpty(); ++n)
-        guarded([&] { window->addTeam(QStringLiteral("alpha")); });
+        guarded([&] { window->addTeam(QStringLiteral("team%1").arg(panelsOf(*window).size())); });
 }
 
 } // namespace
@@ -73,8 +74,9 @@ void TeamWindowAllianceBounds::widestWindow()
 
     const int wouldBe = (taken + 1) * panelWidth * int(ratio);
     QCOMPARE(program.dialogs.messages(),
-             QStringList{QStringLiteral("alpha was not added: the window would be %1 pixels wide, and a window can "
-                                        "be at most 32767 pixels wide")
+             QStringList{QStringLiteral("team%1 was not added: the window would be %2 pixels wide, and a window "
+                                        "can be at most 32767 pixels wide")
+                             .arg(taken)
                              .arg(wouldBe)});
     QCOMPARE(layoutReads.opens(), 0);
     QCOMPARE(panelsOf(*window).size(), taken);
@@ -106,7 +108,7 @@ void TeamWindowAllianceBounds::pictureBudget()
     dropUntilRefused(program, window, 1);
 
     QCOMPARE(program.dialogs.messages(),
-             QStringList{"alpha was not added: the window's pictures would take 320 MiB, and a window's pictures "
+             QStringList{"team4 was not added: the window's pictures would take 320 MiB, and a window's pictures "
                          "can take at most 256 MiB"});
     QCOMPARE(panelsOf(*window).size(), 4);
     QCOMPARE(teamNamesOf(*window)->count(), 4);

@@ -7,6 +7,7 @@
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
+#include "tests/support/Testing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,7 +92,7 @@ private slots:
     void ownSavesMoveOn();
     void renameMovesOn_data();
     void renameMovesOn();
-    void dropShowingItAgainMovesOn();
+    void dropOfATeamShownIsRefused();
     void allianceAsksForEachFile();
 };
 
@@ -126,10 +127,13 @@ void TeamWindowChangedFile::twoWindowsOnOneFile()
     QCOMPARE(program.dialogs.messages(), replaced ? QStringList{"alpha.rob successfully saved"} : QStringList());
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), file);
     QCOMPARE(second->isModified(), !replaced);
-    // The first window now reads a file changed since, and asks in its turn.
+    // The first window, with no change of its own, shows what the second one saved, so it has read it.
+    QCOMPARE(memoOf(*panelsOf(*first).constFirst())->toPlainText(), replaced ? QStringLiteral("-mine") : QString());
+    QCOMPARE(boxOf(first)->isChecked(), !replaced);
     program.dialogs.clear();
     save(first);
-    QCOMPARE(questionsOf(program.dialogs), replaced ? QStringList{question("alpha.rob")} : QStringList());
+    QCOMPARE(questionsOf(program.dialogs), QStringList());
+    QCOMPARE(program.read(QStringLiteral("alpha.rob")), file);
 }
 
 void TeamWindowChangedFile::changedByAnotherProgram_data()
@@ -212,10 +216,11 @@ void TeamWindowChangedFile::closingAsks()
     Teams program;
     TeamWindow *other = program.open(QStringLiteral("alpha"));
     QPointer<TeamWindow> window = program.open(QStringLiteral("alpha"));
+    // Changed before the other window saves, so it keeps what it read.
+    noteIn(window);
     boxOf(other)->setChecked(true);
     save(other);
     QVERIFY(other->close());
-    noteIn(window);
     program.dialogs.clear();
     const auto close = [&] { return atExit ? program.mainWindow().close() : window->close(); };
 
@@ -270,18 +275,14 @@ void TeamWindowChangedFile::ownSavesMoveOn()
 {
     Teams program;
     TeamWindow *window = program.open(QStringLiteral("alpha"));
-    window->addTeam(QStringLiteral("alpha"));
-    boxOf(window, 0)->setChecked(true);
-    noteIn(window, 1);
-    teamNamesOf(*window)->selectAll();
-
-    // Its own panels, one after the other, then again.
+    boxOf(window)->setChecked(true);
     save(window);
-    boxOf(window, 0)->setChecked(false);
+    boxOf(window)->setChecked(false);
+    noteIn(window);
     save(window);
 
     QCOMPARE(questionsOf(program.dialogs), QStringList());
-    QCOMPARE(program.dialogs.messages(), QStringList(4, QStringLiteral("alpha.rob successfully saved")));
+    QCOMPARE(program.dialogs.messages(), QStringList(2, QStringLiteral("alpha.rob successfully saved")));
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), noted);
 }
 
@@ -314,21 +315,23 @@ void TeamWindowChangedFile::renameMovesOn()
     QVERIFY(!program.exists(QStringLiteral("alpha.rob")));
 }
 
-void TeamWindowChangedFile::dropShowingItAgainMovesOn()
+void TeamWindowChangedFile::dropOfATeamShownIsRefused()
 {
     Teams program;
     TeamWindow *window = program.open(QStringLiteral("alpha"));
     noteIn(window);
     program.write(QStringLiteral("alpha.rob"), ticked);
 
-    // The file as it is now shows beside the changes, so the window has read it.
-    window->addTeam(QStringLiteral("alpha"));
-    QVERIFY(boxOf(window, 1)->isChecked());
-    teamNamesOf(*window)->item(0)->setSelected(true);
+    // A second panel of the team would save over the first one's changes.
+    QCOMPARE(failureOf([&] { window->addTeam(QStringLiteral("alpha")); }),
+             QStringLiteral("alpha is already in this window."));
+    QCOMPARE(panelsOf(*window).size(), 1);
+    QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList{"alpha"});
+    QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: alpha"));
+    QVERIFY(window->isModified());
+    program.dialogs.answerQuestion(Answer::No);
     save(window);
-
-    QCOMPARE(questionsOf(program.dialogs), QStringList());
-    QCOMPARE(program.read(QStringLiteral("alpha.rob")), noted);
+    QCOMPARE(questionsOf(program.dialogs), QStringList{question("alpha.rob")});
 }
 
 void TeamWindowChangedFile::allianceAsksForEachFile()

@@ -109,6 +109,7 @@ void TeamWindowRename::followsTheTeamOnly()
     program.write(QStringLiteral("edit.dat"), layout);
     program.write(QStringLiteral("teams.lst"), crlfLines({"Alpha"}));
     program.write(QStringLiteral("Alpha.rob"), marked);
+    program.write(QStringLiteral("alpha.rob"), marked);
     program.start();
     // Add File opens the chosen file's team, so a rename of the team reaches that window too.
     program.write(QStringLiteral("alpha.txt"), marked);
@@ -116,7 +117,7 @@ void TeamWindowRename::followsTheTeamOnly()
     program.trigger(QStringLiteral("addFile"));
     TeamWindow *added = program.mainWindow().teamWindows().constFirst();
     added->addTeam(QStringLiteral("Alpha"));
-    // A name equal but for case is another team, with a file of its own.
+    // A name equal but for case is another team when each has a file of its own.
     TeamWindow *other = program.open(QStringLiteral("Alpha"));
 
     program.select(QStringLiteral("alpha"));

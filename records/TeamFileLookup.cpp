@@ -1,0 +1,33 @@
+#include "records/TeamFileLookup.h"
+
+#include "platform/FileServices.h"
+
+#include <QDir>
+
+TeamFileLookup::TeamFileLookup(const ProgramFolder &folder)
+    : m_folder(folder)
+{
+}
+
+QString TeamFileLookup::pathOf(const QString &teamName)
+{
+    const QString path = m_folder.teamFilePath(teamName);
+    if (FileServices::stateOf(path).kind != FileServices::NameState::Kind::None)
+        return path;
+    if (!m_folded) {
+        m_folded.emplace();
+        const QStringList names =
+            QDir(m_folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+        for (const QString &name : names) {
+            const QString folded = name.toCaseFolded();
+            if (ProgramFolder::isTeamFileName(name) && !m_folded->contains(folded))
+                m_folded->insert(folded, name);
+        }
+    }
+    const auto other = m_folded->constFind(ProgramFolder::teamFileName(teamName).toCaseFolded());
+    if (other == m_folded->cend())
+        return path;
+    const QString otherPath = m_folder.filePath(*other);
+    // Gone since the folder was listed.
+    return FileServices::fileExists(otherPath) ? otherPath : path;
+}

@@ -1,0 +1,215 @@
+#include "records/TeamStore.h"
+
+#include "platform/Failure.h"
+#include "platform/FileServices.h"
+#include "records/TeamFile.h"
+#include "records/TeamFileLookup.h"
+
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+// Past this many files a batch is put in place: each holds a descriptor until then.
+constexpr qsizetype batchFiles = 256;
+
+void writeCopy(TextFileWriter &copy, FileServices::ReadOnlyFile &from)
+{
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    while (const qint64 got = from.read(chunk.data(), chunk.size()))
+        copy.write(QByteArrayView(chunk.constData(), got));
+}
+
+Failure changedMeanwhile(const QString &fileName)
+{
+    return Failure(QStringLiteral("%1 was changed meanwhile and was left as it is").arg(fileName));
+}
+
+} // namespace
+
+TeamStore::TeamStore(const ProgramFolder &folder, QObject *parent)
+    : QObject(parent)
+    , m_folder(folder)
+{
+}
+
+QString TeamStore::pathOf(const QString &teamName) const { return TeamFileLookup(m_folder).pathOf(teamName); }
+
+bool TeamStore::hasFile(const QString &teamName) const { return FileServices::fileExists(pathOf(teamName)); }
+
+TeamStore::Shown TeamStore::read(const QString &teamName, TeamRecordReader &reader) const
+{
+    const QString path = pathOf(teamName);
+    const std::optional<QByteArray> bytes = TeamFile::shownBytes(path);
+    if (!bytes)
+        return {reader.blank(), TeamFileState::of(path)};
+    return {reader.readBytes(*bytes), TeamFileState::ofBytes(*bytes)};
+}
+
+std::optional<TeamFileState> TeamStore::save(const QString &teamName, const QStringList &lines,
+                                             const TeamFileState &read, IfChanged ifChanged)
+{
+    const QString path = pathOf(teamName);
+    const bool changed = read.changedAt(path);
+    if (changed && ifChanged == IfChanged::Keep)
+        return std::nullopt;
+    // Encoded first: a character the file cannot hold leaves the file untouched.
+    const QByteArray bytes = TeamFile::bytesOf(lines);
+    using Staged = FileServices::StagedFile;
+    Staged file(path, read.exists() || changed ? Staged::Placing::Replace : Staged::Placing::New, Staged::Sync::ToDisk);
+    file.write(bytes);
+    file.commit();
+    emit teamsWritten({teamName});
+    return TeamFileState::ofBytes(bytes);
+}
+
+void TeamStore::copyIn(const QString &source, const QString &teamName, const TeamFileState &seen)
+{
+    const QString path = pathOf(teamName);
+    if (seen.changedAt(path))
+        throw changedMeanwhile(QFileInfo(path).fileName());
+    // Opened first: a file that cannot be read is named before anything is made.
+    FileServices::ReadOnlyFile from(source);
+    TextFileWriter copy(path, seen.exists() ? TextFileWriter::Mode::Atomic : TextFileWriter::Mode::NewFile);
+    writeCopy(copy, from);
+    copy.commit();
+    emit teamsWritten({teamName});
+}
+
+void TeamStore::rename(const QString &from, const QString &to)
+{
+    const QString path = pathOf(from);
+    // A team never saved has no file yet.
+    if (FileServices::fileExists(path))
+        FileServices::renameFileOrFail(path, m_folder.teamFilePath(to));
+}
+
+TeamStore::Batch::Batch(TeamStore &store, Durability durability, Listing listing)
+    : m_store(store)
+    , m_durability(durability)
+    , m_listing(std::move(listing))
+{
+}
+
+TeamStore::Batch::~Batch()
+{
+    if (!m_written.isEmpty())
+        emit m_store.teamsWritten(m_written);
+}
+
+void TeamStore::Batch::addRow(const QString &row) { m_rows.append(row); }
+
+TextFileWriter &TeamStore::Batch::addNew(const QString &teamName, const std::optional<QString> &row)
+{
+    Entry &entry = m_entries.emplace_back();
+    entry.teamName = teamName;
+    entry.row = row;
+    entry.path = m_store.folder().teamFilePath(teamName);
+    try {
+        entry.file.emplace(entry.path, m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
+                                                                           : TextFileWriter::Mode::UnsyncedNewFile);
+    } catch (...) {
+        m_entries.pop_back();
+        throw;
+    }
+    return *entry.file;
+}
+
+TextFileWriter &TeamStore::Batch::addReplacement(const QString &teamName, const QString &fileName,
+                                                 const TeamFileState &read, const std::optional<QString> &row)
+{
+    Entry &entry = m_entries.emplace_back();
+    entry.teamName = teamName;
+    entry.row = row;
+    entry.read = read;
+    entry.path = m_store.folder().filePath(fileName);
+    try {
+        // Load Text writes no replacements, so every one is synced.
+        entry.file.emplace(entry.path, TextFileWriter::Mode::Atomic);
+    } catch (...) {
+        m_entries.pop_back();
+        throw;
+    }
+    return *entry.file;
+}
+
+void TeamStore::Batch::discardLast() { m_entries.pop_back(); }
+
+void TeamStore::Batch::addCopy(const QString &source, const QString &name)
+{
+    FileServices::ReadOnlyFile from(source);
+    Entry &entry = m_entries.back();
+    TextFileWriter &copy = entry.copies.emplace_back(m_store.folder().filePath(name),
+                                                     m_durability == Durability::Synced
+                                                         ? TextFileWriter::Mode::NewFile
+                                                         : TextFileWriter::Mode::UnsyncedNewFile);
+    entry.copySources.append(source);
+    entry.copyNames.append(name);
+    writeCopy(copy, from);
+}
+
+bool TeamStore::Batch::isFull() const { return qsizetype(m_entries.size()) >= batchFiles; }
+
+QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
+{
+    // Whatever comes of it, the next batch starts empty.
+    std::list<Entry> entries = std::exchange(m_entries, {});
+    QStringList rows = std::exchange(m_rows, {});
+    QList<FileServices::StagedFile *> staged;
+    for (Entry &entry : entries) {
+        if (entry.row)
+            rows.append(*entry.row);
+        for (TextFileWriter &copy : entry.copies) {
+            copy.flush();
+            staged.append(copy.stagedFile());
+        }
+        entry.file->flush();
+        staged.append(entry.file->stagedFile());
+    }
+    FileServices::StagedFile::syncAll(staged);
+    if (!rows.isEmpty() && m_listing.list)
+        m_listing.list(rows);
+
+    QList<Placed> placed;
+    QStringList unlisted;
+    bool stopped = false;
+    for (Entry &entry : entries) {
+        if (stopped) {
+            if (entry.row)
+                unlisted.append(*entry.row);
+            continue;
+        }
+        Placed &team = placed.emplaceBack();
+        team.teamName = entry.teamName;
+        const bool changed = entry.read ? entry.read->changedAt(entry.path)
+                                        : FileServices::stateOf(entry.path).takesName();
+        try {
+            if (changed)
+                throw changedMeanwhile(QFileInfo(entry.path).fileName());
+            qsizetype k = 0;
+            for (TextFileWriter &copy : entry.copies) {
+                const QString path = m_store.folder().filePath(entry.copyNames.at(k));
+                // Copied in already, by another team of the batch.
+                if (!FileServices::fileExists(path) || !FileServices::sameContents(entry.copySources.at(k), path))
+                    copy.commit();
+                ++k;
+            }
+            entry.file->commit();
+            m_written.append(entry.teamName);
+            continue;
+        } catch (const Failure &failure) {
+            // A new file whose name was taken at the very last moment is as changed as one seen taken.
+            team.result = changed || (!entry.read && FileServices::stateOf(entry.path).takesName())
+                ? Placed::Result::Changed
+                : Placed::Result::Failed;
+            team.failure = failure.message();
+            stopped = atFailure == AtFailure::Stop && team.result == Placed::Result::Failed;
+        }
+        if (entry.row)
+            unlisted.append(*entry.row);
+    }
+    if (!unlisted.isEmpty() && m_listing.unlist)
+        m_listing.unlist(unlisted);
+    return placed;
+}
