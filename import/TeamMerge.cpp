@@ -334,6 +334,11 @@ public:
                 replan(team, plans);
                 return;
             }
+            // A name this file system cannot hold is no reason to leave the other teams unmerged.
+            if (failure.refusesName()) {
+                m_outcome.failed.append({team.name, failure.message()});
+                return;
+            }
             throw stoppedAt(failure, fileName, team.name);
         }
         m_staged.append({&team, plans});
@@ -354,6 +359,7 @@ public:
                 const MergeTeam &first = *teams.constFirst().first;
                 throw stoppedAt(failure, QFileInfo(first.path).fileName(), first.name);
             }
+            std::optional<Failure> stop;
             for (qsizetype k = 0; k < placed.size(); ++k) {
                 auto [team, plans] = teams.at(k);
                 switch (placed.at(k).result) {
@@ -368,13 +374,18 @@ public:
                         replan(*team, plans);
                         break;
                     }
-                    m_outcome.failed.append({team->name, placed.at(k).failure});
+                    m_outcome.failed.append({team->name, placed.at(k).failure->message()});
                     break;
                 case Placed::Result::Failed:
-                    m_outcome.failed.append({team->name, placed.at(k).failure});
+                    if (placed.at(k).failure->refusesName())
+                        m_outcome.failed.append({team->name, placed.at(k).failure->message()});
+                    else if (!stop)
+                        stop = stoppedAt(*placed.at(k).failure, QFileInfo(team->path).fileName(), team->name);
                     break;
                 }
             }
+            if (stop)
+                throw *stop;
         }
         // Rows of unchanged teams wait for no file.
         m_batch.place();

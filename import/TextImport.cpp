@@ -110,7 +110,7 @@ public:
             case TeamStore::Batch::Placed::Result::Failed:
                 unlist(team.teamName);
                 if (!stop)
-                    stop = teamFailure(team.failure, team.teamName);
+                    stop = teamFailure(team.failure->message(), team.teamName);
                 break;
             }
         }

@@ -16,6 +16,9 @@ public:
     explicit Failure(QString message);
 
     const QString &message() const noexcept { return m_message; }
+    // True for a failure of the file system to take a file's name (too long,
+    // or with characters it cannot hold), which other names do not share.
+    bool refusesName() const noexcept;
     const char *what() const noexcept override { return m_utf8.constData(); }
 
     // "NAME: File not found", NAME the last part of fileName (never the rest of
@@ -48,6 +51,10 @@ public:
     static Failure fromFile(const QFileDevice &file);
 
 private:
+    static Failure fromErrnoMessage(int error, const QString &fileName);
+
     QString m_message;
     QByteArray m_utf8;
+    // The errno value of a failed system call; 0 for other failures.
+    int m_error = 0;
 };

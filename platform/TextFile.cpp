@@ -95,6 +95,19 @@ void Cp1252::decode(QByteArrayView bytes, QString &text)
     }
 }
 
+std::optional<char32_t> Cp1252::firstUnheld(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (encodeChar(c.unicode()) >= 0)
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            return QChar::surrogateToUcs4(c, text[i + 1]);
+        return c.unicode();
+    }
+    return std::nullopt;
+}
+
 QString Cp1252::decode(QByteArrayView bytes)
 {
     QString text;

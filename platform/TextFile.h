@@ -20,6 +20,9 @@ QString decode(QByteArrayView bytes);
 void decode(QByteArrayView bytes, QString &text);
 // Fails with a clear message on a character the code page cannot hold.
 QByteArray encode(QStringView text);
+// The first character of text the code page cannot hold, whole (a character
+// beyond U+FFFF takes two of a QString's); none when it can hold them all.
+std::optional<char32_t> firstUnheld(QStringView text);
 // Encodes onto the end of bytes, which is left as it was on a failure.
 void append(QByteArray &bytes, QStringView text);
 } // namespace Cp1252

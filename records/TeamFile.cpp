@@ -19,6 +19,23 @@ std::uint8_t keywordIndex(QStringView line)
     return index;
 }
 
+QString oneLine(QString text)
+{
+    if (!text.contains(u'\r') && !text.contains(u'\n'))
+        return text;
+    return text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
+void checkStorable(QStringView text, const QString &where)
+{
+    const std::optional<char32_t> unheld = Cp1252::firstUnheld(text);
+    if (!unheld)
+        return;
+    const QString code = QString::number(*unheld, 16).toUpper().rightJustified(4, u'0');
+    throw Failure(QStringLiteral("%1: the character %2 (U+%3) cannot be stored in a team file.")
+                      .arg(where, QString::fromUcs4(&*unheld, 1), code));
+}
+
 QString savedMessage(const QString &fileName, const QStringList &unheld)
 {
     QString message = fileName + QLatin1String(" successfully saved");

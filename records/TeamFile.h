@@ -29,6 +29,14 @@ inline constexpr QStringView endMarker = u"<**********>";
 // line (case-sensitive); 255 when none does.
 std::uint8_t keywordIndex(QStringView line);
 
+// The text as one line of a file: each line break (CR LF, CR or LF) becomes
+// a space, so that no entry ever spans two lines.
+QString oneLine(QString text);
+
+// Fails with "WHERE: the character → (U+2192) cannot be stored in a team
+// file." for the first character of text the code page cannot hold.
+void checkStorable(QStringView text, const QString &where);
+
 // The confirmation of a save; it names what the file could not hold.
 QString savedMessage(const QString &fileName, const QStringList &unheld);
 

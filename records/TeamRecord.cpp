@@ -42,25 +42,33 @@ TeamFileLines TeamRecord::lines(const Layout &layout) const
         case LayoutRecord::Kind::Memo:
             if (control.slot != memoSlot)
                 break;
-            for (const QString &line : notes)
-                file.lines.append(line.startsWith(u'-') ? line : u'-' + line);
+            for (qsizetype k = 0; k < notes.size(); ++k) {
+                const QString &line = notes.at(k);
+                TeamFile::checkStorable(line, QStringLiteral("Notes, line %1").arg(k + 1));
+                file.lines.append(TeamFile::oneLine(line.startsWith(u'-') ? line : u'-' + line));
+            }
             break;
         case LayoutRecord::Kind::Image:
-            file.lines.append(u'@' + picture);
+            TeamFile::checkStorable(picture, QStringLiteral("Picture"));
+            file.lines.append(u'@' + TeamFile::oneLine(picture));
             break;
         case LayoutRecord::Kind::Edit: {
             const qsizetype n = edit++;
-            if (std::size_t(n) >= editPrefixes.size())
+            if (std::size_t(n) >= editPrefixes.size()) {
                 file.unheld.append(QStringLiteral("edit %1").arg(n + 1));
-            else
-                file.lines.append(QChar(editPrefixes[n]) + edits.value(n));
+            } else {
+                TeamFile::checkStorable(edits.value(n),
+                                        control.text.isEmpty() ? QStringLiteral("Edit %1").arg(n + 1) : control.text);
+                file.lines.append(QChar(editPrefixes[n]) + TeamFile::oneLine(edits.value(n)));
+            }
             break;
         }
         case LayoutRecord::Kind::None:
             break;
         }
     }
-    file.lines.append(keptLines);
+    for (const QString &line : keptLines)
+        file.lines.append(TeamFile::oneLine(line));
     file.lines.append(TeamFile::endMarker.toString());
     return file;
 }

@@ -42,7 +42,9 @@ struct TeamRecord
     QStringList keptLines;
 
     // The team's file for these values: each control's entry in slot order,
-    // then the kept lines, then the end marker.
+    // then the kept lines, then the end marker. A line break in a text becomes
+    // a space. Fails, naming the edit or the notes line, for a character the
+    // file cannot hold.
     TeamFileLines lines(const Layout &layout) const;
 
     bool operator==(const TeamRecord &) const = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Failure.h"
 #include "platform/ProgramFolder.h"
 #include "platform/TextFile.h"
 #include "records/TeamFileState.h"
@@ -108,7 +109,8 @@ public:
     TextFileWriter &addReplacement(const QString &teamName, const QString &fileName, const TeamFileState &read,
                                    const std::optional<QString> &row);
     // A copy of the file at source taking the bare name in the folder before
-    // the team file added last takes its own, never in place of a file there.
+    // the team file added last takes its own, never in place of a file there;
+    // nothing when the name holds the same bytes already.
     void addCopy(const QString &source, const QString &name);
     // Throws away the team file added last, with its copies: one whose writing failed.
     void discardLast();
@@ -127,7 +129,8 @@ public:
         };
         QString teamName;
         Result result = Result::Written;
-        QString failure;
+        // Why it was changed or failed.
+        std::optional<Failure> failure;
     };
     enum class AtFailure {
         // The teams after a team that failed are placed all the same.

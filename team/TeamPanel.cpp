@@ -179,6 +179,15 @@ void TeamPanel::createControl(const LayoutRecord &control)
         line->setMaxLength(std::numeric_limits<int>::max());
         line->setText(control.text);
         connect(line, &QLineEdit::textChanged, this, modified);
+        // An edit holds one line: a line break pasted or dropped into it becomes a space, as the file stores it.
+        connect(line, &QLineEdit::textChanged, line, [line](const QString &text) {
+            const QString single = TeamFile::oneLine(text);
+            if (single == text)
+                return;
+            const int cursor = line->cursorPosition();
+            line->setText(single);
+            line->setCursorPosition(qMin(cursor, int(single.size())));
+        });
         m_edits.append(line);
         widget = line;
         break;

@@ -6,11 +6,13 @@
 #include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -55,6 +57,16 @@ void mergeFolder(Program &program, const TestFolder &other, bool merge = true)
     program.trigger(QStringLiteral("mergeFolder"));
 }
 
+// The Team Table's view, once the table is shown.
+const QTableView *teamTableView()
+{
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (const auto *view = widget->findChild<QTableView *>(QStringLiteral("teamTable")))
+            return view;
+    }
+    return nullptr;
+}
+
 QStringList previewLines(const Program &program)
 {
     return program.dialogs.previews.isEmpty() ? QStringList{"<no preview>"}
@@ -97,6 +109,8 @@ class TestMerge : public QObject
 private slots:
     void mergeTextCases_data();
     void mergeTextCases();
+    void teamTableFollows_data();
+    void teamTableFollows();
     void mergeFolderCases_data();
     void mergeFolderCases();
     void newTeamFromText();
@@ -645,6 +659,46 @@ void TestMerge::openWindowShownAgain()
     program.dialogs.clear();
     actionOf(*window, QStringLiteral("save"))->trigger();
     QCOMPARE(program.read(alphaFile), alphaWith({"!rdown"}, "@", {"-old", "-x"}));
+}
+
+void TestMerge::teamTableFollows_data()
+{
+    QTest::addColumn<bool>("folder");
+
+    QTest::newRow("Merge Text") << false;
+    QTest::newRow("Merge Folder") << true;
+}
+
+// The Team Table shows what a merge wrote as soon as it is written, as it shows a team window's save.
+void TestMerge::teamTableFollows()
+{
+    QFETCH(bool, folder);
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.bak"), "alpha\r\n");
+    program.write(alphaFile, alphaWith({}));
+    program.start();
+    program.trigger(QStringLiteral("showTeamTable"));
+    const QTableView *table = teamTableView();
+    QVERIFY(table);
+    QCOMPARE(table->model()->index(0, 2).data().toString(), QString());
+
+    if (folder) {
+        TestFolder other;
+        other.write(QStringLiteral("edit.dat"), layout);
+        other.write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\n");
+        other.write(alphaFile, alphaWith({"#rdown"}));
+        other.write(QStringLiteral("bravo.rob"), alphaWith({"#rdown"}));
+        mergeFolder(program, other);
+    } else {
+        mergeText(program, crlfLines({"$alpha", "#rdown", "$bravo", "#rdown"}));
+    }
+
+    // Column 2 is Defends: ticked in both, bravo a new row.
+    QCOMPARE(table->model()->rowCount(), 2);
+    QCOMPARE(table->model()->index(0, 2).data().toString(), QStringLiteral("\u2713"));
+    QCOMPARE(table->model()->index(1, 0).data().toString(), QStringLiteral("bravo"));
+    QCOMPARE(table->model()->index(1, 2).data().toString(), QStringLiteral("\u2713"));
 }
 
 void TestMerge::unsavedWindowSkipped()

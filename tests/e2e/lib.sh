@@ -310,6 +310,25 @@ print(len(written))
 PY
 }
 
+# expect_files_listed: every team file in the folder is a row of teams.lst,
+# which the program wrote at its Exit; prints how many rows name no file.
+expect_files_listed() {
+  local found
+  found=$(python3 - "$folder" <<'PY'
+import os, sys
+folder = sys.argv[1]
+with open(os.path.join(folder, "teams.lst"), "rb") as f:
+    rows = f.read().split(b"\r\n")[:-1]
+files = [n[:-4].encode() for n in os.listdir(folder) if n.endswith(".rob")]
+unlisted = sorted(set(files) - set(rows))
+if unlisted:
+    sys.exit("%d of %d team files not listed, such as %s" % (len(unlisted), len(files), unlisted[:3]))
+print(len(set(rows) - set(files)))
+PY
+) || fail "every team file listed" "$found"
+  echo "$found"
+}
+
 # --- The program and its windows -------------------------------------------
 
 # start_program [COMMAND]: starts the program (by default the one in the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Load Text of a large combined file killed with SIGKILL halfway: every team
-# file there is whole, no cut-off or temporary file is left, and the next
-# Load Text finishes the teams that were not written.
+# file there is whole and listed, no cut-off or temporary file is left, and
+# the next Load Text finishes the teams that were not written.
 source "$(dirname "$0")/lib.sh"
 begin load_text_kill "$3"
 copy_program "$1" "$2"
@@ -27,6 +27,11 @@ program_pid=""
 
 step "every team file is whole, nothing else is left"
 found=$(check_imported "$teams" 20 some Dudozive bksub.jpg combined.txt edit.dat) || fail "only whole team files after the kill" "$found"
+
+step "the next start lists every team file written before the kill"
+start_program
+exit_program
+expect_files_listed >/dev/null
 
 step "Load Text again writes the rest"
 start_program

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # F2 while a symbolic link to a file outside the program's folder is swapped
-# in for alpha.rob, right after each of the program's first eight looks at
+# in for alpha.rob, right after each of the program's first fourteen looks at
 # alpha.rob, the check whether another program changed it among them (a shim
 # preloaded into the program swaps it): the outside
 # file keeps every byte, and alpha.rob is left either the link, the save
@@ -28,7 +28,7 @@ toggle_checkbox "$team" 1
 
 saved=0
 refused=0
-for looks in 1 2 3 4 5 6 7 8; do
+for looks in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do
   step "F2 with the link swapped in after look $looks"
   # What the window last read or saved, so the link taken away leaves no file changed by someone else.
   cp "$folder/alpha.rob" "$work/as-read"

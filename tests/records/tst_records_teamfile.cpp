@@ -82,6 +82,8 @@ private slots:
     void readMissingFile();
     void lines_data();
     void lines();
+    void unstorableCharacterNamed_data();
+    void unstorableCharacterNamed();
     void readRecord_data();
     void readRecord();
     void savedMessage_data();
@@ -248,6 +250,43 @@ void TestTeamFile::lines_data()
     QTest::newRow("two images: both write the picture")
         << QStringList{"image", "checkbox:A", "image"} << recordOf(u"#", {}, {}, "p.bmp")
         << crlfLines({"@p.bmp", "#rup", "@p.bmp", "<**********>"}) << QStringList();
+    // A line break would start another entry: a pasted "#limbo" would tick an ability at the next read.
+    QTest::newRow("line breaks become spaces")
+        << QStringList{"edit:e", "memo", "image"} << recordOf(u"", {"abc\n#limbo\r\nx\ry"}, {"a\rb"}, "p\n.bmp")
+        << crlfLines({"$abc #limbo x y", "-a b", "@p .bmp", "<**********>"}) << QStringList();
+}
+
+void TestTeamFile::unstorableCharacterNamed_data()
+{
+    QTest::addColumn<QStringList>("controls");
+    QTest::addColumn<TeamRecord>("record");
+    QTest::addColumn<QString>("failure");
+
+    const QStringList controls{"edit:Driver", "edit:", "memo", "image"};
+    QTest::newRow("notes line") << controls << recordOf(u"", {}, {"-a", "-b", QStringLiteral("-x \u2192 y")})
+                                << "Notes, line 3: the character \u2192 (U+2192) cannot be stored in a team file.";
+    QTest::newRow("edit, by its text in the layout")
+        << controls << recordOf(u"", {QStringLiteral("Sam \u263A")})
+        << "Driver: the character \u263A (U+263A) cannot be stored in a team file.";
+    QTest::newRow("edit without a text in the layout")
+        << controls << recordOf(u"", {"Sam", QStringLiteral("\U0001F916")})
+        << "Edit 2: the character \U0001F916 (U+1F916) cannot be stored in a team file.";
+    QTest::newRow("picture") << controls << recordOf(u"", {}, {}, QStringLiteral("\u0416.jpg"))
+                             << "Picture: the character \u0416 (U+0416) cannot be stored in a team file.";
+    QTest::newRow("every byte of the code page is stored")
+        << controls << recordOf(u"", {QStringLiteral("\u20AC\u00FF\u0081")}) << "<no failure>";
+}
+
+void TestTeamFile::unstorableCharacterNamed()
+{
+    QFETCH(QStringList, controls);
+    QFETCH(TeamRecord, record);
+    QFETCH(QString, failure);
+    TestFolder folder;
+    folder.write("edit.dat", layoutOf(controls));
+    const Layout layout = Layout::read(folder.filePath("edit.dat"));
+
+    QCOMPARE(failureOf([&] { record.lines(layout); }), failure);
 }
 
 void TestTeamFile::lines()

@@ -7,7 +7,9 @@
 #include "tests/support/TestFolder.h"
 #include "tests/team/TeamTesting.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -66,6 +68,8 @@ private slots:
     void failedSave_data();
     void failedSave();
     void beyondTheTables();
+    void editHoldsOneLine_data();
+    void editHoldsOneLine();
     void modified_data();
     void modified();
     void shippedLayout();
@@ -113,6 +117,39 @@ void TestTeamData::saveExample()
 
     QCOMPARE(m_folder->read("alpha.rob"), exampleFile);
     QCOMPARE(m_dialogs->messages(), QStringList{"alpha.rob successfully saved"});
+}
+
+void TestTeamData::editHoldsOneLine_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("line feed") << "abc\n#limbo"
+                               << "abc #limbo";
+    QTest::newRow("CR LF, then CR") << "a\r\nb\rc"
+                                    << "a b c";
+    QTest::newRow("no line break") << "abc"
+                                   << "abc";
+}
+
+// A line break pasted into an edit would split its entry, and its second line would tick an ability.
+void TestTeamData::editHoldsOneLine()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    TeamPanel &team = build({"checkbox:A", "edit:layout text"});
+    QLineEdit *edit = editOf(team, 0);
+    edit->selectAll();
+    QApplication::clipboard()->setText(pasted);
+    edit->paste();
+
+    QCOMPARE(edit->text(), shown);
+    team.save();
+    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"$" + shown.toLatin1(), "<**********>"}));
+    TeamPanel again(m_folder->store(), QStringLiteral("alpha"));
+    again.build();
+    QVERIFY(!checkBoxOf(again, 0)->isChecked());
+    QCOMPARE(editOf(again, 0)->text(), shown);
 }
 
 void TestTeamData::read_data()
@@ -281,7 +318,7 @@ void TestTeamData::failedSave_data()
 
     QTest::newRow("character an 8-bit file cannot hold")
         << "character"
-        << "The character U+0142 cannot be stored in an 8-bit text file";
+        << "layout text: the character \u0142 (U+0142) cannot be stored in a team file.";
     QTest::newRow("file name taken by a folder") << "folder"
                                                  << "File access denied";
     QTest::newRow("read-only folder") << "read-only folder"
