@@ -310,6 +310,27 @@ print(len(written))
 PY
 }
 
+# merge_text FILE: Merge Text (Shift+F8) of FILE, its preview answered Merge.
+merge_text() {
+  press "$main" shift+F8
+  answer_prompt "Merge File" "$1"
+  local preview
+  preview=$(window "Merge Preview")
+  press "$preview" Return
+}
+
+# await_message: waits up to two minutes for a message box of the program,
+# as a command writing thousands of files shows at its end.
+await_message() {
+  local box=""
+  for _ in $(seq 1 120); do
+    box=$(visible_windows "Videreda Zezuzud")
+    [ -z "$box" ] || return 0
+    sleep 1
+  done
+  fail "a message of the program" "none after two minutes"
+}
+
 # expect_files_listed: every team file in the folder is a row of teams.lst,
 # which the program wrote at its Exit; prints how many rows name no file.
 expect_files_listed() {

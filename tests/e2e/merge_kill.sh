@@ -19,14 +19,6 @@ with open(os.path.join(folder, "teams.bak"), "wb") as lst, open(os.path.join(fol
 PY
 start_program
 
-# merge: Shift+F8, combined.txt, Merge.
-merge() {
-  press "$main" shift+F8
-  answer_prompt "Merge File" combined.txt
-  local preview
-  preview=$(window "Merge Preview")
-  press "$preview" Return
-}
 
 # check_files some|all: each team file is the old or the merged one; prints how many are merged.
 check_files() {
@@ -65,7 +57,7 @@ PY
 }
 
 step "Merge Text, killed while it writes the team files"
-merge
+merge_text combined.txt
 tries=0
 until [ "$(grep -l -s 'merged' "$folder"/team1*.rob | wc -l)" -ge 20 ]; do
   tries=$((tries + 1))
@@ -79,14 +71,9 @@ found=$(check_files some) || fail "only old or merged team files after the kill"
 
 step "Merge Text again merges the rest"
 start_program
-merge
+merge_text combined.txt
 # The writing of thousands of durable files takes a while.
-box=""
-for _ in $(seq 1 20); do
-  box=$(visible_windows "Videreda Zezuzud")
-  [ -z "$box" ] || break
-  sleep 5
-done
+await_message
 answer_message Return
 found=$(check_files all) || fail "every team file merged" "$found"
 exit_program

@@ -9,17 +9,9 @@ readonly teams=20000
 write_combined combined.txt "$teams" 2
 start_program
 
-# merge: Shift+F8, combined.txt, Merge.
-merge() {
-  press "$main" shift+F8
-  answer_prompt "Merge File" combined.txt
-  local preview
-  preview=$(window "Merge Preview")
-  press "$preview" Return
-}
 
 step "Merge Text of $teams new teams, killed while it writes their files"
-merge
+merge_text combined.txt
 tries=0
 until [ "$(find "$folder" -name '*.rob' | wc -l)" -ge 1000 ]; do
   tries=$((tries + 1))
@@ -37,13 +29,9 @@ expect_files_listed >/dev/null
 
 step "Merge Text again writes the rest, each team listed once"
 start_program
-merge
-box=""
-for _ in $(seq 1 20); do
-  box=$(visible_windows "Videreda Zezuzud")
-  [ -z "$box" ] || break
-  sleep 3
-done
+merge_text combined.txt
+# The writing of thousands of durable files takes a while.
+await_message
 answer_message Return
 exit_program
 found=$(check_imported "$teams" 2 all Dudozive bksub.jpg combined.txt edit.dat) || fail "every team file whole" "$found"
