@@ -396,21 +396,34 @@ void MainWindow::renameTeamAt(int i)
         return;
     // A team never saved has no file yet; only its row is renamed then.
     const QString oldFile = m_folder.teamFilePath(row);
-    if (FileServices::fileExists(oldFile))
-        FileServices::renameFileOrFail(oldFile, m_folder.teamFilePath(*value));
-    // Its open windows save to the new name, so the old file is not made again.
-    for (TeamWindow *window : teamWindows())
-        window->followRename(row, *value);
-    updateWindowMenu();
-    const auto followPickList = [&] { m_pickList->followRename(row, *value); };
+    const QString newFile = m_folder.teamFilePath(*value);
+    const bool moved = FileServices::fileExists(oldFile);
+    if (moved)
+        FileServices::renameFileOrFail(oldFile, newFile);
+    // The team is selected under the name that stands; only a rename that stands is followed: its open
+    // windows save to the new name, so the old file is not made again.
+    const auto stands = [&](const QString &name) {
+        const QModelIndex index = m_teamRows->index(m_teamRows->indexOf(name));
+        m_teamView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_teamView->scrollTo(index);
+        if (name == row)
+            return;
+        for (TeamWindow *window : teamWindows())
+            window->followRename(row, name);
+        updateWindowMenu();
+        m_pickList->followRename(row, name);
+    };
+    // A rename the list cannot record is undone, file and row, so that after a kill they still agree.
+    bool undone = false;
     try {
-        m_teamRows->renameRowAt(i, *value);
+        m_teamRows->renameRowAt(i, *value,
+                                [&] { return undone = !moved || FileServices::renameFile(newFile, oldFile); });
     } catch (const Failure &) {
-        // The row is renamed all the same, so its place on the pick list follows too.
-        guarded(followPickList);
+        // Where the file could not go back, the rename stands, its row's change pending.
+        guarded([&] { stands(undone ? row : *value); });
         throw;
     }
-    followPickList();
+    stands(*value);
 }
 
 void MainWindow::deleteTeam() { deleteTeamAt(selectedRow()); }

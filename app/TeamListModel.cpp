@@ -90,10 +90,20 @@ void TeamListModel::removeRowAt(int index)
     m_list.record({row}, {});
 }
 
-void TeamListModel::renameRowAt(int index, const QString &row)
+int TeamListModel::replaceRowAt(int index, const QString &row)
+{
+    takeRowAt(index);
+    return insertRow(row);
+}
+
+void TeamListModel::renameRowAt(int index, const QString &row, const std::function<bool()> &undoElsewhere)
 {
     const QString old = m_list.at(index);
-    takeRowAt(index);
-    insertRow(row);
-    m_list.record({old}, {row});
+    const int renamed = replaceRowAt(index, row);
+    m_list.record({old}, {row}, [&] {
+        if (!undoElsewhere())
+            return false;
+        replaceRowAt(renamed, old);
+        return true;
+    });
 }

@@ -496,13 +496,12 @@ void TestMerge::folderTeams_data()
     const QByteArray none = TestFolder::noFile;
     QTest::newRow("its list, a team deleted there left out")
         << QByteArray("bravo\r\nalpha\r\nbravo\r\n") << QByteArray("charlie\r\n")
-        << QStringList{"bravo: new team", "alpha: new team"};
+        << QStringList{"alpha: new team", "bravo: new team"};
     QTest::newRow("its backup while it runs")
         << none << QByteArray("charlie\r\n../up\r\nghost\r\n")
-        << QStringList{"charlie: new team",
-                       "../up: skipped, its name would lead outside the "
+        << QStringList{"../up: skipped, its name would lead outside the "
                        "program's folder",
-                       "ghost: skipped, the other folder has no team file for it"};
+                       "charlie: new team", "ghost: skipped, the other folder has no team file for it"};
     QTest::newRow("no list: every team file")
         << none << none << QStringList{"alpha: new team", "bravo: new team", "charlie: new team"};
 }

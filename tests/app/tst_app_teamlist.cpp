@@ -144,8 +144,11 @@ void TestTeamList::startStates_data()
     const QByteArray absent = TestFolder::noFile;
     QTest::newRow("neither file") << absent << absent << QStringList() << absent << QByteArray("");
     // The previous run ended without Exit.
-    QTest::newRow("only backup") << absent << QByteArray("bravo\r\nalpha\r\n") << QStringList{"alpha", "bravo"}
-                                 << QByteArray("bravo\r\nalpha\r\n") << QByteArray("alpha\r\nbravo\r\n");
+    QTest::newRow("only backup") << absent << QByteArray("alpha\r\nbravo\r\n") << QStringList{"alpha", "bravo"}
+                                 << QByteArray("alpha\r\nbravo\r\n") << QByteArray("alpha\r\nbravo\r\n");
+    // Written back in order once, so that the next start has nothing to sort.
+    QTest::newRow("only backup, out of order") << absent << QByteArray("bravo\nalpha") << QStringList{"alpha", "bravo"}
+                                               << QByteArray("alpha\r\nbravo\r\n") << QByteArray("alpha\r\nbravo\r\n");
     QTest::newRow("both files") << QByteArray("charlie\r\n") << QByteArray("old\r\n") << QStringList{"charlie"}
                                 << QByteArray("charlie\r\n") << QByteArray("charlie\r\n");
 }

@@ -81,22 +81,25 @@ void TestKill::killedWhileRunning()
     if (QTest::currentTestFailed())
         return;
     program.write(ProgramFolder::teamListName, list);
+    QByteArray written;
+    for (const QString &row : rows)
+        written += row.toLatin1() + "\r\n";
 
     for (int kill = 0; kill < kills; ++kill) {
         startAndKill(program);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(program.read(ProgramFolder::teamListBackupName), list);
+        // As read, or already written back in order by the start.
+        const QByteArray backup = program.read(ProgramFolder::teamListBackupName);
+        QVERIFY2(backup == list || backup == written, backup.constData());
         QVERIFY(!program.exists(ProgramFolder::teamListName));
     }
 
     program.start();
     QCOMPARE(program.rows(), rows);
+    QCOMPARE(program.read(ProgramFolder::teamListBackupName), written);
     program.exit();
     QCOMPARE(program.dialogs.messages(), QStringList());
-    QByteArray written;
-    for (const QString &row : rows)
-        written += row.toLatin1() + "\r\n";
     QCOMPARE(program.read(ProgramFolder::teamListName), written);
 }
 
