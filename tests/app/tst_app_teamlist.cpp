@@ -52,6 +52,8 @@ private slots:
     void addedRowTakesItsPlace();
     void rowOutsideListIsRangeError_data();
     void rowOutsideListIsRangeError();
+    void unrecordedRename_data();
+    void unrecordedRename();
 };
 
 void TestTeamList::readsLines_data()
@@ -331,6 +333,42 @@ void TestTeamList::rowOutsideListIsRangeError()
     list.load();
     QCOMPARE(failureOf([&] { list.at(index); }), QStringLiteral("Range check error"));
     QCOMPARE(removals, 0);
+}
+
+void TestTeamList::unrecordedRename_data()
+{
+    QTest::addColumn<bool>("undoneElsewhere");
+    QTest::addColumn<QStringList>("rows");
+    // The list a start lists after the next change is recorded.
+    QTest::addColumn<QStringList>("recorded");
+
+    QTest::newRow("undone elsewhere: the row put back")
+        << true << QStringList{"Alpha", "alpha", "bravo"} << QStringList{"Alpha", "alpha", "bravo", "charlie"};
+    QTest::newRow("not undone elsewhere: the rename stands, pending")
+        << false << QStringList{"Alpha", "bravo", "zulu"} << QStringList{"Alpha", "bravo", "charlie", "zulu"};
+}
+
+// A rename whose change cannot be recorded (a folder stands in the record's place) is undone when what went
+// with it could be, and the failure said either way.
+void TestTeamList::unrecordedRename()
+{
+    QFETCH(bool, undoneElsewhere);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, recorded);
+    TestFolder folder;
+    TeamListModel model(folder.folder());
+    loadRows(model, folder, {"Alpha", "alpha", "bravo"});
+    QVERIFY(QDir(folder.path()).mkdir(ProgramFolder::teamListChangesName));
+
+    QCOMPARE(failureOf([&] { model.renameRowAt(1, QStringLiteral("zulu"), [&] { return undoneElsewhere; }); }),
+             QStringLiteral("Cannot create file teams.chg"));
+
+    QCOMPARE(model.rows(), rows);
+    QVERIFY(QDir(folder.path()).rmdir(ProgramFolder::teamListChangesName));
+    model.addRow(QStringLiteral("charlie"));
+    TeamList next(folder.folder());
+    next.load();
+    QCOMPARE(next.rows(), recorded);
 }
 
 QTEST_GUILESS_MAIN(TestTeamList)
