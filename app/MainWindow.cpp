@@ -392,20 +392,40 @@ void MainWindow::renameTeamAt(int i)
         askTeamName(QStringLiteral("Rename file"), QStringLiteral("New name"), row, false);
     if (!value)
         return;
-    m_store->rename(row, *value);
-    // Its open windows save to the new name, so the old file is not made again.
-    for (TeamWindow *window : teamWindows())
-        window->followRename(row, *value);
-    updateWindowMenu();
-    const auto followPickList = [&] { m_pickList->followRename(row, *value); };
+    // A team never saved has no file yet; only its row is renamed then.
+    const bool moved = m_store->rename(row, *value);
+    // The team is selected under the name that stands; only a rename that stands is followed: its open
+    // windows save to the new name, so the old file is not made again.
+    const auto stands = [&](const QString &name) {
+        const QModelIndex index = m_teamRows->index(m_teamRows->indexOf(name));
+        m_teamView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        m_teamView->scrollTo(index);
+        if (name == row)
+            return;
+        for (TeamWindow *window : teamWindows())
+            window->followRename(row, name);
+        updateWindowMenu();
+        m_pickList->followRename(row, name);
+    };
+    // A rename the list cannot record is undone, file and row, so that after a kill they still agree.
+    bool undone = false;
+    const auto moveBack = [&] {
+        try {
+            if (moved)
+                m_store->rename(*value, row);
+            undone = true;
+        } catch (const Failure &) {
+        }
+        return undone;
+    };
     try {
-        m_teamRows->renameRowAt(i, *value);
+        m_teamRows->renameRowAt(i, *value, moveBack);
     } catch (const Failure &) {
-        // The row is renamed all the same, so its place on the pick list follows too.
-        guarded(followPickList);
+        // Where the file could not go back, the rename stands, its row's change pending.
+        guarded([&] { stands(undone ? row : *value); });
         throw;
     }
-    followPickList();
+    stands(*value);
 }
 
 void MainWindow::deleteTeam() { deleteTeamAt(selectedRow()); }
@@ -465,8 +485,21 @@ void MainWindow::removeImportedRows(const QStringList &rows)
 
 TeamStore::Batch::Listing MainWindow::importListing()
 {
-    return {[this](const QStringList &rows) { addImportedRows(rows); },
-            [this](const QStringList &rows) { removeImportedRows(rows); }};
+    const auto list = [this](const QStringList &rows) {
+        try {
+            addImportedRows(rows);
+        } catch (const Failure &failure) {
+            // Their files are not written then: the rows go again, so the list shows what the folder holds.
+            // Taking them off fails as adding them did, and stays pending with it: said once.
+            try {
+                m_teamRows->removeRows(rows);
+            } catch (const Failure &) {
+            }
+            throw Failure(QStringLiteral("%1: %2 could not be written")
+                              .arg(failure.message(), ProgramFolder::teamListChangesName));
+        }
+    };
+    return {list, [this](const QStringList &rows) { removeImportedRows(rows); }};
 }
 
 void MainWindow::loadText()

@@ -94,8 +94,8 @@ void TeamListModel::removeRows(const QStringList &rows)
 {
     QStringList removed;
     for (const QString &row : rows) {
-        // The last of the rows equal to it, the one added last.
-        if (const int index = int(m_list.lastIndexOf(row)); index >= 0) {
+        // The first of the rows equal to it, as a start takes a removal recorded.
+        if (const int index = int(m_list.indexOf(row)); index >= 0) {
             takeRowAt(index);
             removed.append(row);
         }
@@ -104,10 +104,20 @@ void TeamListModel::removeRows(const QStringList &rows)
         m_list.record(removed, {});
 }
 
-void TeamListModel::renameRowAt(int index, const QString &row)
+int TeamListModel::replaceRowAt(int index, const QString &row)
+{
+    takeRowAt(index);
+    return insertRow(row);
+}
+
+void TeamListModel::renameRowAt(int index, const QString &row, const std::function<bool()> &undoElsewhere)
 {
     const QString old = m_list.at(index);
-    takeRowAt(index);
-    insertRow(row);
-    m_list.record({old}, {row});
+    const int renamed = replaceRowAt(index, row);
+    m_list.record({old}, {row}, [&] {
+        if (!undoElsewhere())
+            return false;
+        replaceRowAt(renamed, old);
+        return true;
+    });
 }

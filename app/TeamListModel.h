@@ -5,6 +5,8 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
+#include <functional>
+
 // The team list as the main window's list view shows it. Rows can be dragged
 // out but nothing is dropped in.
 class TeamListModel : public QAbstractListModel
@@ -26,7 +28,7 @@ public:
     void load();
     void save() { m_list.save(); }
     // Every change below is recorded once it is made (see TeamList::record());
-    // a failed write is raised with the change made.
+    // a failed write is raised with the change made and pending.
 
     // Inserts a row in its sorted place and returns its index.
     int addRow(const QString &row);
@@ -35,15 +37,22 @@ public:
     void addRows(const QStringList &rows);
     // Fails with "Range check error" for an index outside the list.
     QString row(int index) const { return m_list.at(index); }
+    // See TeamList::indexOf().
+    int indexOf(const QString &row) const { return int(m_list.indexOf(row)); }
     void removeRowAt(int index);
     // Takes one row equal to each of rows off the list, in one go; rows not listed are passed over.
     void removeRows(const QStringList &rows);
-    // Replaces row index by row, in its sorted place.
-    void renameRowAt(int index, const QString &row);
+    // Replaces row index by row, in its sorted place. When the change cannot
+    // be recorded, undoElsewhere() is asked to undo what went with it (the
+    // file's rename): if it has (true), the old row is put back too and
+    // nothing stays pending; the failure is raised either way.
+    void renameRowAt(int index, const QString &row, const std::function<bool()> &undoElsewhere);
 
 private:
     int insertRow(const QString &row);
     void takeRowAt(int index);
+    // Takes row index out and puts row in its sorted place; returns that place.
+    int replaceRowAt(int index, const QString &row);
 
     TeamList m_list;
 };

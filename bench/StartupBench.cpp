@@ -69,18 +69,24 @@ Sample startSample(const ScriptedDialogs &dialogs, int teams, Order order)
     };
 }
 
-// The program starting: from before the launcher's exec, through loading its
-// libraries and creating its application and windows, to the main window's
-// first paint.
+QString launcherPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_launcher"); }
+
+// The program started on the folder, ending as a kill would, without Exit: the seconds from before the
+// launcher's exec, through loading its libraries and creating its application and windows, to the main
+// window's first paint.
+double launchOn(const TestFolder &folder, int teams)
+{
+    const auto start = std::chrono::steady_clock::now().time_since_epoch();
+    const double shown = runForNumber(launcherPath(), {folder.path(), QString::number(teams)});
+    return (shown - double(std::chrono::duration_cast<std::chrono::nanoseconds>(start).count())) * 1e-9;
+}
+
 Sample processSample(int teams, Order order)
 {
-    const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_launcher");
     const QByteArray list = teamList(teams, order);
-    return [launcher, list, teams] {
+    return [list, teams] {
         const ListFolder folder(list);
-        const auto start = std::chrono::steady_clock::now().time_since_epoch();
-        const double shown = runForNumber(launcher, {folder.path(), QString::number(teams)});
-        return (shown - double(std::chrono::duration_cast<std::chrono::nanoseconds>(start).count())) * 1e-9;
+        return launchOn(folder, teams);
     };
 }
 
@@ -163,13 +169,10 @@ struct KilledList
 
 Sample launchSample(const std::function<void(const TestFolder &)> &put, int teams)
 {
-    const QString launcher = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_startup_launcher");
-    return [launcher, put, teams] {
+    return [put, teams] {
         const TestFolder folder;
         put(folder);
-        const auto start = std::chrono::steady_clock::now().time_since_epoch();
-        const double shown = runForNumber(launcher, {folder.path(), QString::number(teams)});
-        return (shown - double(std::chrono::duration_cast<std::chrono::nanoseconds>(start).count())) * 1e-9;
+        return launchOn(folder, teams);
     };
 }
 
@@ -196,6 +199,39 @@ void benchKilledStart(int teams)
     printRow(row);
 }
 
+// A list in another order than the program's (an older copy's, a hand-made one) found after a kill: the
+// first start writes it back sorted, so each later start after a kill costs what one after Exit does.
+void benchOutOfOrderKilledStart(int teams)
+{
+    progress(QStringLiteral("start-up: %1 teams after a kill, list in another order").arg(teams));
+    const QByteArray shuffled = teamList(teams, Order::Shuffled);
+    const QByteArray sorted = teamList(teams, Order::Sorted);
+    const Sample afterExit =
+        launchSample([&sorted](const TestFolder &folder) { folder.write(QStringLiteral("teams.lst"), sorted); }, teams);
+    const auto killed = [&shuffled](const TestFolder &folder) { folder.write(QStringLiteral("teams.bak"), shuffled); };
+    const QString name = QStringLiteral("start-up, %L1 teams after a kill, in another order, no record, ").arg(teams);
+    const QString reference = QStringLiteral("start-up, the same list after Exit, program start");
+
+    Row first;
+    first.name = name + QStringLiteral("first start, program start");
+    first.referenceName = reference;
+    first.timing = compare(launchSample(killed, teams), afterExit);
+    printRow(first);
+
+    Row later;
+    later.name = name + QStringLiteral("later start, program start");
+    later.referenceName = reference;
+    later.timing = compare(launchSample(
+                               [&](const TestFolder &folder) {
+                                   killed(folder);
+                                   launchOn(folder, teams);
+                               },
+                               teams),
+                           afterExit);
+    later.maxRatio = 1.2;
+    printRow(later);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -208,5 +244,6 @@ int main(int argc, char *argv[])
         benchStart(dialogs, 100'000, 10'000, order, 12);
     }
     benchKilledStart(1'000'000);
+    benchOutOfOrderKilledStart(1'000'000);
     return 0;
 }

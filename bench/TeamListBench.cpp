@@ -115,7 +115,7 @@ Sample changeSample(ShownList &list, Change change)
         case Change::Rename: {
             list.timed(add);
             list.select(row);
-            const double seconds = list.timed([&] { list.model->renameRowAt(row, renamed); });
+            const double seconds = list.timed([&] { list.model->renameRowAt(row, renamed, [] { return true; }); });
             require(list.model->row(row) == renamed, QStringLiteral("the renamed row went elsewhere"));
             list.timed(remove);
             return seconds;

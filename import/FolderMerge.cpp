@@ -13,15 +13,11 @@
 
 QStringList otherFolderTeams(const ProgramFolder &other)
 {
-    QStringList teams;
-    for (const QString &list : {ProgramFolder::teamListName, ProgramFolder::teamListBackupName}) {
-        const QString path = other.filePath(list);
-        if (FileServices::fileExists(path)) {
-            teams = TeamList::readFile(path);
-            teams.removeDuplicates();
-            return teams;
-        }
+    if (std::optional<QStringList> listed = TeamList::readFolder(other)) {
+        listed->removeDuplicates();
+        return *listed;
     }
+    QStringList teams;
     const QStringList files = QDir(other.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &file : files) {
         // The extension as the program writes it: another file is no team's it would open.

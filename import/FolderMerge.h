@@ -5,10 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-// The teams of another program folder, each once: those its "teams.lst" lists,
-// or failing that its "teams.bak", so teams deleted there do not come back;
-// with neither, the team of every ".rob" file in it, by name. Fails as the
-// team list reader does.
+// The teams of another program folder, each once: those a start there would
+// list (its "teams.lst", or failing that its "teams.bak", with the changes of
+// its "teams.chg" when that copy runs or was killed), so teams deleted there
+// do not come back and teams added there come along; with no list, the team
+// of every ".rob" file in it, by name. Fails as the team list reader does.
 QStringList otherFolderTeams(const ProgramFolder &other);
 
 // True when the other folder's layout file is not this one's, byte for byte,

@@ -356,8 +356,9 @@ public:
             try {
                 placed = m_batch.place();
             } catch (const Failure &failure) {
-                const MergeTeam &first = *teams.constFirst().first;
-                throw stoppedAt(failure, QFileInfo(first.path).fileName(), first.name);
+                // The batch's files could not go to the disk, or its rows into the list: no file of theirs.
+                throw Failure(QStringLiteral("%1, so the merge stopped at team %2")
+                                  .arg(failure.message(), ProgramFolder::printable(teams.constFirst().first->name)));
             }
             std::optional<Failure> stop;
             for (qsizetype k = 0; k < placed.size(); ++k) {

@@ -90,7 +90,9 @@ public:
             // As a file that cannot be written stops the import at its team.
             placed = m_batch.place(TeamStore::Batch::AtFailure::Stop);
         } catch (const Failure &failure) {
-            throw teamFailure(failure.message(), teams.value(0));
+            // The batch's files could not go to the disk, or its rows into the list: no file of theirs.
+            throw Failure(QStringLiteral("%1, so the import stopped at team %2")
+                              .arg(failure.message(), ProgramFolder::printable(teams.value(0))));
         }
         // The teams after one that failed are not imported.
         for (qsizetype k = placed.size(); k < teams.size(); ++k)

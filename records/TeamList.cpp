@@ -60,11 +60,13 @@ void TeamList::load()
     const QString list = m_folder.filePath(ProgramFolder::teamListName);
     const QString backup = m_folder.filePath(ProgramFolder::teamListBackupName);
     m_rows = RowBlocks();
+    m_unwritten.clear();
+    bool inOrder = true;
     if (FileServices::fileExists(list)) {
-        setRows(readFile(list));
+        inOrder = setRows(readFile(list));
     } else if (FileServices::fileExists(backup)) {
         FileServices::renameFile(backup, list);
-        setRows(readFile(list));
+        inOrder = setRows(readFile(list));
     }
     m_read = true;
     FileServices::deleteFile(backup);
@@ -72,14 +74,42 @@ void TeamList::load()
     m_base = identityOf(m_rows);
     m_recordSize = 0;
     m_recordedRows = 0;
-    replayRecord();
+    if (replayRecord() || inOrder)
+        return;
+    // Sorted on disk once, instead of again at every start after a kill. A failure loses nothing: the list
+    // file stays as it was and is sorted in memory.
+    try {
+        fold();
+    } catch (const Failure &) {
+    }
 }
 
-void TeamList::replayRecord()
+std::optional<QStringList> TeamList::readFolder(const ProgramFolder &folder)
+{
+    TeamList teams(folder);
+    bool listed = false;
+    for (const QString &name : {ProgramFolder::teamListName, ProgramFolder::teamListBackupName}) {
+        const QString path = folder.filePath(name);
+        if (FileServices::fileExists(path)) {
+            teams.setRows(readFile(path));
+            listed = true;
+            break;
+        }
+    }
+    teams.m_base = identityOf(teams.m_rows);
+    const std::optional<RecordRead> record = teams.recordOfList();
+    if (record)
+        teams.replay(record->contents.changes);
+    else if (!listed)
+        return std::nullopt;
+    return teams.rows();
+}
+
+std::optional<TeamList::RecordRead> TeamList::recordOfList() const
 {
     const QString path = m_folder.filePath(ProgramFolder::teamListChangesName);
     if (!FileServices::fileExists(path))
-        return;
+        return std::nullopt;
     QFile file(path);
     QByteArray bytes;
     try {
@@ -91,20 +121,32 @@ void TeamList::replayRecord()
     } catch (const Failure &) {
         throw Failure::cannotOpen(ProgramFolder::teamListChangesName);
     }
-    const ListChangeRecord::Contents record = ListChangeRecord::parse(bytes);
-    if (record.base != m_base) {
-        // Its changes are in the list already (the program ended after writing the list and before
-        // removing the record), or it belongs to a list no longer there.
-        FileServices::deleteFile(path);
-        return;
+    RecordRead record{ListChangeRecord::parse(bytes), bytes.size()};
+    // Its changes are in the list already (the program ended after writing the list and before removing the
+    // record), or it belongs to a list no longer there.
+    if (record.contents.base != m_base)
+        return std::nullopt;
+    return record;
+}
+
+bool TeamList::replayRecord()
+{
+    const std::optional<RecordRead> record = recordOfList();
+    if (!record) {
+        FileServices::deleteFile(m_folder.filePath(ProgramFolder::teamListChangesName));
+        return false;
     }
-    replay(record.changes);
-    m_recordedRows = record.changes.size();
-    // Appending after a cut-off change would run into it: a size the record cannot have makes every
-    // change write the list whole until that has been done once.
-    m_recordSize = record.whole ? bytes.size() : -1;
-    if (!record.whole)
-        fold();
+    replay(record->contents.changes);
+    m_recordedRows = record->contents.changes.size();
+    if (record->contents.whole) {
+        m_recordSize = record->size;
+        return false;
+    }
+    // Appending after a cut-off change would run into it: the list is written whole, and until that has been
+    // done once, a size the record cannot have makes every change write it whole.
+    m_recordSize = -1;
+    fold();
+    return true;
 }
 
 void TeamList::replay(const QList<ListChange> &changes)
@@ -115,13 +157,8 @@ void TeamList::replay(const QList<ListChange> &changes)
             continue;
         }
         // The row removed is the first one equal to it among those it ties with.
-        for (qsizetype i = m_rows.partitionPoint([&](const QString &row) { return rowLess(row, change.row); });
-             i < m_rows.size() && !rowLess(change.row, m_rows.at(i)); ++i) {
-            if (m_rows.at(i) == change.row) {
-                m_rows.removeAt(i);
-                break;
-            }
-        }
+        if (const qsizetype index = indexOf(change.row); index != -1)
+            m_rows.removeAt(index);
     }
 }
 
@@ -132,21 +169,39 @@ void TeamList::save()
         throw Failure(
             QStringLiteral("%1 could not be read at start and is left as it was").arg(ProgramFolder::teamListName));
     writeRows(list, m_rows);
+    m_unwritten.clear();
     if (m_read)
         removeRecord();
 }
 
-void TeamList::record(const QStringList &removed, const QStringList &added)
+void TeamList::record(const QStringList &removed, const QStringList &added, const std::function<bool()> &undo)
 {
     if (!m_read)
         return;
-    const qsizetype rows = removed.size() + added.size();
+    m_unwritten.append({ListChangeRecord::changeLines(removed, added), removed.size() + added.size()});
+    try {
+        writeUnwritten();
+    } catch (const Failure &) {
+        if (undo && undo())
+            m_unwritten.removeLast();
+        throw;
+    }
+}
+
+void TeamList::writeUnwritten()
+{
+    QByteArray lines;
+    qsizetype rows = 0;
+    for (const Unwritten &change : std::as_const(m_unwritten)) {
+        lines += change.lines;
+        rows += change.rows;
+    }
     if (m_recordedRows + rows > maxRecordedChanges) {
         fold();
         return;
     }
     QByteArray bytes = m_recordSize == 0 ? ListChangeRecord::header(m_base) : QByteArray();
-    bytes += ListChangeRecord::changeLines(removed, added);
+    bytes += lines;
     // Another record in its place than the one this run wrote: the list is written whole instead.
     if (!DurableAppend::append(m_folder.filePath(ProgramFolder::teamListChangesName), bytes, m_recordSize)) {
         fold();
@@ -154,12 +209,22 @@ void TeamList::record(const QStringList &removed, const QStringList &added)
     }
     m_recordSize += bytes.size();
     m_recordedRows += rows;
+    m_unwritten.clear();
 }
 
 void TeamList::fold()
 {
     m_base = writeRows(m_folder.filePath(ProgramFolder::teamListBackupName), m_rows);
-    removeRecord();
+    m_unwritten.clear();
+    // From here the record changes a list no longer there, so nothing is appended to it. It goes once the
+    // list written is surely on disk; until then a power cut may bring back the list it changes. Left behind,
+    // it is removed by the next change or the next start, so its failure is no failure of the change.
+    m_recordSize = -1;
+    m_recordedRows = 0;
+    try {
+        removeRecord();
+    } catch (const Failure &) {
+    }
 }
 
 void TeamList::removeRecord()
@@ -191,10 +256,10 @@ qsizetype TeamList::insertionIndex(const QString &row) const
     return m_rows.partitionPoint([&row](const QString &listed) { return !rowLess(row, listed); });
 }
 
-qsizetype TeamList::lastIndexOf(const QString &row) const
+qsizetype TeamList::indexOf(const QString &row) const
 {
-    // Among the rows it ties with, which may be written otherwise ("007" and "7").
-    for (qsizetype i = insertionIndex(row) - 1; i >= 0 && !rowLess(m_rows.at(i), row); --i) {
+    for (qsizetype i = m_rows.partitionPoint([&](const QString &listed) { return rowLess(listed, row); });
+         i < m_rows.size() && !rowLess(row, m_rows.at(i)); ++i) {
         if (m_rows.at(i) == row)
             return i;
     }
@@ -233,12 +298,14 @@ void TeamList::removeAt(qsizetype index)
     m_rows.removeAt(index);
 }
 
-void TeamList::setRows(QStringList rows)
+bool TeamList::setRows(QStringList rows)
 {
     // The list file is written sorted, so this is usually only a check.
-    if (!std::is_sorted(rows.cbegin(), rows.cend(), rowLess))
+    const bool inOrder = std::is_sorted(rows.cbegin(), rows.cend(), rowLess);
+    if (!inOrder)
         std::stable_sort(rows.begin(), rows.end(), rowLess);
     m_rows = RowBlocks(std::move(rows));
+    return inOrder;
 }
 
 QStringList TeamList::readFile(const QString &path)

@@ -77,12 +77,13 @@ void TeamStore::copyIn(const QString &source, const QString &teamName, const Tea
     emit teamsWritten({teamName});
 }
 
-void TeamStore::rename(const QString &from, const QString &to)
+bool TeamStore::rename(const QString &from, const QString &to)
 {
     const QString path = pathOf(from);
-    // A team never saved has no file yet.
-    if (FileServices::fileExists(path))
-        FileServices::renameFileOrFail(path, m_folder.teamFilePath(to));
+    if (!FileServices::fileExists(path))
+        return false;
+    FileServices::renameFileOrFail(path, m_folder.teamFilePath(to));
+    return true;
 }
 
 TeamStore::Batch::Batch(TeamStore &store, Durability durability, Listing listing)

@@ -59,8 +59,8 @@ public:
     // not replaced ("NAME was changed meanwhile").
     void copyIn(const QString &source, const QString &teamName, const TeamFileState &seen);
     // The team's file, when it has one, takes the other team's name, never
-    // replacing a file there and never through a link.
-    void rename(const QString &from, const QString &to);
+    // replacing a file there and never through a link; false when it has none.
+    bool rename(const QString &from, const QString &to);
 
     class Batch;
 

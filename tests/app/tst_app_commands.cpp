@@ -428,6 +428,11 @@ void TestCommands::rename()
     if (name != QLatin1String("alpha"))
         QCOMPARE(contents(program.filePath(QStringLiteral("alpha.rob"))), absent);
     QCOMPARE(contents(program.filePath(QStringLiteral("bravo.rob"))), checked);
+
+    // The renamed team stays selected at its new place, so F6 again renames it.
+    program.dialogs.answerInput(std::nullopt);
+    program.trigger(QStringLiteral("renameTeam"));
+    QCOMPARE(program.dialogs.promptValues().constLast(), name);
 }
 
 void TestCommands::renameRefused_data()

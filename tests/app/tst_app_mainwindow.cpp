@@ -145,19 +145,23 @@ void TestMainWindow::startStates_data()
     QTest::addColumn<QByteArray>("listAfterExit");
 
     QTest::newRow("neither file") << absent << absent << QStringList() << absent << QByteArray("");
+    // A list read out of order is written back in order at start, with CR LF line ends; one in order is left
+    // as it is.
     QTest::newRow("only backup") << absent << QByteArray("bravo\r\nalpha\r\n") << QStringList{"alpha", "bravo"}
-                                 << QByteArray("bravo\r\nalpha\r\n") << QByteArray("alpha\r\nbravo\r\n");
+                                 << QByteArray("alpha\r\nbravo\r\n") << QByteArray("alpha\r\nbravo\r\n");
     QTest::newRow("both files") << QByteArray("charlie\r\n") << QByteArray("old\r\n") << QStringList{"charlie"}
                                 << QByteArray("charlie\r\n") << QByteArray("charlie\r\n");
     QTest::newRow("empty list file") << QByteArray("") << absent << QStringList() << QByteArray("") << QByteArray("");
+    QTest::newRow("in order, LF") << QByteArray("\nAlpha\nbravo\n") << absent << QStringList{"", "Alpha", "bravo"}
+                                  << QByteArray("\nAlpha\nbravo\n") << QByteArray("\r\nAlpha\r\nbravo\r\n");
     QTest::newRow("unsorted, LF, empty line")
         << QByteArray("delta\nAlpha\n\nbravo\n") << absent << QStringList{"", "Alpha", "bravo", "delta"}
-        << QByteArray("delta\nAlpha\n\nbravo\n") << QByteArray("\r\nAlpha\r\nbravo\r\ndelta\r\n");
+        << QByteArray("\r\nAlpha\r\nbravo\r\ndelta\r\n") << QByteArray("\r\nAlpha\r\nbravo\r\ndelta\r\n");
     QTest::newRow("CR ends, no last end") << QByteArray("b\ra\rc") << absent << QStringList{"a", "b", "c"}
-                                          << QByteArray("b\ra\rc") << QByteArray("a\r\nb\r\nc\r\n");
+                                          << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("a\r\nb\r\nc\r\n");
     QTest::newRow("duplicates kept") << QByteArray("alpha\r\nbravo\r\nALPHA\r\n") << absent
                                      << QStringList{"alpha", "ALPHA", "bravo"}
-                                     << QByteArray("alpha\r\nbravo\r\nALPHA\r\n")
+                                     << QByteArray("alpha\r\nALPHA\r\nbravo\r\n")
                                      << QByteArray("alpha\r\nALPHA\r\nbravo\r\n");
 }
 

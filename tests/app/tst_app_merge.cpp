@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "export/TextExport.h"
+#include "records/ListChangeRecord.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
@@ -505,26 +506,36 @@ void TestMerge::folderTeams_data()
 {
     QTest::addColumn<QByteArray>("list");
     QTest::addColumn<QByteArray>("backup");
+    QTest::addColumn<QByteArray>("record");
     QTest::addColumn<QStringList>("lines");
 
     const QByteArray none = TestFolder::noFile;
     QTest::newRow("its list, a team deleted there left out")
-        << QByteArray("bravo\r\nalpha\r\nbravo\r\n") << QByteArray("charlie\r\n")
-        << QStringList{"bravo: new team", "alpha: new team"};
+        << QByteArray("bravo\r\nalpha\r\nbravo\r\n") << QByteArray("charlie\r\n") << none
+        << QStringList{"alpha: new team", "bravo: new team"};
     QTest::newRow("its backup while it runs")
-        << none << QByteArray("charlie\r\n../up\r\nghost\r\n")
-        << QStringList{"charlie: new team",
-                       "../up: skipped, its name would lead outside the "
+        << none << QByteArray("charlie\r\n../up\r\nghost\r\n") << none
+        << QStringList{"../up: skipped, its name would lead outside the "
                        "program's folder",
-                       "ghost: skipped, the other folder has no team file for it"};
+                       "charlie: new team", "ghost: skipped, the other folder has no team file for it"};
+    // Running or killed there after New Team and Delete: its list is the backup and the changes since.
+    const QByteArray changes =
+        ListChangeRecord::header(ListIdentity::of({"alpha", "bravo"})) + crlfLines({"+charlie", "-bravo"});
+    QTest::newRow("its backup and its changes")
+        << none << QByteArray("alpha\r\nbravo\r\n") << changes << QStringList{"alpha: new team", "charlie: new team"};
+    QTest::newRow("its changes cut off") << none << QByteArray("alpha\r\nbravo\r\n") << changes + "~al"
+                                         << QStringList{"alpha: new team", "charlie: new team"};
+    QTest::newRow("changes of another list left out")
+        << none << QByteArray("alpha\r\n") << changes << QStringList{"alpha: new team"};
     QTest::newRow("no list: every team file")
-        << none << none << QStringList{"alpha: new team", "bravo: new team", "charlie: new team"};
+        << none << none << none << QStringList{"alpha: new team", "bravo: new team", "charlie: new team"};
 }
 
 void TestMerge::folderTeams()
 {
     QFETCH(QByteArray, list);
     QFETCH(QByteArray, backup);
+    QFETCH(QByteArray, record);
     QFETCH(QStringList, lines);
     Program program;
     program.write(QStringLiteral("edit.dat"), layout);
@@ -536,14 +547,18 @@ void TestMerge::folderTeams()
     other.write(QStringLiteral("notes.ROB"), "#rup\r\n");
     other.write(QStringLiteral("up.rob"), "#rup\r\n");
     QVERIFY(QFile::rename(other.filePath(QStringLiteral("up.rob")), other.parentPath() + QLatin1String("/up.rob")));
-    if (list != TestFolder::noFile)
-        other.write(QStringLiteral("teams.lst"), list);
-    if (backup != TestFolder::noFile)
-        other.write(QStringLiteral("teams.bak"), backup);
+    for (const auto &[name, bytes] : {std::pair(QStringLiteral("teams.lst"), list),
+                                      {QStringLiteral("teams.bak"), backup},
+                                      {QStringLiteral("teams.chg"), record}}) {
+        if (bytes != TestFolder::noFile)
+            other.write(name, bytes);
+    }
+    const QStringList before = identities(other);
 
     mergeFolder(program, other);
 
     QCOMPARE(previewLines(program), lines);
+    QCOMPARE(identities(other), before);
     QVERIFY(!program.exists(QStringLiteral("up.rob")));
     QVERIFY(!program.exists(QStringLiteral("notes.rob")));
 }

@@ -52,6 +52,8 @@ private slots:
     void addedRowTakesItsPlace();
     void rowOutsideListIsRangeError_data();
     void rowOutsideListIsRangeError();
+    void unrecordedRename_data();
+    void unrecordedRename();
 };
 
 void TestTeamList::readsLines_data()
@@ -144,8 +146,11 @@ void TestTeamList::startStates_data()
     const QByteArray absent = TestFolder::noFile;
     QTest::newRow("neither file") << absent << absent << QStringList() << absent << QByteArray("");
     // The previous run ended without Exit.
-    QTest::newRow("only backup") << absent << QByteArray("bravo\r\nalpha\r\n") << QStringList{"alpha", "bravo"}
-                                 << QByteArray("bravo\r\nalpha\r\n") << QByteArray("alpha\r\nbravo\r\n");
+    QTest::newRow("only backup") << absent << QByteArray("alpha\r\nbravo\r\n") << QStringList{"alpha", "bravo"}
+                                 << QByteArray("alpha\r\nbravo\r\n") << QByteArray("alpha\r\nbravo\r\n");
+    // Written back in order once, so that the next start has nothing to sort.
+    QTest::newRow("only backup, out of order") << absent << QByteArray("bravo\nalpha") << QStringList{"alpha", "bravo"}
+                                               << QByteArray("alpha\r\nbravo\r\n") << QByteArray("alpha\r\nbravo\r\n");
     QTest::newRow("both files") << QByteArray("charlie\r\n") << QByteArray("old\r\n") << QStringList{"charlie"}
                                 << QByteArray("charlie\r\n") << QByteArray("charlie\r\n");
 }
@@ -328,6 +333,42 @@ void TestTeamList::rowOutsideListIsRangeError()
     list.load();
     QCOMPARE(failureOf([&] { list.at(index); }), QStringLiteral("Range check error"));
     QCOMPARE(removals, 0);
+}
+
+void TestTeamList::unrecordedRename_data()
+{
+    QTest::addColumn<bool>("undoneElsewhere");
+    QTest::addColumn<QStringList>("rows");
+    // The list a start lists after the next change is recorded.
+    QTest::addColumn<QStringList>("recorded");
+
+    QTest::newRow("undone elsewhere: the row put back")
+        << true << QStringList{"Alpha", "alpha", "bravo"} << QStringList{"Alpha", "alpha", "bravo", "charlie"};
+    QTest::newRow("not undone elsewhere: the rename stands, pending")
+        << false << QStringList{"Alpha", "bravo", "zulu"} << QStringList{"Alpha", "bravo", "charlie", "zulu"};
+}
+
+// A rename whose change cannot be recorded (a folder stands in the record's place) is undone when what went
+// with it could be, and the failure said either way.
+void TestTeamList::unrecordedRename()
+{
+    QFETCH(bool, undoneElsewhere);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, recorded);
+    TestFolder folder;
+    TeamListModel model(folder.folder());
+    loadRows(model, folder, {"Alpha", "alpha", "bravo"});
+    QVERIFY(QDir(folder.path()).mkdir(ProgramFolder::teamListChangesName));
+
+    QCOMPARE(failureOf([&] { model.renameRowAt(1, QStringLiteral("zulu"), [&] { return undoneElsewhere; }); }),
+             QStringLiteral("Cannot create file teams.chg"));
+
+    QCOMPARE(model.rows(), rows);
+    QVERIFY(QDir(folder.path()).rmdir(ProgramFolder::teamListChangesName));
+    model.addRow(QStringLiteral("charlie"));
+    TeamList next(folder.folder());
+    next.load();
+    QCOMPARE(next.rows(), recorded);
 }
 
 QTEST_GUILESS_MAIN(TestTeamList)

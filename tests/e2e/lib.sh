@@ -551,6 +551,18 @@ answer_prompt() {
   press "$prompt" Return
 }
 
+# expect_prompt CAPTION TEXT: the input prompt of that caption now shown holds
+# TEXT (selected whole, which X hands out as the primary selection); it is
+# cancelled then.
+expect_prompt() {
+  local prompt shown
+  prompt=$(window "$1")
+  press "$prompt" ctrl+a
+  shown=$(xclip -selection primary -o 2>/dev/null || true)
+  press "$prompt" Escape
+  expect_no_window "$1"
+  [ "$shown" = "$2" ] || fail "the prompt \"$1\" holding \"$2\"" "\"$shown\""
+}
 
 # answer_message KEY: a message box of the program is shown; KEY answers it.
 # Another box may follow at once, so this waits for this one to go.

@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The team list at start and at Exit: recovered from the backup, only the
-# backup while running, written back sorted with CR LF on F4, the list read at
+# backup while running (written back sorted with CR LF at start when it was
+# read out of order), written back sorted with CR LF on F4, the list read at
 # start staying behind as the backup.
 source "$(dirname "$0")/lib.sh"
 begin team_list_file "$3"
 copy_program "$1" "$2"
 
-# startup_case LABEL LIST BACKUP ROWS LINE...: start with teams.lst and
-# teams.bak holding LIST and BACKUP (printf formats, "-" for no file); ROWS rows
+# startup_case LABEL LIST BACKUP ORDER ROWS LINE...: start with teams.lst and
+# teams.bak holding LIST and BACKUP (printf formats, "-" for no file), the
+# list read being in order or not (ORDER "sorted" or "unsorted"); ROWS rows
 # are listed and Exit writes exactly LINE... to teams.lst.
 startup_case() {
-  local label=$1 list=$2 backup=$3 rows=$4
-  shift 4
+  local label=$1 list=$2 backup=$3 order=$4 rows=$5
+  shift 5
   step "$label: start"
   rm -f "$folder/teams.lst" "$folder/teams.bak" "$work"/kept-*
   [ "$list" = "-" ] || put_bytes teams.lst "$list"
@@ -30,23 +32,30 @@ startup_case() {
   fi
   step "$label: while running only the backup exists"
   expect_absent teams.lst
-  expect_backup "$source"
+  expect_backup "$source" "$order" "$@"
   step "$label: Exit with F4"
   exit_program
   expect_file teams.lst "$@"
-  expect_backup "$source"
+  expect_backup "$source" "$order" "$@"
 }
 
+# expect_backup SOURCE ORDER LINE...: teams.bak is the list read as it was, or
+# when it was out of order, LINE... sorted.
 expect_backup() {
-  if [ -e "$work/kept-$1" ]; then
-    expect_bytes_of teams.bak "$work/kept-$1"
-  else
+  local source=$1 order=$2
+  shift 2
+  if [ ! -e "$work/kept-$source" ]; then
     expect_absent teams.bak
+  elif [ "$order" = sorted ]; then
+    expect_bytes_of teams.bak "$work/kept-$source"
+  else
+    expect_file teams.bak "$@"
   fi
 }
 
 # An unclean end leaves only the backup; an empty line is a row of its own.
-startup_case "only the backup" - 'zulu\r\nalpha\n\r\nBravo' 4 "" alpha Bravo zulu
-startup_case "both files" 'delta\rcharlie\r\n' 'old\r\n' 2 charlie delta
-startup_case "neither file" - - 0
+startup_case "only the backup" - 'zulu\r\nalpha\n\r\nBravo' unsorted 4 "" alpha Bravo zulu
+startup_case "only the backup, in order" - 'alpha\nBravo\rzulu' sorted 3 alpha Bravo zulu
+startup_case "both files" 'delta\rcharlie\r\n' 'old\r\n' unsorted 2 charlie delta
+startup_case "neither file" - - sorted 0
 finish

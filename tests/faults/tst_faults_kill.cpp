@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 // The program's folder as it ships: the executable and the layout beside it.
@@ -55,6 +57,7 @@ class TestKill : public QObject
 private slots:
     void killedWhileRunning_data();
     void killedWhileRunning();
+    void killedWhileFolding_data();
     void killedWhileFolding();
 };
 
@@ -81,39 +84,56 @@ void TestKill::killedWhileRunning()
     if (QTest::currentTestFailed())
         return;
     program.write(ProgramFolder::teamListName, list);
+    QByteArray written;
+    for (const QString &row : rows)
+        written += row.toLatin1() + "\r\n";
 
     for (int kill = 0; kill < kills; ++kill) {
         startAndKill(program);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(program.read(ProgramFolder::teamListBackupName), list);
+        // As read, or already written back in order by the start.
+        const QByteArray backup = program.read(ProgramFolder::teamListBackupName);
+        QVERIFY2(backup == list || backup == written, backup.constData());
         QVERIFY(!program.exists(ProgramFolder::teamListName));
     }
 
     program.start();
     QCOMPARE(program.rows(), rows);
+    QCOMPARE(program.read(ProgramFolder::teamListBackupName), written);
     program.exit();
     QCOMPARE(program.dialogs.messages(), QStringList());
-    QByteArray written;
-    for (const QString &row : rows)
-        written += row.toLatin1() + "\r\n";
     QCOMPARE(program.read(ProgramFolder::teamListName), written);
 }
 
-// A record that ends in a cut-off change is written into the list file at
-// start. Killed at ever later moments of that, from before it begins to after
-// it ends, the program leaves a folder from which the next start lists every
-// change that was whole, once.
+void TestKill::killedWhileFolding_data()
+{
+    QTest::addColumn<bool>("outOfOrder");
+    QTest::addColumn<QByteArray>("cut");
+
+    QTest::newRow("a cut-off change") << false << QByteArray("+cut");
+    QTest::newRow("a list out of order") << true << QByteArray();
+}
+
+// A record that ends in a cut-off change, and a list read out of order, are
+// written into the list file at start. Killed at ever later moments of that,
+// from before it begins to after it ends, the program leaves a folder from
+// which the next start lists every change that was whole, once.
 void TestKill::killedWhileFolding()
 {
+    QFETCH(bool, outOfOrder);
+    QFETCH(QByteArray, cut);
     QStringList base;
-    QByteArray list;
+    QList<QByteArray> lines;
     for (int n = 0; n < 300000; ++n) {
         base.append(QStringLiteral("team%1").arg(n, 6, 10, QLatin1Char('0')));
-        list += base.constLast().toLatin1() + "\r\n";
+        lines.append(base.constLast().toLatin1());
     }
+    if (outOfOrder)
+        std::reverse(lines.begin(), lines.end());
+    const QByteArray list = crlfLines(lines);
     const QByteArray record = ListChangeRecord::header(ListIdentity::of(base))
-        + crlfLines({"+alpha", "~team000001", "+zulu", "-team000002"}) + "+cut";
+        + crlfLines({"+alpha", "~team000001", "+zulu", "-team000002"}) + cut;
     QStringList rows = base;
     rows.removeAt(2);
     rows.removeAt(1);

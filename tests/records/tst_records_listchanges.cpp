@@ -38,7 +38,32 @@ QByteArray listFile(const QStringList &rows)
     return crlfLines(lines);
 }
 
+// While it lives, no change can be written: a folder stands in the record's place, the record put aside.
+class BlockedRecord
+{
+public:
+    explicit BlockedRecord(const TestFolder &folder)
+        : m_folder(folder)
+    {
+        if (folder.exists(recordName))
+            QVERIFY(QFile::rename(folder.filePath(recordName), folder.parentPath() + QLatin1String("/kept.chg")));
+        QVERIFY(QDir(folder.path()).mkdir(recordName));
+    }
+    ~BlockedRecord()
+    {
+        QDir(m_folder.path()).rmdir(recordName);
+        QFile::rename(m_folder.parentPath() + QLatin1String("/kept.chg"), m_folder.filePath(recordName));
+    }
+
+private:
+    const TestFolder &m_folder;
+};
+
+enum class Undo { None, Done, Refused };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Undo)
 
 class TestListChanges : public QObject
 {
@@ -58,6 +83,10 @@ private slots:
     void recordChangedBySomeoneElseIsFolded();
     void recordThatIsNoFile_data();
     void recordThatIsNoFile();
+    void unwrittenChangeGoesWithTheNext_data();
+    void unwrittenChangeGoesWithTheNext();
+    void readFolderWritesNothing_data();
+    void readFolderWritesNothing();
 };
 
 void TestListChanges::parses_data()
@@ -157,12 +186,24 @@ void TestListChanges::replaysAtStart_data()
     QTest::addColumn<QByteArray>("recordAfter");
 
     const QByteArray absent = TestFolder::noFile;
-    const QStringList base{"bravo", "alpha"};
+    const QStringList base{"alpha", "bravo"};
     const QByteArray changes = recordOf(base, {"+delta", "~bravo", "+zulu", "-alpha"});
     QTest::newRow("changes made again") << absent << listFile(base) << changes << QStringList{"delta", "zulu"}
                                         << listFile(base) << changes;
     QTest::newRow("against teams.lst") << listFile(base) << absent << changes << QStringList{"delta", "zulu"}
                                        << listFile(base) << changes;
+    // Once the changes are made, a list read out of order is written back in order, whole, so the next start
+    // need not sort it again; the record, made part of it, goes.
+    const QStringList reversed{"bravo", "alpha"};
+    QTest::newRow("out of order, with changes")
+        << absent << listFile(reversed) << recordOf(reversed, {"+delta", "~bravo", "+Charlie"})
+        << QStringList{"alpha", "Charlie", "delta"} << listFile({"alpha", "Charlie", "delta"}) << absent;
+    QTest::newRow("out of order, teams.lst, no record")
+        << QByteArray("zulu\nalpha\r\n\r\n10\r9") << absent << absent << QStringList{"", "9", "10", "alpha", "zulu"}
+        << listFile({"", "9", "10", "alpha", "zulu"}) << absent;
+    QTest::newRow("out of order, a record of another list")
+        << absent << listFile(reversed) << recordOf({"other"}, {"+x"}) << QStringList{"alpha", "bravo"}
+        << listFile(base) << absent;
     const QByteArray cutOff = recordOf(base, {"+delta", "~bravo"}) + "+zu";
     QTest::newRow("a cut-off change is left out and the list written")
         << absent << listFile(base) << cutOff << QStringList{"alpha", "bravo", "delta"}
@@ -201,7 +242,8 @@ void TestListChanges::replaysAtStart()
         folder.write(listName, list);
     if (backup != TestFolder::noFile)
         folder.write(backupName, backup);
-    folder.write(recordName, record);
+    if (record != TestFolder::noFile)
+        folder.write(recordName, record);
     TeamList teams(folder.folder());
     teams.load();
     QCOMPARE(teams.rows(), rows);
@@ -345,6 +387,143 @@ void TestListChanges::recordThatIsNoFile()
     QCOMPARE(failureOf([&] { teams.record({}, {QStringLiteral("bravo")}); }), message);
     QCOMPARE(folder.outsideSnapshot(), outside);
     QCOMPARE(folder.read(backupName), listFile({"alpha"}));
+}
+
+void TestListChanges::unwrittenChangeGoesWithTheNext_data()
+{
+    QTest::addColumn<bool>("recordedBefore");
+    QTest::addColumn<Undo>("undo");
+    QTest::addColumn<int>("teamsAddedNext");
+    // The record after the change that follows the failed one; "<no file>" when the list was written whole.
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QStringList>("rows");
+
+    const QStringList base{"alpha", "bravo"};
+    QTest::newRow("a new record") << false << Undo::None << 1 << recordOf(base, {"-alpha", "+team1"})
+                                  << QStringList{"bravo", "team1"};
+    QTest::newRow("appended to the record")
+        << true << Undo::None << 1 << recordOf(base, {"+before", "-alpha", "+team1"})
+        << QStringList{"before", "bravo", "team1"};
+    QTest::newRow("undone by the caller")
+        << false << Undo::Done << 1 << recordOf(base, {"+team1"}) << QStringList{"alpha", "bravo", "team1"};
+    QTest::newRow("not undone by the caller: pending")
+        << false << Undo::Refused << 1 << recordOf(base, {"-alpha", "+team1"}) << QStringList{"bravo", "team1"};
+    QStringList many{"bravo"};
+    for (int n = 1; n <= TeamList::maxRecordedChanges; ++n)
+        many.append(QStringLiteral("team%1").arg(n));
+    QTest::newRow("the next writes the list whole") << true << Undo::None << int(TeamList::maxRecordedChanges)
+                                                    << TestFolder::noFile << (QStringList{"before"} + many);
+}
+
+// A change whose write failed (the failure raised, the change made) is
+// written before the next one that can be written, so that after a kill the
+// list is the one shown.
+void TestListChanges::unwrittenChangeGoesWithTheNext()
+{
+    QFETCH(bool, recordedBefore);
+    QFETCH(Undo, undo);
+    QFETCH(int, teamsAddedNext);
+    QFETCH(QByteArray, record);
+    QFETCH(QStringList, rows);
+    const TestFolder folder;
+    folder.write(backupName, listFile({"alpha", "bravo"}));
+    TeamList teams(folder.folder());
+    teams.load();
+    if (recordedBefore) {
+        teams.insert(QStringLiteral("before"));
+        teams.record({}, {QStringLiteral("before")});
+    }
+    {
+        const BlockedRecord blocked(folder);
+        teams.removeAt(0);
+        int undoAsked = 0;
+        const auto undoRemoval = [&] {
+            ++undoAsked;
+            if (undo == Undo::Refused)
+                return false;
+            teams.insert(QStringLiteral("alpha"));
+            return true;
+        };
+        QCOMPARE(failureOf([&] {
+                     if (undo == Undo::None)
+                         teams.record({QStringLiteral("alpha")}, {});
+                     else
+                         teams.record({QStringLiteral("alpha")}, {}, undoRemoval);
+                 }),
+                 QStringLiteral("Cannot create file teams.chg"));
+        QCOMPARE(undoAsked, undo == Undo::None ? 0 : 1);
+    }
+    QStringList added;
+    for (int n = 1; n <= teamsAddedNext; ++n)
+        added.append(QStringLiteral("team%1").arg(n));
+    teams.insertMany(added);
+    teams.record({}, added);
+    QCOMPARE(teams.rows(), rows);
+    if (record != TestFolder::noFile) {
+        const QByteArray written = folder.read(recordName);
+        QCOMPARE(written.mid(written.indexOf("\r\n")), record.mid(record.indexOf("\r\n")));
+    } else {
+        QVERIFY(!folder.exists(recordName));
+        QCOMPARE(folder.read(backupName), listFile(rows));
+    }
+
+    // Killed now: the next start lists what was shown.
+    TeamList next(folder.folder());
+    next.load();
+    QCOMPARE(next.rows(), rows);
+}
+
+void TestListChanges::readFolderWritesNothing_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QByteArray>("backup");
+    QTest::addColumn<QByteArray>("record");
+    // "<none>" for no list at all.
+    QTest::addColumn<QStringList>("rows");
+
+    const QByteArray absent = TestFolder::noFile;
+    const QStringList base{"bravo", "alpha", "charlie"};
+    const QByteArray changes = recordOf(base, {"+delta", "-alpha", "~bravo", "+zulu"});
+    QTest::newRow("running or killed: its changes made")
+        << absent << listFile(base) << changes << QStringList{"charlie", "delta", "zulu"};
+    QTest::newRow("a cut-off change left out")
+        << absent << listFile(base) << changes + "-charl" << QStringList{"charlie", "delta", "zulu"};
+    QTest::newRow("a record of another list ignored")
+        << absent << listFile(base) << recordOf({"alpha"}, {"-alpha"}) << QStringList{"alpha", "bravo", "charlie"};
+    QTest::newRow("against teams.lst") << listFile(base) << listFile({"old"}) << changes
+                                       << QStringList{"charlie", "delta", "zulu"};
+    QTest::newRow("teams.lst, its backup's record ignored")
+        << listFile({"alpha", "delta"}) << listFile({"alpha"}) << recordOf({"alpha"}, {"+delta"})
+        << QStringList{"alpha", "delta"};
+    QTest::newRow("no record") << absent << listFile(base) << absent << QStringList{"alpha", "bravo", "charlie"};
+    QTest::newRow("only a record of an empty list")
+        << absent << absent << recordOf({}, {"+delta"}) << QStringList{"delta"};
+    QTest::newRow("only a record of another list") << absent << absent << changes << QStringList{"<none>"};
+    QTest::newRow("nothing") << absent << absent << absent << QStringList{"<none>"};
+}
+
+// Another copy's folder, running or killed, is read as a start there would
+// read it, and left exactly as it was.
+void TestListChanges::readFolderWritesNothing()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, backup);
+    QFETCH(QByteArray, record);
+    QFETCH(QStringList, rows);
+    const TestFolder folder;
+    for (const auto &[name, bytes] : {std::pair(listName, list), {backupName, backup}, {recordName, record}}) {
+        if (bytes != TestFolder::noFile)
+            folder.write(name, bytes);
+    }
+    const QStringList files = folder.files();
+
+    const std::optional<QStringList> read = TeamList::readFolder(folder.folder());
+
+    QCOMPARE(read.value_or(QStringList{"<none>"}), rows);
+    QCOMPARE(folder.files(), files);
+    QCOMPARE(folder.read(listName), list);
+    QCOMPARE(folder.read(backupName), backup);
+    QCOMPARE(folder.read(recordName), record);
 }
 
 QTEST_MAIN(TestListChanges)

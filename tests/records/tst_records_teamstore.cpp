@@ -117,8 +117,7 @@ void TestTeamStore::saveComparesWithWhatWasRead()
     QCOMPARE(kept.has_value(), !changed);
     QCOMPARE(folder.read("alpha.rob"), changed ? before : savedFile);
     QCOMPARE(writtenTeams(written), changed ? QStringList() : QStringList{"alpha"});
-    const std::optional<TeamFileState> replaced =
-        store.save("alpha", savedLines, read, TeamStore::IfChanged::Replace);
+    const std::optional<TeamFileState> replaced = store.save("alpha", savedLines, read, TeamStore::IfChanged::Replace);
     QVERIFY(replaced);
     QCOMPARE(folder.read("alpha.rob"), savedFile);
     // What it gives is what the file now holds.
@@ -193,14 +192,12 @@ void TestTeamStore::batchLeavesChangedFiles_data()
     QTest::addColumn<bool>("replacement");
     QTest::addColumn<Change>("change");
 
-    QTest::newRow("a replaced file written meanwhile") << true << Change([](const TestFolder &folder) {
-        folder.write("alpha.rob", crlfLines({"-theirs"}));
-    });
+    QTest::newRow("a replaced file written meanwhile")
+        << true << Change([](const TestFolder &folder) { folder.write("alpha.rob", crlfLines({"-theirs"})); });
     QTest::newRow("a replaced file removed meanwhile")
         << true << Change([](const TestFolder &folder) { QFile::remove(folder.filePath("alpha.rob")); });
-    QTest::newRow("a new file made meanwhile") << false << Change([](const TestFolder &folder) {
-        folder.write("alpha.rob", crlfLines({"-theirs"}));
-    });
+    QTest::newRow("a new file made meanwhile")
+        << false << Change([](const TestFolder &folder) { folder.write("alpha.rob", crlfLines({"-theirs"})); });
 }
 
 // What another program wrote between the read and the write stays: the caller reads it again.
@@ -213,8 +210,7 @@ void TestTeamStore::batchLeavesChangedFiles()
         folder.write("alpha.rob", alphaFile);
     const TeamFileState read = TeamFileState::of(folder.filePath("alpha.rob"));
     ListingLog log;
-    TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Synced,
-                           log.listing(folder, {}));
+    TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Synced, log.listing(folder, {}));
     TextFileWriter &file = replacement ? batch.addReplacement("alpha", "alpha.rob", read, QStringLiteral("alpha"))
                                        : batch.addNew("alpha", QStringLiteral("alpha"));
     file.writeLine(QByteArrayView("-ours"));
@@ -271,8 +267,8 @@ void TestTeamStore::batchFailure()
     QVERIFY(!placed.at(1).failure->refusesName());
     QCOMPARE(log.listed, (QStringList{"alpha", "bravo", "charlie"}));
     QCOMPARE(log.unlisted, stops ? (QStringList{"bravo", "charlie"}) : QStringList{"bravo"});
-    QCOMPARE(folder.files(), stops ? (QStringList{"alpha.rob", "bravo.rob"})
-                                   : (QStringList{"alpha.rob", "bravo.rob", "charlie.rob"}));
+    QCOMPARE(folder.files(),
+             stops ? (QStringList{"alpha.rob", "bravo.rob"}) : (QStringList{"alpha.rob", "bravo.rob", "charlie.rob"}));
     QCOMPARE(folder.read("alpha.rob"), crlfLines({"-a"}));
 }
 

@@ -50,6 +50,43 @@ std::atomic<bool> swapped{false};
 
 bool refused(unsigned refusal) { return (refusals.load() & refusal) != 0; }
 
+// The folder whose disk is full while the flag file exists, for a preloaded shim.
+struct FullDisk
+{
+    std::string folder;
+    std::string flagFile;
+};
+
+FullDisk &fullDisk()
+{
+    static FullDisk *full = new FullDisk;
+    return *full;
+}
+
+std::atomic<bool> fullDiskSet{false};
+
+// Whether a write to the descriptor is to fail: a regular file in the folder, while the flag file is there.
+bool writeFails(int fd)
+{
+    if (!fullDiskSet.load())
+        return false;
+    const int saved = errno;
+    struct stat status;
+    bool fails = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (fails) {
+        static auto *realReadlink = next<ssize_t(const char *, char *, size_t)>("readlink");
+        static auto *realAccess = next<int(const char *, int)>("access");
+        char path[4096] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        const ssize_t length = realReadlink(link.c_str(), path, sizeof path - 1);
+        const FullDisk &full = fullDisk();
+        fails = length > 0 && std::string(path, size_t(length)).rfind(full.folder + '/', 0) == 0
+            && realAccess(full.flagFile.c_str(), F_OK) == 0;
+    }
+    errno = saved;
+    return fails;
+}
+
 const char *lastPart(const char *path)
 {
     const char *slash = std::strrchr(path, '/');
@@ -137,6 +174,14 @@ __attribute__((constructor)) void readEnvironment()
             swap.target = text.substr(first + 1, second - first - 1);
             swap.armFile = text.substr(second + 1);
             swapPending.store(true);
+        }
+    }
+    if (const char *setting = std::getenv("DUDOZIVE_SHIM_FULL")) {
+        const std::string text = setting;
+        const std::size_t colon = text.rfind(':');
+        if (colon != std::string::npos) {
+            fullDisk() = FullDisk{text.substr(0, colon), text.substr(colon + 1)};
+            fullDiskSet.store(true);
         }
     }
 }
@@ -268,6 +313,16 @@ int renameat2(int fromFolder, const char *from, int toFolder, const char *to, un
     }
     static auto *real = next<int(int, const char *, int, const char *, unsigned int)>("renameat2");
     return real(fromFolder, from, toFolder, to, flags);
+}
+
+ssize_t write(int fd, const void *buffer, size_t size)
+{
+    if (writeFails(fd)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static auto *real = next<ssize_t(int, const void *, size_t)>("write");
+    return real(fd, buffer, size);
 }
 
 int link(const char *from, const char *to) noexcept

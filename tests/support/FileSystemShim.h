@@ -9,6 +9,9 @@
 //   DUDOZIVE_SHIM_SWAP=NAME:TARGET:ARMFILE          swapInLink(), the number of
 //       looks read from ARMFILE whenever one appears; the file is removed then,
 //       and the looks counted from that look on.
+//   DUDOZIVE_SHIM_FULL=FOLDER:FLAGFILE               while FLAGFILE exists, a
+//       write() to a regular file in FOLDER fails with ENOSPC, as on a full
+//       disk; renames and removals still work, as they do there.
 namespace FileSystemShim {
 
 enum Refusal : unsigned {
