@@ -179,6 +179,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // A change whose write failed is tried once more. Before the list: once "teams.lst" is written, a
+    // program kept running would record its later changes against a list the next start no longer reads.
+    bool picksSaved = false;
+    guarded([&] {
+        m_pickList->saveUnsaved();
+        picksSaved = true;
+    });
+    if (!picksSaved && dialogs().ask(unsavedPickListQuestion, false, Answer::Yes) == Answer::No) {
+        event->ignore();
+        return;
+    }
     bool listSaved = false;
     guarded([&] {
         saveTeamList();
@@ -186,16 +197,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     });
     // Ending now would lose this run's changes to the list; the backup still holds it as it was at start.
     if (!listSaved && dialogs().ask(unsavedListQuestion, false, Answer::Yes) == Answer::No) {
-        event->ignore();
-        return;
-    }
-    // A change whose write failed is tried once more.
-    bool picksSaved = false;
-    guarded([&] {
-        m_pickList->saveUnsaved();
-        picksSaved = true;
-    });
-    if (!picksSaved && dialogs().ask(unsavedPickListQuestion, false, Answer::Yes) == Answer::No) {
         event->ignore();
         return;
     }

@@ -398,6 +398,9 @@ void TestPickListWindow::exitWritesAFailedChange()
     QCOMPARE(program.dialogs.shown.at(1).text,
              QStringLiteral("The pick list was not saved. End the program all the "
                             "same? Its last changes will then be lost."));
+    // The team list is written only once the program ends, so its changes while it runs on go where a start
+    // after a kill finds them.
+    QCOMPARE(program.read(QStringLiteral("teams.lst")), TestFolder::noFile);
 
     QVERIFY(QFile::remove(program.filePath(fileName)));
     program.dialogs.clear();
