@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <unistd.h>
@@ -448,6 +450,23 @@ void StagedFile::commit()
                                   : ::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
         throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno, m_fileName);
     m_committed = true;
+}
+
+qint64 openFilesAllowed()
+{
+    static const qint64 allowed = [] {
+        rlimit limit = {};
+        if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+            return qint64(256);
+        if (limit.rlim_cur < limit.rlim_max) {
+            rlimit raised = limit;
+            raised.rlim_cur = limit.rlim_max;
+            if (::setrlimit(RLIMIT_NOFILE, &raised) == 0)
+                limit = raised;
+        }
+        return limit.rlim_cur == RLIM_INFINITY ? std::numeric_limits<qint64>::max() : qint64(limit.rlim_cur);
+    }();
+    return allowed;
 }
 
 void removeLeftTemporaryFiles(const ProgramFolder &folder)

@@ -158,6 +158,11 @@ private:
     bool m_committed = false;
 };
 
+// How many files the program may hold open at once: the system's limit for
+// it, raised the first time as far as the system lets a program raise it
+// (the program waits on no descriptors with select(), which the raise would break).
+qint64 openFilesAllowed();
+
 // Removes the temporary files of writes cut short by a kill or a power cut.
 // Only in the program's own folder and with its lock held, so that no write
 // of a running copy loses its file.

@@ -11,8 +11,15 @@
 
 namespace {
 
-// Past this many files a batch is put in place: each holds a descriptor until then.
-constexpr qsizetype batchFiles = 256;
+// Past this many files a batch is put in place: each holds a descriptor until then, with the picture it
+// names, and a quarter of what the program may hold open is left to the rest of it. Each batch costs a turn
+// of the disk for its rows, so the more the better, up to where a kill's loss of the batch is felt.
+qsizetype batchFiles()
+{
+    static const qsizetype files =
+        qsizetype(qBound(qint64(16), FileServices::openFilesAllowed() * 3 / 4 / 2, qint64(1024)));
+    return files;
+}
 
 void writeCopy(TextFileWriter &copy, FileServices::ReadOnlyFile &from)
 {
@@ -155,7 +162,7 @@ void TeamStore::Batch::addCopy(const QString &source, const QString &name)
     writeCopy(copy, from);
 }
 
-bool TeamStore::Batch::isFull() const { return qsizetype(m_entries.size()) >= batchFiles; }
+bool TeamStore::Batch::isFull() const { return qsizetype(m_entries.size()) >= batchFiles(); }
 
 QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
 {
@@ -188,8 +195,8 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
         }
         Placed &team = placed.emplaceBack();
         team.teamName = entry.teamName;
-        const bool changed =
-            entry.read ? entry.read->changedAt(entry.path) : FileServices::stateOf(entry.path).takesName();
+        // A new file never takes the place of one that is there: its commit fails then, and tells.
+        const bool changed = entry.read && entry.read->changedAt(entry.path);
         try {
             if (changed)
                 throw changedMeanwhile(QFileInfo(entry.path).fileName());
