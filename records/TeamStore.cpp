@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
+#include "records/PictureNames.h"
 #include "records/TeamFile.h"
 #include "records/TeamFileLookup.h"
 
@@ -77,6 +78,34 @@ void TeamStore::copyIn(const QString &source, const QString &teamName, const Tea
     emit teamsWritten({teamName});
 }
 
+QString TeamStore::copyPictureIn(const QString &source, const QString &teamName)
+{
+    const QFileInfo chosen(source);
+    const QString canonicalFolder = QFileInfo(m_folder.path()).canonicalFilePath();
+    if (ProgramFolder::isBareName(chosen.fileName())
+        && QFileInfo(chosen.absolutePath()).canonicalFilePath() == canonicalFolder)
+        return chosen.fileName();
+    const QString wanted = teamName + pictureExtension(chosen.fileName());
+    for (;;) {
+        const PicturePlace place = PictureNames(m_folder).place(source, wanted);
+        if (place.alreadyHere)
+            return place.name;
+        const QString path = m_folder.filePath(place.name);
+        // Opened first: a file that cannot be read is named before anything is made.
+        FileServices::ReadOnlyFile from(source);
+        try {
+            TextFileWriter copy(path, TextFileWriter::Mode::NewFile);
+            writeCopy(copy, from);
+            copy.commit();
+            return place.name;
+        } catch (const Failure &) {
+            // Taken since it was seen free: the next name is looked for.
+            if (FileServices::stateOf(path).kind == FileServices::NameState::Kind::None)
+                throw;
+        }
+    }
+}
+
 void TeamStore::rename(const QString &from, const QString &to)
 {
     const QString path = pathOf(from);
@@ -107,8 +136,9 @@ TextFileWriter &TeamStore::Batch::addNew(const QString &teamName, const std::opt
     entry.row = row;
     entry.path = m_store.folder().teamFilePath(teamName);
     try {
-        entry.file.emplace(entry.path, m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
-                                                                           : TextFileWriter::Mode::UnsyncedNewFile);
+        entry.file.emplace(entry.path,
+                           m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
+                                                              : TextFileWriter::Mode::UnsyncedNewFile);
     } catch (...) {
         m_entries.pop_back();
         throw;
@@ -140,10 +170,10 @@ void TeamStore::Batch::addCopy(const QString &source, const QString &name)
 {
     FileServices::ReadOnlyFile from(source);
     Entry &entry = m_entries.back();
-    TextFileWriter &copy = entry.copies.emplace_back(m_store.folder().filePath(name),
-                                                     m_durability == Durability::Synced
-                                                         ? TextFileWriter::Mode::NewFile
-                                                         : TextFileWriter::Mode::UnsyncedNewFile);
+    TextFileWriter &copy =
+        entry.copies.emplace_back(m_store.folder().filePath(name),
+                                  m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
+                                                                     : TextFileWriter::Mode::UnsyncedNewFile);
     entry.copySources.append(source);
     entry.copyNames.append(name);
     writeCopy(copy, from);
@@ -182,8 +212,8 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
         }
         Placed &team = placed.emplaceBack();
         team.teamName = entry.teamName;
-        const bool changed = entry.read ? entry.read->changedAt(entry.path)
-                                        : FileServices::stateOf(entry.path).takesName();
+        const bool changed =
+            entry.read ? entry.read->changedAt(entry.path) : FileServices::stateOf(entry.path).takesName();
         try {
             if (changed)
                 throw changedMeanwhile(QFileInfo(entry.path).fileName());

@@ -150,7 +150,9 @@ void TestTeamData::read_data()
         << QStringList{"edit:0", "edit:1", "edit:2", "edit:3"} << crlfLines({"&d", "$a", "%", "^c c", "$again"})
         << QStringList{"edit again", "edit ", "edit c c", "edit d"};
     QTest::newRow("edit beyond the layout") << QStringList{"edit:0"} << crlfLines({"%b"}) << QStringList{"edit 0"};
-    QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"}) << QStringList{"image [ ]"};
+    // Grey, for a picture not here.
+    QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"})
+                                     << QStringList{"image [picture]"};
     QTest::newRow("picture without an image")
         << QStringList{"checkbox:A"} << crlfLines({"@edit.dat", "#rup"}) << QStringList{"checkbox A [x]"};
 }
@@ -169,22 +171,23 @@ void TestTeamData::read()
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
+// A picture that cannot be shown keeps no team out: the panel is whole,
+// grey where the picture would be, and one message names the file.
 void TestTeamData::readFailure()
 {
-    m_folder->write("alpha.rob", crlfLines({"-before", "#rup", "@edit.dat", "#rdown", "-after"}));
+    const QByteArray file = crlfLines({"-before", "#rup", "@edit.dat", "#rdown", "-after"});
+    m_folder->write("alpha.rob", file);
 
-    QCOMPARE(failureOf([&] {
-                 build({"image", "checkbox:A", "checkbox:B", "memo"});
-             }),
-             QStringLiteral("Unknown picture file extension (.dat)"));
-    // The record is read whole and then shown: the picture fails last, and the
-    // panel, not shown whole, refuses to save over the file.
-    QCOMPARE(describe(*m_team), (QStringList{"image [ ]", "checkbox A [x]", "checkbox B [x]", "memo -before|-after"}));
+    QCOMPARE(failureOf([&] { build({"image", "checkbox:A", "checkbox:B", "memo"}); }), QStringLiteral("<no failure>"));
+    QCOMPARE(m_dialogs->messages(), QStringList{"edit.dat: Unknown picture file extension (.dat)"});
+    QCOMPARE(m_dialogs->shown.constLast().kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(describe(*m_team),
+             (QStringList{"image [picture]", "checkbox A [x]", "checkbox B [x]", "memo -before|-after"}));
+    QCOMPARE(imageOf(*m_team)->picture().pixelColor(0, 0), QColor(128, 128, 128));
     QVERIFY(!m_team->isModified());
-    const QByteArray before = m_folder->read("alpha.rob");
-    QCOMPARE(failureOf([&] { m_team->save(); }),
-             QStringLiteral("alpha.rob was not saved: its record could not be shown whole"));
-    QCOMPARE(m_folder->read("alpha.rob"), before);
+    m_team->save();
+    QCOMPARE(m_folder->read("alpha.rob"),
+             crlfLines({"@edit.dat", "#rup", "#rdown", "-before", "-after", "<**********>"}));
 }
 
 void TestTeamData::roundTrip_data()
@@ -202,6 +205,12 @@ void TestTeamData::roundTrip_data()
     QTest::newRow("dashes and empty memo lines")
         << QStringList{"memo"} << crlfLines({"-", "--x", "- a ", "-", "<**********>"});
     QTest::newRow("picture") << QStringList{"image"} << crlfLines({"@robot.bmp", "<**********>"});
+    // As a folder copied from another computer, or before its photos, holds them.
+    QTest::newRow("a picture not here") << QStringList{"image"} << crlfLines({"@nowhere.bmp", "<**********>"});
+    QTest::newRow("the default picture not here") << QStringList{"image"} << crlfLines({"@bksub.jpg", "<**********>"});
+    QTest::newRow("another computer's path")
+        << QStringList{"image"} << crlfLines({"@/media/scout/stick/254.jpg", "<**********>"});
+    QTest::newRow("a Windows path") << QStringList{"image"} << crlfLines({"@C:\\Scouting\\254.png", "<**********>"});
 }
 
 void TestTeamData::roundTrip()
@@ -357,9 +366,8 @@ void TestTeamData::modified_data()
     }) << true;
     QTest::newRow("typed in the memo") << Action([](TeamPanel &t) { typeInto(memoOf(t), "x"); }) << true;
     QTest::newRow("typed in the edit") << Action([](TeamPanel &t) { typeInto(editOf(t, 0), "x"); }) << true;
-    QTest::newRow("picture chosen") << Action([](TeamPanel &t) {
-        // A relative name means the program folder, where the test writes robot.bmp.
-        dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(QStringLiteral("robot.bmp"));
+    QTest::newRow("picture chosen") << Action([this](TeamPanel &t) {
+        dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(m_folder->filePath("robot.bmp"));
         click(imageOf(t), Qt::LeftButton);
     }) << true;
     QTest::newRow("picture dialog cancelled")
