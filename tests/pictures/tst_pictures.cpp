@@ -195,6 +195,7 @@ private slots:
     void fitsAJpegTooLargeToHoldWhole();
     void showsWhatADamagedJpegHolds_data();
     void showsWhatADamagedJpegHolds();
+    void decodesAnUnchangedFileOnce_data();
     void decodesAnUnchangedFileOnce();
     void keepsWhatTheBudgetHolds_data();
     void keepsWhatTheBudgetHolds();
@@ -854,21 +855,37 @@ void TestPictures::showsWhatADamagedJpegHolds()
     QCOMPARE(image.picture().pixelColor(client.width() - 1, client.height() - 1), grey);
 }
 
+void TestPictures::decodesAnUnchangedFileOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // Other bytes, written over it.
+    QTest::addColumn<QByteArray>("changed");
+    const QImage picture = solidPicture(QSize(40, 30), photoColour);
+    QTest::newRow("JPEG") << "bksub.jpg" << encodeJpeg(picture)
+                          << encodeJpeg(picture, {JpegColours::Rgb, JpegScans::Interleaved, 50});
+    QTest::newRow("PNG") << "robot.png" << encoded(picture, "PNG")
+                         << encoded(solidPicture(QSize(41, 30), photoColour), "PNG");
+}
+
 void TestPictures::decodesAnUnchangedFileOnce()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, changed);
     TestFolder folder;
-    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour)));
+    folder.write(name, bytes);
     int decodes = 0;
     const PictureCache::Decoder counting = [&decodes](const QString &fileName, QSize client) {
         ++decodes;
-        return decodeJpegFitted(fileName, client);
+        return loadPanelPicture(fileName, client);
     };
     PictureCache cache(counting);
     const auto decodesFor = [&](QSize client) {
         const int before = decodes;
         ImageControl image;
         image.resize(client);
-        showPictureFile(image, folder.filePath("bksub.jpg"), cache);
+        showPictureFile(image, folder.filePath(name), cache);
         return decodes - before;
     };
 
@@ -877,11 +894,10 @@ void TestPictures::decodesAnUnchangedFileOnce()
     QCOMPARE(decodesFor(QSize(60, 60)), 0);
     QCOMPARE(decodesFor(QSize(80, 60)), 1);
 
-    folder.write("bksub.jpg",
-                 encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, JpegScans::Interleaved, 50}));
+    folder.write(name, changed);
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
 
-    QFile file(folder.filePath("bksub.jpg"));
+    QFile file(folder.filePath(name));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     file.close();
