@@ -57,6 +57,7 @@ private slots:
     void read_data();
     void read();
     void readFailure();
+    void pictureElsewhereByItsPath();
     void roundTrip_data();
     void roundTrip();
     void memoLines_data();
@@ -188,6 +189,23 @@ void TestTeamData::readFailure()
     m_team->save();
     QCOMPARE(m_folder->read("alpha.rob"),
              crlfLines({"@edit.dat", "#rup", "#rdown", "-before", "-after", "<**********>"}));
+}
+
+// A team file of an earlier version names its picture by the path chosen; it shows and stays so.
+void TestTeamData::pictureElsewhereByItsPath()
+{
+    const QString path = m_folder->parentPath() + QStringLiteral("/robot.bmp");
+    QImage bitmap(4, 4, QImage::Format_RGB32);
+    bitmap.fill(Qt::blue);
+    QVERIFY(bitmap.save(path, "BMP"));
+    const QByteArray file = crlfLines({"@" + QFile::encodeName(path), "<**********>"});
+    m_folder->write("alpha.rob", file);
+
+    TeamPanel &team = build({"image"});
+
+    QCOMPARE(imageOf(team)->picture().pixelColor(0, 0), QColor(Qt::blue));
+    team.save();
+    QCOMPARE(m_folder->read("alpha.rob"), file);
 }
 
 void TestTeamData::roundTrip_data()

@@ -248,28 +248,51 @@ void TestTeamPanel::buildFailures()
 void TestTeamPanel::defaultPicture_data()
 {
     QTest::addColumn<bool>("shipped");
-    QTest::addColumn<QString>("pictureFile");
+    // The team's picture line; none without a file.
+    QTest::addColumn<QByteArray>("line");
+    // "default", "grey" or "none".
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("bksub.jpg present") << true << "bksub.jpg";
-    QTest::newRow("bksub.jpg absent") << false << "";
+    QTest::newRow("bksub.jpg present") << true << QByteArray() << "default" << QByteArray("@bksub.jpg");
+    QTest::newRow("bksub.jpg absent") << false << QByteArray() << "none" << QByteArray("@");
+    // A photo not copied yet, or another computer's path: shown as the default, and kept.
+    QTest::newRow("a picture not here, bksub.jpg present")
+        << true << QByteArray("@gone.jpg") << "default" << QByteArray("@gone.jpg");
+    QTest::newRow("a picture not here, bksub.jpg absent")
+        << false << QByteArray("@gone.jpg") << "grey" << QByteArray("@gone.jpg");
+    QTest::newRow("bksub.jpg named, absent") << false << QByteArray("@bksub.jpg") << "none" << QByteArray("@bksub.jpg");
 }
 
 void TestTeamPanel::defaultPicture()
 {
     QFETCH(bool, shipped);
-    QFETCH(QString, pictureFile);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, saved);
     if (shipped)
         m_folder->addShipped("bksub.jpg");
     m_folder->write("edit.dat", layoutOf({"image"}));
+    if (!line.isNull())
+        m_folder->write("alpha.rob", crlfLines({line}));
+    // A team without a file shows the default picture.
+    TeamPanel blank(m_folder->store(), QStringLiteral("bravo"));
+    blank.build();
 
     TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.build();
 
-    QCOMPARE(imageOf(team)->hasPicture(), shipped);
+    const QImage &picture = imageOf(team)->picture();
+    QCOMPARE(picture.isNull(), shown == u"none");
+    if (shown == u"default")
+        QCOMPARE(picture, imageOf(blank)->picture());
+    if (shown == u"grey")
+        QCOMPARE(picture.pixelColor(0, 0), QColor(128, 128, 128));
+    QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(!team.isModified());
     // What the panel holds as its picture is what it saves.
     team.save();
-    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"@" + pictureFile.toLatin1(), "<**********>"}));
+    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({saved, "<**********>"}));
 }
 
 void TestTeamPanel::marking_data()
