@@ -37,7 +37,7 @@ const QList<QSize> imageSizes{{200, 150}, {400, 300}, {800, 600}};
 QSize imageSize = imageSizes.constFirst();
 
 // Keeps no picture, so every show decodes as a panel's first show of a file does.
-PictureCache uncached(decodeJpegFitted, 0);
+PictureCache uncached(loadPanelPicture, 0);
 
 QSize sizeOf(const QString &fileName) { return QImageReader(fileName).size(); }
 

@@ -147,7 +147,7 @@ public:
         writeText(row, column++, cellText(notesText(record.notes), true, cut), m_wrapped);
         writeText(row, column++, cellText(record.picture, false, cut));
         if (thumbnail.isEmpty())
-            return record.picture.isEmpty();
+            return !record.hasOwnPicture();
         lxw_image_options options{};
         options.x_offset = 2;
         options.y_offset = 2;

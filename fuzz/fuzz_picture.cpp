@@ -40,11 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString name = QStringLiteral("picture.") + extensionFor(bytes);
     Fuzz::write(name, data, size);
     // Every input is a new picture, even within the cache's clock tick: nothing is remembered.
-    static PictureCache uncached(decodeJpegFitted, 0);
+    static PictureCache uncached(loadPanelPicture, 0);
     // The size of the shipped layout's image.
     ImageControl image;
     image.resize(150, 113);
-    image.setStretch(true);
     try {
         showPictureFile(image, Fuzz::filePath(name), uncached);
         // What a shown picture looks like on screen.

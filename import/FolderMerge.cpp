@@ -3,11 +3,11 @@
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "platform/TextFile.h"
+#include "records/PictureNames.h"
 #include "records/TeamList.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 
 #include <memory>
 
@@ -36,57 +36,6 @@ bool layoutsDiffer(const ProgramFolder &folder, const ProgramFolder &other)
 
 namespace {
 
-// Where a picture of the other folder goes here.
-struct PicturePlace
-{
-    QString name;
-    // A file of the same bytes was here before the merge.
-    bool alreadyHere = false;
-    // This team copies it in, unless the folder holds it already.
-    bool copy = false;
-};
-
-// The names pictures are copied in under, those planned so far included.
-class PictureNames
-{
-public:
-    explicit PictureNames(const ProgramFolder &folder)
-        : m_folder(folder)
-    {
-    }
-
-    // Where the picture file at source goes in the folder: the first of its
-    // name, NAME-2.EXT, NAME-3.EXT, ... that is free or holds the same bytes,
-    // and is no name the folder keeps.
-    PicturePlace place(const QString &source, const QString &name)
-    {
-        const qsizetype dot = name.lastIndexOf(u'.');
-        const QString stem = dot < 0 ? name : name.left(dot);
-        const QString extension = dot < 0 ? QString() : name.mid(dot);
-        for (int n = 1;; ++n) {
-            const QString candidate = n == 1 ? name : QStringLiteral("%1-%2%3").arg(stem).arg(n).arg(extension);
-            if (m_folder.isKeptName(candidate))
-                continue;
-            const auto planned = m_planned.constFind(candidate);
-            const QString held = planned == m_planned.cend() ? m_folder.filePath(candidate) : *planned;
-            const QFileInfo info(held);
-            if (!info.exists() && !info.isSymLink()) {
-                m_planned.insert(candidate, source);
-                return {candidate, false, true};
-            }
-            // A picture another team copies in is copied by this one too, so it arrives whichever is written:
-            // the second copy finds it there.
-            if (info.isFile() && FileServices::sameContents(source, held))
-                return {candidate, planned == m_planned.cend(), planned != m_planned.cend()};
-        }
-    }
-
-private:
-    ProgramFolder m_folder;
-    // Name here -> the file to be copied there.
-    QHash<QString, QString> m_planned;
-};
-
 // What the other folder's file of a team holds.
 struct OtherRecord
 {
@@ -108,24 +57,18 @@ OtherRecord readOther(const ProgramFolder &other, const QString &path)
             record.lines.append(line);
     }
     record.entries = entriesOf(record.lines);
-    // As the reader shows it: the last picture line whose file is there.
+    // As the reader reads it: the last picture line that names one.
     for (qsizetype k = record.entries.size() - 1; k >= 0; --k) {
         const TeamFile::Entry &entry = record.entries.at(k);
-        if (entry.kind != TeamFile::Entry::Kind::Picture
-            || !FileServices::readableFileExists(other.resolve(entry.text)))
+        if (entry.kind != TeamFile::Entry::Kind::Picture || entry.text.isEmpty())
             continue;
         // Only a plain file is copied: a pipe or a device would never end.
-        if (ProgramFolder::isBareName(entry.text) && !entry.text.isEmpty() && !other.isKeptName(entry.text)
+        if (ProgramFolder::isBareName(entry.text) && !other.isKeptName(entry.text)
             && QFileInfo(other.filePath(entry.text)).isFile())
             record.picture = entry.text;
         break;
     }
     return record;
-}
-
-bool showsNoPicture(const TeamRecord &record)
-{
-    return record.picture.isEmpty() || record.picture == ProgramFolder::defaultPictureName;
 }
 
 } // namespace
@@ -164,7 +107,7 @@ public:
         m_planner.list(team, team.name);
         if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
             m_planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record) {
-                if (!there.picture.isEmpty() && layout().hasImage() && showsNoPicture(record)) {
+                if (!there.picture.isEmpty() && layout().hasImage() && !record.hasOwnPicture()) {
                     takePicture(team, there.picture);
                     record.picture = team.change.pictureHere;
                 }

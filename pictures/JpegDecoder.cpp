@@ -7,6 +7,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
@@ -358,7 +359,10 @@ private:
 
 } // namespace
 
-bool showsAsJpeg(const QString &fileName) { return fileName.toUpper().contains(u".JPG"); }
+bool showsAsJpeg(const QString &fileName)
+{
+    return QFileInfo(fileName).fileName().contains(QLatin1String(".jpg"), Qt::CaseInsensitive);
+}
 
 QSize fittedSize(QSize picture, QSize client)
 {

@@ -37,8 +37,8 @@ int jpegScaleNumerator(QSize picture, QSize target);
 // and for a progressive file at an eighth (read only until its first scans
 // are in), the covering scale.
 int jpegDecodeNumerator(QSize picture, QSize target, qint64 fileBytes, bool progressive);
-// True for a name the panel shows as a fitted JPEG: its upper-case form
-// contains ".JPG" ("team.jpg.bmp" too).
+// True for a file read as a JPEG whatever its extension: its own name (not
+// its folders') holds ".jpg" in any case ("team.jpg.bmp" too).
 bool showsAsJpeg(const QString &fileName);
 
 // Decodes a JPEG file upright (turned and mirrored as its EXIF orientation

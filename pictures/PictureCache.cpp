@@ -1,6 +1,6 @@
 #include "pictures/PictureCache.h"
 
-#include "pictures/JpegDecoder.h"
+#include "pictures/PictureLoader.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -44,8 +44,13 @@ QImage PictureCache::fitted(const QString &fileName, QSize client)
     return key.picture;
 }
 
+QImage loadPanelPicture(const QString &fileName, QSize client)
+{
+    return loadFittedPicture(fileName, client, panelGrey);
+}
+
 PictureCache &sharedPictureCache()
 {
-    static PictureCache cache(decodeJpegFitted);
+    static PictureCache cache(loadPanelPicture);
     return cache;
 }

@@ -2,12 +2,13 @@
 
 #include <QImage>
 #include <QList>
+#include <QRgb>
 #include <QSize>
 #include <QString>
 
 #include <functional>
 
-// Fitted JPEG pictures remembered by absolute file name, file size,
+// Fitted pictures remembered by absolute file name, file size,
 // modification time and client size, so panels showing the same picture
 // decode it once. The most recently used are kept, as many as their pixels'
 // bytes fit the budget; a picture larger than the whole budget is not kept.
@@ -21,7 +22,7 @@ public:
     // four times over, or one picture of a large layout's image.
     static constexpr qint64 defaultBudgetBytes = 32LL * 1024 * 1024;
 
-    // decode makes a fitted picture (see decodeJpegFitted); budgetBytes is
+    // decode makes a fitted picture (see loadPanelPicture); budgetBytes is
     // how many bytes of pixels are kept at most, and 0 keeps nothing.
     explicit PictureCache(Decoder decode, qint64 budgetBytes = defaultBudgetBytes);
 
@@ -47,5 +48,11 @@ private:
     QList<Entry> m_entries;
 };
 
-// The cache every panel of the program shares, decoding with decodeJpegFitted.
+// The grey a panel shows around a fitted picture and through its transparent parts.
+inline constexpr QRgb panelGrey = qRgb(128, 128, 128);
+
+// A picture file fitted into client as a panel shows it: on grey (see loadFittedPicture).
+QImage loadPanelPicture(const QString &fileName, QSize client);
+
+// The cache every panel of the program shares, decoding with loadPanelPicture.
 PictureCache &sharedPictureCache();

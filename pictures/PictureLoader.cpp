@@ -2,12 +2,14 @@
 
 #include "pictures/JpegDecoder.h"
 #include "pictures/PicturePieces.h"
+#include "pictures/Resampler.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QPainter>
 
 namespace {
 
@@ -95,13 +97,18 @@ QImage readPicture(const QString &fileName, const ReaderFormat &format)
     return picture;
 }
 
+bool isJpegExtension(const QString &extension)
+{
+    return extension.compare(u"jpg", Qt::CaseInsensitive) == 0 || extension.compare(u"jpeg", Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 QImage loadPicture(const QString &fileName)
 {
     const QString extension = extensionOf(fileName);
     const QString lower = extension.toLower();
-    if (lower == u"jpg" || lower == u"jpeg")
+    if (isJpegExtension(extension))
         return decodeJpeg(fileName);
     // Named by the picture loader, but Qt has no reader for them.
     if (lower == u"wmf" || lower == u"emf")
@@ -111,4 +118,25 @@ QImage loadPicture(const QString &fileName)
             return readPicture(fileName, format);
     }
     throw Failure::unknownPictureExtension(extension);
+}
+
+QImage loadFittedPicture(const QString &fileName, QSize client, QRgb background)
+{
+    if (showsAsJpeg(fileName) || isJpegExtension(extensionOf(fileName)))
+        return decodeJpegFitted(fileName, client);
+    QImage picture = loadPicture(fileName);
+    const QSize fitted = fittedSize(picture.size(), client);
+    if (fitted.isEmpty())
+        return QImage();
+    if (picture.hasAlphaChannel()) {
+        QImage opaque(picture.size(), QImage::Format_RGB32);
+        if (opaque.isNull())
+            throw std::bad_alloc();
+        opaque.fill(background);
+        QPainter(&opaque).drawImage(0, 0, picture);
+        picture = std::move(opaque);
+    } else {
+        picture.convertTo(QImage::Format_RGB32);
+    }
+    return resampled(picture, fitted);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QRgb>
+#include <QSize>
 #include <QString>
 
 // Loads a picture file at its natural size by its extension, in any case:
@@ -11,3 +13,9 @@
 // (.x)", the metafile message, "Picture too large", or the format's own
 // "... image is not valid", also for a file beyond those pieces' bounds.
 QImage loadPicture(const QString &fileName);
+
+// A picture file fitted into client with its proportions (see fittedSize),
+// its transparent parts on background: a JPEG (see showsAsJpeg, and ".jpeg")
+// decoded at the scale it needs, any other picture loaded and then reduced
+// or enlarged. Null when the fitted size is empty. Fails as loadPicture() does.
+QImage loadFittedPicture(const QString &fileName, QSize client, QRgb background);

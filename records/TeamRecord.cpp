@@ -79,13 +79,12 @@ TeamRecordReader::TeamRecordReader(const ProgramFolder &folder)
 }
 
 TeamRecordReader::TeamRecordReader(const ProgramFolder &folder, Layout layout)
-    : m_folder(folder)
-    , m_files(folder)
+    : m_files(folder)
     , m_layout(std::move(layout))
     , m_hasMemo(m_layout.hasMemo())
     , m_hasImage(m_layout.hasImage())
 {
-    if (FileServices::readableFileExists(m_folder.filePath(ProgramFolder::defaultPictureName)))
+    if (FileServices::readableFileExists(folder.filePath(ProgramFolder::defaultPictureName)))
         m_defaultPicture = ProgramFolder::defaultPictureName;
     // Made once: thousands of teams read against one layout start from it.
     m_blank.marks.fill(Mark::None, m_layout.checkBoxCaptions().size());
@@ -140,10 +139,12 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, co
             record.notes.append(entry.text);
         break;
     case TeamFile::Entry::Kind::Picture:
-        // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.
+        // Kept whether or not its file is here (a photo not yet copied, another
+        // computer's path), so a folder carried elsewhere loses no name. An
+        // empty one names no picture, and the record keeps the default.
         if (!m_hasImage)
             record.keptLines.append(entry.line);
-        else if (pictureExists(entry.text))
+        else if (!entry.text.isEmpty())
             record.picture = entry.text;
         break;
     case TeamFile::Entry::Kind::EditText:
@@ -155,12 +156,4 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, co
     case TeamFile::Entry::Kind::None:
         break;
     }
-}
-
-bool TeamRecordReader::pictureExists(const QString &name)
-{
-    const auto known = m_pictures.constFind(name);
-    if (known != m_pictures.cend())
-        return *known;
-    return *m_pictures.insert(name, FileServices::readableFileExists(m_folder.resolve(name)));
 }

@@ -5,7 +5,6 @@
 #include "records/TeamFile.h"
 #include "records/TeamFileLookup.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -36,7 +35,8 @@ struct TeamRecord
     QStringList edits;
     // The notes as the memo shows them: a line read keeps its "-".
     QStringList notes;
-    // As the file holds it: a relative name means the program folder; empty for none.
+    // As the file holds it, whether or not its file is there: a relative name
+    // means the program folder; empty for none.
     QString picture;
     // Lines of the file the layout cannot show, written back unchanged in the order read.
     QStringList keptLines;
@@ -46,12 +46,14 @@ struct TeamRecord
     // a space. Fails, naming the edit or the notes line, for a character the
     // file cannot hold.
     TeamFileLines lines(const Layout &layout) const;
+    // False for no picture and for the default one every team starts with.
+    bool hasOwnPicture() const { return !picture.isEmpty() && picture != ProgramFolder::defaultPictureName; }
 
     bool operator==(const TeamRecord &) const = default;
 };
 
 // Reads teams' records in a program folder against one layout, as their
-// panels read them; whether each picture file is there is looked up once.
+// panels read them.
 class TeamRecordReader
 {
 public:
@@ -86,9 +88,7 @@ public:
 
 private:
     void take(TeamRecord &record, const TeamFile::Entry &entry, const NoteSink &note);
-    bool pictureExists(const QString &name);
 
-    ProgramFolder m_folder;
     TeamFileLookup m_files;
     Layout m_layout;
     // Looked up once, not for every line read.
@@ -96,5 +96,4 @@ private:
     bool m_hasImage;
     QString m_defaultPicture;
     TeamRecord m_blank;
-    QHash<QString, bool> m_pictures;
 };

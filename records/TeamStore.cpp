@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
+#include "records/PictureNames.h"
 #include "records/TeamFile.h"
 #include "records/TeamFileLookup.h"
 
@@ -82,6 +83,34 @@ void TeamStore::copyIn(const QString &source, const QString &teamName, const Tea
     writeCopy(copy, from);
     copy.commit();
     emit teamsWritten({teamName});
+}
+
+QString TeamStore::copyPictureIn(const QString &source, const QString &teamName)
+{
+    const QFileInfo chosen(source);
+    const QString canonicalFolder = QFileInfo(m_folder.path()).canonicalFilePath();
+    if (ProgramFolder::isBareName(chosen.fileName())
+        && QFileInfo(chosen.absolutePath()).canonicalFilePath() == canonicalFolder)
+        return chosen.fileName();
+    const QString wanted = teamName + pictureExtension(chosen.fileName());
+    for (;;) {
+        const PicturePlace place = PictureNames(m_folder).place(source, wanted);
+        if (place.alreadyHere)
+            return place.name;
+        const QString path = m_folder.filePath(place.name);
+        // Opened first: a file that cannot be read is named before anything is made.
+        FileServices::ReadOnlyFile from(source);
+        try {
+            TextFileWriter copy(path, TextFileWriter::Mode::NewFile);
+            writeCopy(copy, from);
+            copy.commit();
+            return place.name;
+        } catch (const Failure &) {
+            // Taken since it was seen free: the next name is looked for.
+            if (FileServices::stateOf(path).kind == FileServices::NameState::Kind::None)
+                throw;
+        }
+    }
 }
 
 bool TeamStore::rename(const QString &from, const QString &to)

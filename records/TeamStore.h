@@ -16,7 +16,8 @@
 #include <list>
 #include <optional>
 
-// The one reader and writer of a program folder's team files ("NAME.rob").
+// The one reader and writer of a program folder's team files ("NAME.rob")
+// and of the pictures copied in for them.
 // Every write compares the file with what its caller read of it (its size,
 // then its bytes) and never replaces a file changed since unasked; a write is
 // whole or absent, and never goes through a link. Whatever shows teams
@@ -58,6 +59,12 @@ public:
     // what the team's file was when the user chose; a file changed since is
     // not replaced ("NAME was changed meanwhile").
     void copyIn(const QString &source, const QString &teamName, const TeamFileState &seen);
+    // The picture file at source as the folder holds it for the team: its own
+    // name when it lies directly in the folder under a bare name, else a copy
+    // named after the team ("254.jpg", or the first free name as PictureNames
+    // gives it), which never replaces a file; a file of the same bytes under
+    // that name is taken as the copy. Gives the bare name.
+    QString copyPictureIn(const QString &source, const QString &teamName);
     // The team's file, when it has one, takes the other team's name, never
     // replacing a file there and never through a link; false when it has none.
     bool rename(const QString &from, const QString &to);

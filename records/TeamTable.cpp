@@ -72,7 +72,7 @@ TeamTableRow TeamTable::read(TeamRecordReader &reader, const QString &team) cons
     }
     row.marks = record.marks;
     row.notes = record.notes.size();
-    if (record.picture != reader.defaultPicture())
+    if (record.hasOwnPicture())
         row.picture = record.picture;
     QStringList searched{team};
     for (qsizetype n = 0; n < record.edits.size(); ++n) {

@@ -5,13 +5,10 @@
 #include <QImage>
 #include <QWidget>
 
-// The panel's picture control. It holds a picture (or none) and shows it at
-// its natural size from the top-left corner, or scaled to fill the control
-// when stretching is on. Drawing goes to canvas(): the held picture, or, when
-// the control holds none, a new bitmap of the control's own size (in device
-// pixels on a scaled screen). A picture carrying a device pixel ratio is shown
-// at its size in the control's units. It takes the focus, shows a frame
-// while it has it, and Space or Enter then acts as a click.
+// The panel's picture control. It holds a picture (or none) and shows it from
+// its top-left corner; a picture carrying a device pixel ratio is shown at its
+// size in the control's units. It takes the focus, shows a frame while it has
+// it, and Space or Enter then acts as a click.
 class ImageControl : public QWidget
 {
     Q_OBJECT
@@ -19,17 +16,12 @@ class ImageControl : public QWidget
 public:
     explicit ImageControl(QWidget *parent = nullptr);
 
-    bool stretch() const { return m_stretch; }
-    void setStretch(bool stretch);
-
     bool hasPicture() const { return !m_picture.isNull(); }
     const QImage &picture() const { return m_picture; }
     void setPicture(const QImage &picture);
-
-    // The drawing surface; call update() after drawing on it. A held picture
-    // in a format that cannot be painted on (indexed colours) is converted
-    // first. Null while the control has no size and holds no picture.
-    QImage &canvas();
+    // Holds a grey bitmap of the control's own size (in device pixels on a
+    // scaled screen) with the fitted picture, if any, drawn at its top-left corner.
+    void showFitted(const QImage &fitted);
 
 signals:
     // A left-button click (pressed and released inside the control), or
@@ -44,14 +36,15 @@ protected:
 
 private:
     QImage m_picture;
-    bool m_stretch = false;
     bool m_leftPressed = false;
 };
 
-// Shows a picture file in the image as the team panel does. A name whose
-// upper-case form contains ".JPG" is decoded as JPEG and drawn fitted, with
-// its proportions, from the top-left corner on grey, stretching switched off;
-// any other name is loaded by its extension and shown with the image's
-// stretch setting. Fitted JPEG pictures are taken from the cache when they
-// are there. Fails with the platform's picture and file messages.
+// A picture file fitted into the image in the screen's pixels, so a scaled
+// screen shows it sharp (see loadPanelPicture), taken from the cache when it
+// is there. Fails with the platform's picture and file messages.
+QImage fittedPictureFor(const ImageControl &image, const QString &fileName, PictureCache &cache = sharedPictureCache());
+
+// Shows a picture file in the image as the team panel does: fitted with its
+// proportions, from the top-left corner, on grey, whatever its format. Fails
+// as fittedPictureFor() does, and the image then keeps what it showed.
 void showPictureFile(ImageControl &image, const QString &fileName, PictureCache &cache = sharedPictureCache());

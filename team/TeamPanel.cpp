@@ -1,5 +1,6 @@
 #include "team/TeamPanel.h"
 
+#include "pictures/JpegDecoder.h"
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -104,8 +106,10 @@ void TeamPanel::build()
 
     TeamRecordReader reader(m_store.folder(), m_layout);
     m_defaultPicture = reader.defaultPicture();
-    showRead(m_store.read(m_teamName, reader));
+    const QStringList failures = showRead(m_store.read(m_teamName, reader));
+    // A picture that cannot be shown keeps no team out: the panel is whole, and saves its picture line as it stands.
     m_complete = true;
+    reportPictureFailures(failures);
 }
 
 void TeamPanel::reload()
@@ -114,20 +118,20 @@ void TeamPanel::reload()
         return;
     const auto unmodified = qScopeGuard([this] { m_modified = false; });
     TeamRecordReader reader(m_store.folder(), m_layout);
-    showRead(m_store.read(m_teamName, reader));
+    reportPictureFailures(showRead(m_store.read(m_teamName, reader)));
 }
 
-void TeamPanel::showRead(TeamStore::Shown read)
+QStringList TeamPanel::showRead(TeamStore::Shown read)
 {
     m_record = std::move(read.record);
     m_fileState = read.state;
-    showRecord();
+    return showRecord();
 }
 
 void TeamPanel::follow(const QStringList &written)
 {
     // A panel with changes keeps them; its next Save asks before replacing the file.
-    if (!m_complete || m_modified || !written.contains(m_teamName))
+    if (m_saving || !m_complete || m_modified || !written.contains(m_teamName))
         return;
     guarded([this] {
         if (m_fileState.changedAt(m_store.pathOf(m_teamName)))
@@ -150,9 +154,11 @@ void TeamPanel::createControl(const LayoutRecord &control)
         break;
     }
     case LayoutRecord::Kind::Image: {
+        // Its picture is held in the screen's pixels, as a bitmap Qt may allocate.
+        if (beyondAllocationLimit((QSizeF(control.bounds.size()) * devicePixelRatioF()).toSize()))
+            throw Failure::imageTooLarge(control.bounds.size());
         auto *image = new ImageControl(this);
         image->setObjectName(QStringLiteral("image"));
-        image->setStretch(true);
         connect(image, &ImageControl::clicked, this, guardedSlot(this, &TeamPanel::choosePicture));
         m_images.append(image);
         widget = image;
@@ -202,7 +208,7 @@ void TeamPanel::createControl(const LayoutRecord &control)
     widget->show();
 }
 
-void TeamPanel::showRecord()
+QStringList TeamPanel::showRecord()
 {
     for (qsizetype n = 0; n < m_checkBoxes.size(); ++n) {
         const Mark mark = m_record.marks.value(n, Mark::None);
@@ -226,17 +232,19 @@ void TeamPanel::showRecord()
         // In one go: appending line by line is slow for long notes.
         notes->setPlainText(m_record.notes.join(u'\n'));
     }
-    // Every image starts with the default picture; the last shows the team's.
+    QStringList failures;
+    // Every image shows the default picture but the last, which shows the team's own.
     for (qsizetype k = 0; k + 1 < m_images.size(); ++k)
-        showPicture(m_images.at(k), m_defaultPicture);
-    if (m_images.isEmpty())
-        return;
-    ImageControl *image = m_images.constLast();
-    // The default is a JPEG, which switches stretching off when shown; a
-    // picture of the team's own takes its place without decoding it first.
-    if (!m_defaultPicture.isEmpty())
-        image->setStretch(false);
-    showPicture(image, m_record.picture);
+        showPicture(*m_images.at(k), m_defaultPicture, failures);
+    if (!m_images.isEmpty()) {
+        ImageControl &image = *m_images.constLast();
+        const QString picture = m_record.hasOwnPicture() ? m_record.picture : m_defaultPicture;
+        // One that is not here (a photo not yet copied in, another computer's path) gives way to the default.
+        if (!showPicture(image, picture, failures) && !m_defaultPicture.isEmpty() && picture != m_defaultPicture)
+            showPicture(image, m_defaultPicture, failures);
+    }
+    failures.removeDuplicates();
+    return failures;
 }
 
 TeamRecord TeamPanel::shownRecord() const
@@ -255,10 +263,30 @@ TeamRecord TeamPanel::shownRecord() const
     return record;
 }
 
-void TeamPanel::showPicture(ImageControl *image, const QString &pictureFile)
+bool TeamPanel::showPicture(ImageControl &image, const QString &picture, QStringList &failures) const
 {
-    if (!pictureFile.isEmpty())
-        showPictureFile(*image, m_store.folder().resolve(pictureFile));
+    if (picture.isEmpty()) {
+        image.setPicture(QImage());
+        return true;
+    }
+    const QString path = m_store.folder().resolve(picture);
+    try {
+        showPictureFile(image, path);
+    } catch (const Failure &failure) {
+        image.showFitted(QImage());
+        if (!FileServices::readableFileExists(path))
+            return false;
+        // Named as a missing file is ("bksub.jpg: File not found").
+        failures.append(ProgramFolder::printable(QFileInfo(picture).fileName()) + QStringLiteral(": ")
+                        + failure.message());
+    }
+    return true;
+}
+
+void TeamPanel::reportPictureFailures(const QStringList &failures)
+{
+    if (!failures.isEmpty())
+        dialogs().showError(failures.join(u'\n'));
 }
 
 void TeamPanel::choosePicture()
@@ -266,9 +294,13 @@ void TeamPanel::choosePicture()
     const std::optional<QString> chosen = dialogs().openPicture(pictureFilter, m_store.folder().path());
     if (!chosen)
         return;
-    m_record.picture = *chosen;
+    ImageControl &image = *m_images.constLast();
+    // Decoded first: a picture that cannot be shown is neither copied in nor recorded.
+    const QImage fitted = fittedPictureFor(image, *chosen);
+    m_record.picture = m_store.copyPictureIn(*chosen, m_teamName);
     markModified();
-    showPicture(m_images.constLast(), *chosen);
+    // The copy holds the bytes just decoded.
+    image.showFitted(fitted);
 }
 
 void TeamPanel::toggleMark(QCheckBox *box)
@@ -329,6 +361,8 @@ bool TeamPanel::save()
         throw Failure(QStringLiteral("%1 was not saved: its record could not be shown whole").arg(fileName));
     const TeamRecord record = shownRecord();
     const TeamFileLines file = record.lines(m_layout);
+    // Its own write is nothing to show anew.
+    const QScopedValueRollback saving(m_saving, true);
     // What another window or program wrote would be lost without a word.
     std::optional<TeamFileState> saved = m_store.save(m_teamName, file.lines, m_fileState, TeamStore::IfChanged::Keep);
     if (!saved) {

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class ImageControl;
 class QCheckBox;
@@ -65,11 +66,19 @@ protected:
 
 private:
     void createControl(const LayoutRecord &control);
-    void showRead(TeamStore::Shown read);
-    void showRecord();
+    // Show the record; each gives the pictures that could not be shown.
+    QStringList showRead(TeamStore::Shown read);
+    QStringList showRecord();
     // The values the controls show now.
     TeamRecord shownRecord() const;
-    void showPicture(ImageControl *image, const QString &pictureFile);
+    // Shows a picture file in the image, or none for an empty name. One that
+    // cannot be shown leaves the image grey and is named in failures; false,
+    // naming nothing, when its file is not there.
+    bool showPicture(ImageControl &image, const QString &picture, QStringList &failures) const;
+    // One message for the build, naming each picture's file.
+    void reportPictureFailures(const QStringList &failures);
+    // A picture chosen from elsewhere is copied into the program folder at
+    // once, and the record names the copy; one that cannot be shown is not taken.
     void choosePicture();
     // Marking, by a right click or Shift+Space: marks a check box (ticked and
     // bold) or, on a marked one, clears it.
@@ -84,6 +93,8 @@ private:
     // True once a build has finished.
     bool m_complete = false;
     bool m_modified = false;
+    // True while the panel writes its team's file.
+    bool m_saving = false;
     Layout m_layout;
     QString m_defaultPicture;
     // What the file held, as last read or saved; the controls show its values.

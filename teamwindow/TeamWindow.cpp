@@ -147,7 +147,7 @@ void TeamWindow::addTeam(const QString &teamName)
     TeamPanel *panel = appendPanel(teamName);
     try {
         panel->build();
-        // Known only once built: a picture other than a JPEG is held at its own size.
+        // What the built panels hold: each picture at its frame's size in the screen's pixels.
         if (pictureBytes() > pictureBudget)
             throw Failure(QStringLiteral("%1 was not added: the window's pictures would take %2 MiB, and a window's "
                                          "pictures can take at most %3 MiB")

@@ -279,7 +279,7 @@ void TestExport::csvColumns()
     program.write(QStringLiteral("alpha.rob"),
                   crlfLines({"@pic.jpg", "#rup", "!rup", "#rdown", "#bigball", "-fast, \"really\"", "-", "-line", "$42",
                              "%edit 1", "^edit 2", "<**********>"}));
-    // No picture line: the default picture; a picture that is not there changes nothing.
+    // A picture that is not here stays named; no picture line: the default picture.
     program.write(QStringLiteral("bravo.rob"), crlfLines({"!rdown", "#rdown", "@missing.jpg", "$\xe9quipe"}));
     // Notes that begin with an empty line keep it.
     program.write(QStringLiteral("charlie.rob"), crlfLines({"-", "-after"}));
@@ -292,7 +292,7 @@ void TestExport::csvColumns()
              "\xEF\xBB\xBF"
                  + crlfLines({"Team,\"Ramp, up\",Ball,Team number,\"Say \"\"hi\"\"\",Notes,Picture",
                               "alpha,marked,checked,42,edit 1,\"fast, \"\"really\"\"\n\nline\",pic.jpg",
-                              "bravo,,marked,\xc3\xa9quipe,\"Say \"\"hi\"\"\",,bksub.jpg",
+                              "bravo,,marked,\xc3\xa9quipe,\"Say \"\"hi\"\"\",,missing.jpg",
                               "charlie,,,Team number,\"Say \"\"hi\"\"\",\"\nafter\",bksub.jpg"}));
     QCOMPARE(program.dialogs.messages(),
              QStringList{"3 teams exported to teams.csv\nThese teams have no team file and were not exported: none"});

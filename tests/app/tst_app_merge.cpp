@@ -260,11 +260,19 @@ void TestMerge::mergeFolderCases_data()
     QTest::newRow("a record with its own picture keeps it")
         << alphaWith({}, "@mine.jpg", {"-old"}, "$Alex") << withRobot << none << robot << "alpha: no change"
         << alphaWith({}, "@mine.jpg", {"-old"}, "$Alex") << QStringList();
+    // As a folder copied from another computer holds it: the name is the record's picture all the same.
+    QTest::newRow("a record whose picture is not here keeps it")
+        << alphaWith({}, "@/media/stick/254.jpg", {"-old"}, "$Alex") << withRobot << none << robot << "alpha: no change"
+        << alphaWith({}, "@/media/stick/254.jpg", {"-old"}, "$Alex") << QStringList();
     QTest::newRow("the other's default is no picture")
         << alphaWith({}) << alphaWith({}, "@bksub.jpg", {}, "$Sam") << none << none << "alpha: no change"
         << alphaWith({}) << QStringList();
     QTest::newRow("a picture whose file is not there")
         << alphaWith({}) << alphaWith({}, "@robot.jpg", {}, "$Sam") << none << none << "alpha: no change"
+        << alphaWith({}) << QStringList();
+    // As its panel shows it: the last picture line, whose file is not there.
+    QTest::newRow("the other's last picture line counts")
+        << alphaWith({}) << alphaWith({}, "@robot.jpg\r\n@gone.jpg", {}, "$Sam") << none << robot << "alpha: no change"
         << alphaWith({}) << QStringList();
     QTest::newRow("a picture in a folder of the other")
         << alphaWith({}) << alphaWith({}, "@sub/robot.jpg", {}, "$Sam") << none << robot << "alpha: no change"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Add File brings a team file from another folder into the program's folder;
-# a click on the picture loads a PNG or a GIF from anywhere, and Save records it.
+# a click on the picture loads a PNG or a GIF from anywhere, copying it into
+# the program's folder under the team's name at once, and Save records the copy.
 source "$(dirname "$0")/lib.sh"
 begin add_file_and_pictures "$3"
 copy_program "$1" "$2"
@@ -23,16 +24,18 @@ cmp -s "$elsewhere/echo.rob" "$folder/echo.rob" \
 
 # Where the layout puts the picture: 150 x 113 at 170, 18.
 readonly picture_x=245 picture_y=74
-for picture in red.png:#FF0000 blue.gif:#0000FF; do
-  step "click the picture and choose ${picture%%:*}"
+for picture in red.png:#FF0000:echo.png blue.gif:#0000FF:echo.gif; do
+  IFS=: read -r chosen colour copy <<<"$picture"
+  step "click the picture and choose $chosen: it is copied in as $copy"
   panel_click "$team" 0 "$picture_x" "$picture_y"
-  choose_file "$elsewhere/${picture%%:*}"
-  expect_panel_colour "$team" "$picture_x" "$picture_y" "${picture#*:}"
+  choose_file "$elsewhere/$chosen"
+  expect_panel_colour "$team" "$picture_x" "$picture_y" "$colour"
+  expect_bytes_of "$copy" "$elsewhere/$chosen"
 done
 
-step "Save records the chosen picture; the file in the other folder stays as it was"
+step "Save records the copy; the files in the other folder stay as they were"
 save_team "$team" echo.rob
-expect_file echo.rob "!limbo" "@$elsewhere/blue.gif" "\$Team number" "%Drive train" "^Driver" "&Best score" \
+expect_file echo.rob "!limbo" "@echo.gif" "\$Team number" "%Drive train" "^Driver" "&Best score" \
   "-echo notes" "<**********>"
 cmp -s "$elsewhere/echo.rob" <(crlf_lines "!limbo" "-echo notes" "<**********>") \
   || fail "the chosen echo.rob unchanged" "$(show_bytes "$elsewhere/echo.rob")"
@@ -40,4 +43,6 @@ cmp -s "$elsewhere/echo.rob" <(crlf_lines "!limbo" "-echo notes" "<**********>")
 step "Exit with F4"
 exit_program
 expect_file teams.lst alpha echo
+# The copy of the picture chosen first stays, though no save names it.
+expect_folder Dudozive edit.dat bksub.jpg teams.lst teams.bak alpha.rob echo.rob echo.png echo.gif
 finish

@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# A team dropped onto an alliance whose panel fails to build (its picture
-# cannot be shown) leaves again with its row: nothing can save it half-built,
+# A team dropped onto an alliance whose panel fails to build (its layout was
+# damaged meanwhile) leaves again with its row: nothing can save it half-built,
 # and the window carries on with its other teams.
 source "$(dirname "$0")/lib.sh"
 begin half_built_drop "$3"
 copy_program "$1" "$2"
 put teams.bak alpha bravo charlie
 put alpha.rob "#rup" "<**********>"
-put bravo.rob "-bravo notes" "@robot.tif" "\$Team 2" "-more notes" "<**********>"
+put bravo.rob "-bravo notes" "\$Team 2" "-more notes" "<**********>"
 put charlie.rob "!limbo" "<**********>"
-put_bytes robot.tif 'II*\0'
 keep_copy alpha.rob
 keep_copy bravo.rob
 start_program
@@ -23,8 +22,11 @@ expect_geometry "$team" - - $((2 * panel_width)) -
 geometry "$team"
 alliance_width=$width alliance_height=$height
 
-step "drag bravo, whose picture cannot be shown: the error is shown"
+step "the layout is damaged after its second check box, then bravo is dragged: the error is shown"
+# The second check box's top line is no number.
+sed '10s/.*/x37\r/' "$2/edit.dat" >"$folder/edit.dat"
 drag "$main" 60 $((list_top + row_height + row_height / 2)) "$team" 100 "$(team_row_y "$team" 3)"
+expect_message "'x37' is not a valid integer value"
 answer_message Return
 expect_geometry "$team" - - "$alliance_width" "$alliance_height"
 window "Viewing: Alliance" >/dev/null
@@ -47,5 +49,5 @@ expect_unchanged bravo.rob
 step "Exit"
 exit_program
 expect_unchanged bravo.rob
-expect_folder Dudozive edit.dat bksub.jpg teams.lst teams.bak alpha.rob bravo.rob charlie.rob robot.tif
+expect_folder Dudozive edit.dat bksub.jpg teams.lst teams.bak alpha.rob bravo.rob charlie.rob
 finish

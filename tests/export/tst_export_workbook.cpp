@@ -84,7 +84,8 @@ void TestWorkbook::holdsWhatTheCsvHolds()
     QCOMPARE(outcome.exported, 4);
     QCOMPARE(outcome.withoutFile, QStringList{"echo"});
     QCOMPARE(outcome.cutToFit, QStringList{"bravo"});
-    QCOMPARE(outcome.withoutPhoto, QStringList{"charlie"});
+    // A picture not here, as one broken, is named; the default picture shows.
+    QCOMPARE(outcome.withoutPhoto, (QStringList{"bravo", "charlie"}));
     const qsizetype checkBoxes = Layout::read(program.filePath(QStringLiteral("edit.dat"))).checkBoxCaptions().size();
     const QJsonObject result = compared(program.filePath(QStringLiteral("teams.csv")),
                                         program.filePath(QStringLiteral("teams.xlsx")), checkBoxes);
@@ -92,7 +93,7 @@ void TestWorkbook::holdsWhatTheCsvHolds()
     // The Photo column is the last: Team, the check boxes, the edits, Notes, Picture, Photo.
     const int photo = int(checkBoxes) + 4 + 3;
     QCOMPARE(result.value(QStringLiteral("images")).toArray(),
-             (QJsonArray{QJsonArray{1, photo}, QJsonArray{2, photo}, QJsonArray{4, photo}}));
+             (QJsonArray{QJsonArray{1, photo}, QJsonArray{4, photo}}));
     // Nothing of the work is left beside the workbook.
     QCOMPARE(program.files(),
              (QStringList{"alpha.rob", "bksub.jpg", "bravo.rob", "broken.jpg", "charlie.rob", "delta.rob", "edit.dat",

@@ -285,8 +285,8 @@ void TestBadFiles::teamFile_data()
     QTest::newRow("edit line at the bound") << longEdit << Fault::None << QStringList() << longEdit;
     QTest::newRow("check box line at the bound") << crlfLines(atTheBound({"#rup", "$Team 1"}, 0)) << Fault::None
                                                  << QStringList() << crlfLines({"#rup", "$Team 1", "@"}) + end;
-    QTest::newRow("picture line at the bound") << crlfLines(atTheBound({"@", "-note"}, 0)) << Fault::None
-                                               << QStringList() << crlfLines({"-note", "$Team", "@"}) + end;
+    const QByteArray longPicture = crlfLines(atTheBound({"-note", "$Team", "@", "<**********>"}, 2));
+    QTest::newRow("picture line at the bound") << longPicture << Fault::None << QStringList() << longPicture;
     // Never written: the file stays as it was.
     const QByteArray overNote = crlfLines(overTheBound(notes, 1));
     QTest::newRow("memo line one byte over the bound")
@@ -360,15 +360,17 @@ void TestBadFiles::namedPipeRead()
     place(program, pipe, QByteArray(), Fault::NamedPipe);
     program.start();
 
+    // A picture that cannot be read keeps no team out.
     if (way == Way::PictureLine) {
-        QCOMPARE(program.open(QStringLiteral("alpha")), nullptr);
+        QVERIFY(program.open(QStringLiteral("alpha")));
+        QCOMPARE(program.dialogs.messages(), QStringList{pipe + QStringLiteral(": File access denied")});
+        QCOMPARE(allTeamWindows().size(), 1);
     } else {
         program.dialogs.answerOpenFile(program.filePath(pipe));
         program.trigger(QStringLiteral("addFile"));
+        QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
+        QCOMPARE(allTeamWindows().size(), 0);
     }
-
-    QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
-    QCOMPARE(allTeamWindows().size(), 0);
     QCOMPARE(program.rows(), QStringList{"alpha"});
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
     QCOMPARE(program.read(QStringLiteral("bravo.rob")), target);

@@ -290,10 +290,9 @@ void TestNames::nothingOutsideChanges()
     rows.sort();
     QCOMPARE(rowsOfListFile(program), rows);
     if (way == Way::PictureLine) {
-        // A picture that is there stays named; one that is not is no picture.
-        const bool there = QFileInfo(program.filePath(picture)).isFile();
+        // The picture line stays as it stands, its file there or not.
         QCOMPARE(program.read(QStringLiteral("alpha.rob")),
-                 crlfLines({"-note", there ? "@" + picture.toLatin1() : "@", "<**********>"}));
+                 crlfLines({"-note", "@" + picture.toLatin1(), "<**********>"}));
     }
 }
 

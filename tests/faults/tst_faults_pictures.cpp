@@ -191,7 +191,6 @@ void TestPictureFaults::claimedSizes()
     // The size of the shipped layout's image.
     ImageControl image;
     image.resize(150, 113);
-    image.setStretch(true);
 
     QCOMPARE(shownMessage(image, folder.filePath(name)), message);
     QCOMPARE(image.hasPicture(), message.isNull());
@@ -231,7 +230,6 @@ void TestPictureFaults::largePictures()
     QCOMPARE(QImageReader(folder.filePath(name)).size(), size);
     ImageControl image;
     image.resize(150, 113);
-    image.setStretch(true);
 
     resetPeakMemory();
     QCOMPARE(shownMessage(image, folder.filePath(name)), message);
@@ -257,14 +255,14 @@ void TestPictureFaults::hostilePictures()
     folder.write(picture.name, picture.bytes());
     ImageControl image;
     image.resize(150, 113);
-    image.setStretch(true);
 
     resetPeakMemory();
     QCOMPARE(shownMessage(image, folder.filePath(picture.name)), picture.message);
     QCOMPARE(image.hasPicture(), picture.message.isNull());
 }
 
-// The team window reports the picture named in the team file and opens nothing.
+// The team opens all the same: grey where the picture would be, one message
+// naming its file, and a save keeps the picture line as it stands.
 void TestPictureFaults::pictureLineOfTooLargeAPicture()
 {
     Program program;
@@ -276,9 +274,14 @@ void TestPictureFaults::pictureLineOfTooLargeAPicture()
     program.write(QStringLiteral("teams.lst"), "alpha\r\n");
     program.start();
 
-    QCOMPARE(program.open(QStringLiteral("alpha")), nullptr);
-    QCOMPARE(program.dialogs.messages(), QStringList{"Picture too large (65000 x 65000 pixels)"});
-    QCOMPARE(allTeamWindows().size(), 0);
+    TeamWindow *window = program.open(QStringLiteral("alpha"));
+    QVERIFY(window);
+    QCOMPARE(program.dialogs.messages(), QStringList{"huge.jpg: Picture too large (65000 x 65000 pixels)"});
+    const auto *image = window->findChild<ImageControl *>();
+    QCOMPARE(image->picture().pixelColor(149, 112), QColor(128, 128, 128));
+    program.dialogs.clear();
+    actionOf(*window, QStringLiteral("save"))->trigger();
+    QCOMPARE(program.dialogs.messages(), QStringList{"alpha.rob successfully saved"});
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
 }
 

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "team/ImageControl.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -67,6 +69,7 @@ private slots:
     void failedSavesLoseNothing_data();
     void failedSavesLoseNothing();
     void failedCopyLosesNothing();
+    void failedPictureCopyLosesNothing();
     void firstSaveKeepsAFileThatAppeared();
 };
 
@@ -163,6 +166,41 @@ void TestSave::failedCopyLosesNothing()
     QCOMPARE(program.read(QStringLiteral("alpha.rob")), team);
     QCOMPARE(program.files(), files);
     QCOMPARE(allTeamWindows().size(), 0);
+}
+
+// A picture chosen from elsewhere, copied in on a full disk: nothing is made
+// in the folder, and the record and the image keep the picture they had.
+void TestSave::failedPictureCopyLosesNothing()
+{
+    Program program;
+    program.addShipped(QStringLiteral("edit.dat"));
+    program.addShipped(QStringLiteral("bksub.jpg"));
+    program.write(QStringLiteral("alpha.rob"), team);
+    program.write(QStringLiteral("teams.lst"), list);
+    program.start();
+    TeamWindow *window = program.open(QStringLiteral("alpha"));
+    QVERIFY(window);
+    TeamPanel *panel = panelsOf(*window).value(0);
+    const QImage shown = imageOf(*panel)->picture();
+    const QString chosen = QDir(program.parentPath()).filePath(QStringLiteral("robot.bmp"));
+    QImage robot(40, 30, QImage::Format_RGB32);
+    robot.fill(Qt::red);
+    QVERIFY(robot.save(chosen, "BMP"));
+    const QStringList files = program.files();
+    program.dialogs.answerOpenPicture(chosen);
+
+    {
+        FileSizeLimit full(8);
+        emit imageOf(*panel)->clicked();
+    }
+
+    QCOMPARE(program.dialogs.messages(), QStringList{"Disk full"});
+    QCOMPARE(program.files(), files);
+    QCOMPARE(imageOf(*panel)->picture(), shown);
+    QVERIFY(!panel->isModified());
+    program.dialogs.clear();
+    actionOf(*window, QStringLiteral("save"))->trigger();
+    QVERIFY(program.read(QStringLiteral("alpha.rob")).contains("\r\n@bksub.jpg\r\n"));
 }
 
 // A new team's window read no file; one another program (or another window)

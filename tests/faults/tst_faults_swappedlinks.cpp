@@ -2,6 +2,7 @@
 // the program looks at that file: nothing is ever written through it.
 
 #include "app/MainWindow.h"
+#include "team/ImageControl.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/FileSystemShim.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -116,6 +118,19 @@ void TestSwappedLinks::neverWrittenThrough_data()
                      [](Program &p) {
                          p.dialogs.answerInput(QStringLiteral("scouts.txt"));
                          p.trigger(QStringLiteral("loadText"));
+                     }});
+    // The copy takes another free name when its own is taken meanwhile.
+    commands.append({"a picture copied in when chosen", "alpha.bmp",
+                     [listed](Program &p) {
+                         listed(p);
+                         QVERIFY(p.open(QStringLiteral("alpha")));
+                         QImage robot(40, 30, QImage::Format_RGB32);
+                         robot.fill(Qt::red);
+                         QVERIFY(robot.save(p.parentPath() + QStringLiteral("/robot.bmp"), "BMP"));
+                     },
+                     [](Program &p) {
+                         p.dialogs.answerOpenPicture(p.parentPath() + QStringLiteral("/robot.bmp"));
+                         emit imageOf(*panelsOf(*p.mainWindow().teamWindows().value(0)).constFirst())->clicked();
                      }});
     commands.append({"Rename", "bravo.rob", listed, [](Program &p) {
                          p.select(QStringLiteral("alpha"));

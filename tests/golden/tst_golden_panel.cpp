@@ -23,8 +23,14 @@ void TestGoldenPanel::savesWhatItSavedBefore()
             TeamPanel panel(folder.store(), QStringLiteral("team"));
             panel.build();
             panel.save();
-            // The panel saves to its own team's file, where the golden file's run saved a copy.
-            QString message = dialogs.messages().join(u'\n');
+            // The save's message, not what the build said of a picture it could not show. The panel
+            // saves to its own team's file, where the golden file's run saved a copy.
+            QStringList messages;
+            for (const ScriptedDialogs::Shown &shown : dialogs.shown) {
+                if (shown.kind == ScriptedDialogs::Kind::Message)
+                    messages.append(shown.text);
+            }
+            QString message = messages.join(u'\n');
             message.replace(QLatin1String("team.rob"), QLatin1String("out.rob"));
             return std::optional(GoldenResult{false, message, folder.read(QStringLiteral("team.rob"))});
         } catch (const Failure &failure) {

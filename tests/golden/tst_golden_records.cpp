@@ -18,13 +18,10 @@ private slots:
 void TestGoldenRecords::savesWhatThePanelSaved()
 {
     const QString report =
-        compareWithGolden([](const GoldenCase &golden, const TestFolder &folder) -> std::optional<GoldenResult> {
+        compareWithGolden([](const GoldenCase &, const TestFolder &folder) -> std::optional<GoldenResult> {
             try {
                 TeamRecordReader reader(folder.folder());
                 const TeamFileLines file = reader.read(QStringLiteral("team")).lines(reader.layout());
-                // A picture the panel could not show refused the save; the record never decodes pictures.
-                if (golden.refused && reader.layout().hasImage())
-                    return std::nullopt;
                 folder.write(QStringLiteral("out.rob"), TeamFile::bytesOf(file.lines));
                 return GoldenResult{false, TeamFile::savedMessage(QStringLiteral("out.rob"), file.unheld),
                                     folder.read(QStringLiteral("out.rob"))};

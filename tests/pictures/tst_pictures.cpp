@@ -1,6 +1,7 @@
 #include "pictures/FilePieces.h"
 #include "pictures/JpegDecoder.h"
 #include "pictures/PictureCache.h"
+#include "pictures/PictureLoader.h"
 #include "pictures/PicturePieces.h"
 #include "pictures/Resampler.h"
 #include "platform/Failure.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
@@ -152,12 +154,10 @@ class TestPictures : public QObject
 
 private slots:
     // Each test decodes afresh, through a cache of its own.
-    void init() { m_cache = PictureCache(decodeJpegFitted); }
+    void init() { m_cache = PictureCache(loadPanelPicture); }
 
-    void canvasOfAnEmptyControlIsHeld();
-    void canvasOfAnIndexedPictureCanBePaintedOn();
-    void paintsByStretch_data();
-    void paintsByStretch();
+    void showsWhatItHoldsAtItsTopLeft();
+    void showsAFittedPictureOnGrey();
     void clicksWithTheLeftButtonOnly_data();
     void clicksWithTheLeftButtonOnly();
     void opensWithSpaceOrEnter_data();
@@ -168,9 +168,9 @@ private slots:
     void scaleNumerator();
     void decodeNumerator_data();
     void decodeNumerator();
-    void fitsJpegOnGrey_data();
-    void fitsJpegOnGrey();
-    void fitsOntoTheHeldPicture();
+    void fitsEveryFormatOnGrey_data();
+    void fitsEveryFormatOnGrey();
+    void showsTransparencyOnGrey();
     void decodesEveryColourSpace_data();
     void decodesEveryColourSpace();
     void keepsTheDetailOfAPhoto_data();
@@ -192,8 +192,10 @@ private slots:
     void loadsByExtension();
     void failsAndKeepsThePicture_data();
     void failsAndKeepsThePicture();
+    void fitsAJpegTooLargeToHoldWhole();
     void showsWhatADamagedJpegHolds_data();
     void showsWhatADamagedJpegHolds();
+    void decodesAnUnchangedFileOnce_data();
     void decodesAnUnchangedFileOnce();
     void keepsWhatTheBudgetHolds_data();
     void keepsWhatTheBudgetHolds();
@@ -205,53 +207,35 @@ private slots:
     void readsProgressiveFilesUpToTheirBounds();
 
 private:
-    PictureCache m_cache{decodeJpegFitted};
+    PictureCache m_cache{loadPanelPicture};
 };
 
-void TestPictures::canvasOfAnEmptyControlIsHeld()
+void TestPictures::showsWhatItHoldsAtItsTopLeft()
 {
-    ImageControl image;
-    image.resize(30, 20);
-    QVERIFY(!image.hasPicture());
-    QImage &canvas = image.canvas();
-    QCOMPARE(canvas.size(), QSize(30, 20));
-    QVERIFY(image.hasPicture());
-    QCOMPARE(&image.canvas(), &canvas);
-}
-
-void TestPictures::canvasOfAnIndexedPictureCanBePaintedOn()
-{
-    ImageControl image;
-    image.resize(30, 20);
-    QImage indexed(4, 4, QImage::Format_Indexed8);
-    indexed.setColorTable({qRgb(0, 0, 255)});
-    indexed.fill(0);
-    image.setPicture(indexed);
-    QImage &canvas = image.canvas();
-    QVERIFY(canvas.format() != QImage::Format_Indexed8);
-    QCOMPARE(canvas.size(), QSize(4, 4));
-    QCOMPARE(canvas.pixelColor(3, 3), QColor(0, 0, 255));
-}
-
-void TestPictures::paintsByStretch_data()
-{
-    QTest::addColumn<bool>("stretch");
-    QTest::addColumn<bool>("farCornerIsPicture");
-    QTest::newRow("stretched to the whole control") << true << true;
-    QTest::newRow("natural size at the top-left") << false << false;
-}
-
-void TestPictures::paintsByStretch()
-{
-    QFETCH(bool, stretch);
-    QFETCH(bool, farCornerIsPicture);
     ImageControl image;
     image.resize(20, 20);
     image.setPicture(solidPicture(QSize(4, 4), Qt::red));
-    image.setStretch(stretch);
     const QImage shown = image.grab().toImage();
-    QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::red));
-    QCOMPARE(shown.pixelColor(19, 19) == QColor(Qt::red), farCornerIsPicture);
+    QCOMPARE(shown.pixelColor(3, 3), QColor(Qt::red));
+    QVERIFY(shown.pixelColor(19, 19) != QColor(Qt::red));
+}
+
+// The fitted picture replaces what the image held, on a grey bitmap of the image's size.
+void TestPictures::showsAFittedPictureOnGrey()
+{
+    ImageControl image;
+    image.resize(30, 20);
+    image.setPicture(solidPicture(QSize(80, 10), Qt::white));
+
+    image.showFitted(solidPicture(QSize(30, 5), Qt::red));
+    QCOMPARE(image.picture().size(), QSize(30, 20));
+    QCOMPARE(image.picture().pixelColor(29, 4), QColor(Qt::red));
+    QCOMPARE(image.picture().pixelColor(29, 5), grey);
+
+    // No picture: grey alone.
+    image.showFitted(QImage());
+    QCOMPARE(image.picture().size(), QSize(30, 20));
+    QCOMPARE(image.picture().pixelColor(0, 0), grey);
 }
 
 void TestPictures::clicksWithTheLeftButtonOnly_data()
@@ -384,33 +368,40 @@ void TestPictures::decodeNumerator()
     QCOMPARE(jpegDecodeNumerator(QSize(4000, 3000), target, fileBytes, progressive), numerator);
 }
 
-void TestPictures::fitsJpegOnGrey_data()
+void TestPictures::fitsEveryFormatOnGrey_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("client");
     QTest::addColumn<QSize>("drawn");
-    QTest::newRow("wide: grey below") << QSize(400, 100) << QSize(200, 200) << QSize(200, 50);
-    QTest::newRow("tall: grey to the right") << QSize(100, 400) << QSize(200, 200) << QSize(50, 200);
+    for (const char *name : {"photo.jpg", "photo.png", "photo.bmp"}) {
+        QTest::addRow("%s wide: grey below", name) << name << QSize(400, 100) << QSize(200, 200) << QSize(200, 50);
+        QTest::addRow("%s tall: grey to the right", name)
+            << name << QSize(100, 400) << QSize(200, 200) << QSize(50, 200);
+        QTest::addRow("%s enlarged", name) << name << QSize(20, 10) << QSize(200, 200) << QSize(200, 100);
+    }
     // 2 x 10/3 = 6.67: cut to 6, where rounding would give 7.
-    QTest::newRow("fractions cut off") << QSize(2, 3) << QSize(10, 10) << QSize(6, 10);
-    QTest::newRow("enlarged") << QSize(20, 10) << QSize(200, 200) << QSize(200, 100);
-    QTest::newRow("same proportions") << QSize(4000, 3000) << QSize(200, 150) << QSize(200, 150);
+    QTest::newRow("fractions cut off") << "photo.jpg" << QSize(2, 3) << QSize(10, 10) << QSize(6, 10);
+    QTest::newRow("same proportions") << "photo.jpg" << QSize(4000, 3000) << QSize(200, 150) << QSize(200, 150);
+    QTest::newRow("a PNG's fractions cut off") << "photo.png" << QSize(2, 3) << QSize(10, 10) << QSize(6, 10);
 }
 
-void TestPictures::fitsJpegOnGrey()
+// Every format is fitted with its proportions from the top-left corner, on grey.
+void TestPictures::fitsEveryFormatOnGrey()
 {
+    QFETCH(QString, name);
     QFETCH(QSize, picture);
     QFETCH(QSize, client);
     QFETCH(QSize, drawn);
     TestFolder folder;
-    folder.write("photo.jpg", encodeJpeg(solidPicture(picture, photoColour)));
+    const QImage solid = solidPicture(picture, photoColour);
+    folder.write(name,
+                 name.endsWith(u".jpg") ? encodeJpeg(solid) : encoded(solid, name.endsWith(u".png") ? "PNG" : "BMP"));
     ImageControl image;
     image.resize(client);
-    image.setStretch(true);
 
-    showPictureFile(image, folder.filePath("photo.jpg"), m_cache);
+    showPictureFile(image, folder.filePath(name), m_cache);
 
-    QVERIFY(!image.stretch());
     const QImage &shown = image.picture();
     QCOMPARE(shown.size(), client);
     const QRect drawnRect(QPoint(0, 0), drawn);
@@ -427,21 +418,24 @@ void TestPictures::fitsJpegOnGrey()
     }
 }
 
-void TestPictures::fitsOntoTheHeldPicture()
+void TestPictures::showsTransparencyOnGrey()
 {
     TestFolder folder;
-    folder.write("photo.jpg", encodeJpeg(solidPicture(QSize(100, 100), photoColour)));
+    QImage picture(40, 10, QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 20; ++x)
+            picture.setPixelColor(x, y, photoColour);
+    }
+    folder.write("half.png", encoded(picture, "PNG"));
     ImageControl image;
-    image.resize(50, 50);
-    image.setPicture(solidPicture(QSize(80, 30), Qt::white));
+    image.resize(20, 20);
 
-    showPictureFile(image, folder.filePath("photo.jpg"), m_cache);
+    showPictureFile(image, folder.filePath("half.png"), m_cache);
 
-    // The held picture is the drawing surface: the fitted picture is clipped
-    // to it, and what lies outside the control is left as it was.
-    QCOMPARE(image.picture().size(), QSize(80, 30));
-    QVERIFY(near(image.picture().pixelColor(49, 29), photoColour, 6));
-    QCOMPARE(image.picture().pixelColor(50, 29), QColor(Qt::white));
+    QVERIFY(near(image.picture().pixelColor(2, 2), photoColour, 6));
+    QVERIFY(near(image.picture().pixelColor(17, 2), grey, 6));
+    QCOMPARE(image.picture().pixelColor(10, 10), grey);
 }
 
 void TestPictures::decodesEveryColourSpace_data()
@@ -689,29 +683,33 @@ void TestPictures::reducesALargePhoto()
 void TestPictures::choosesTheWayByName_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("fitted");
-    QTest::newRow(".jpg inside the name") << "team.jpg.bmp" << true;
-    QTest::newRow("upper case") << "TEAM.JPG" << true;
-    QTest::newRow("mixed case") << "team.Jpg" << true;
-    QTest::newRow(".jpeg is loaded") << "team.jpeg" << false;
+    QTest::addColumn<QByteArray>("bytes");
+    const QByteArray jpeg = encodeJpeg(solidPicture(QSize(40, 10), photoColour));
+    QTest::newRow(".jpg inside the name") << "team.jpg.bmp" << jpeg;
+    QTest::newRow("upper case") << "TEAM.JPG" << jpeg;
+    QTest::newRow("mixed case") << "team.Jpg" << jpeg;
+    QTest::newRow(".jpeg") << "team.jpeg" << jpeg;
+    QTest::newRow("a folder's .jpg is not the file's")
+        << "photos.jpg/robot.bmp" << encoded(solidPicture(QSize(40, 10), photoColour), "BMP");
 }
 
+// A JPEG is known by ".jpg" anywhere in the file's own name, whatever follows.
 void TestPictures::choosesTheWayByName()
 {
     QFETCH(QString, name);
-    QFETCH(bool, fitted);
+    QFETCH(QByteArray, bytes);
     TestFolder folder;
-    folder.write(name, encodeJpeg(solidPicture(QSize(40, 10), photoColour)));
+    QDir(folder.path()).mkdir(QStringLiteral("photos.jpg"));
+    folder.write(name, bytes);
     ImageControl image;
     image.resize(20, 20);
-    image.setStretch(true);
 
     showPictureFile(image, folder.filePath(name), m_cache);
 
-    // Fitted: drawn 20 x 5 on grey, stretching off. Loaded: held at 40 x 10.
-    QCOMPARE(image.stretch(), !fitted);
-    QCOMPARE(image.picture().size(), fitted ? QSize(20, 20) : QSize(40, 10));
-    QVERIFY(near(image.picture().pixelColor(0, 0), photoColour, 6));
+    // Drawn 20 x 5 on grey.
+    QCOMPARE(image.picture().size(), QSize(20, 20));
+    QVERIFY(near(image.picture().pixelColor(19, 4), photoColour, 6));
+    QCOMPARE(image.picture().pixelColor(19, 5), grey);
 }
 
 void TestPictures::loadsByExtension_data()
@@ -742,16 +740,11 @@ void TestPictures::loadsByExtension()
     QFETCH(QColor, colour);
     TestFolder folder;
     folder.write(name, bytes);
-    ImageControl image;
-    image.resize(20, 20);
-    image.setStretch(true);
 
-    showPictureFile(image, folder.filePath(name), m_cache);
+    const QImage picture = loadPicture(folder.filePath(name));
 
-    QVERIFY(image.stretch());
-    QCOMPARE(image.picture().size(), size);
-    QVERIFY(near(image.picture().pixelColor(0, 0), colour, 6));
-    QVERIFY(near(image.grab().toImage().pixelColor(19, 19), colour, 6));
+    QCOMPARE(picture.size(), size);
+    QVERIFY(near(picture.pixelColor(size.width() - 1, size.height() - 1), colour, 6));
 }
 
 void TestPictures::failsAndKeepsThePicture_data()
@@ -788,9 +781,6 @@ void TestPictures::failsAndKeepsThePicture_data()
     QTest::newRow("progressive header claims 17000 x 17000")
         << "huge.jpg" << withClaimedSize(progressive, QSize(17000, 17000))
         << "Picture too large (17000 x 17000 pixels)";
-    // Held at its natural size, beyond Qt's image allocation limit.
-    QTest::newRow("loaded jpeg beyond the allocation limit")
-        << "large.jpeg" << withClaimedSize(photo, QSize(8000, 6000)) << "Picture too large (8000 x 6000 pixels)";
 }
 
 void TestPictures::failsAndKeepsThePicture()
@@ -803,14 +793,30 @@ void TestPictures::failsAndKeepsThePicture()
         folder.write(name, bytes);
     ImageControl image;
     image.resize(20, 20);
-    image.setStretch(true);
     const QImage before = solidPicture(QSize(5, 5), Qt::blue);
     image.setPicture(before);
 
     QCOMPARE(failureOf([&] { showPictureFile(image, folder.filePath(name), m_cache); }), message);
 
     QCOMPARE(image.picture(), before);
-    QVERIFY(image.stretch());
+}
+
+// Held whole, a ".jpeg" of 8000 x 6000 pixels is beyond Qt's allocation
+// limit; the image decodes it at the scale it needs, as a ".jpg".
+void TestPictures::fitsAJpegTooLargeToHoldWhole()
+{
+    TestFolder folder;
+    folder.write("large.jpeg",
+                 withClaimedSize(encodeJpeg(solidPicture(QSize(16, 16), photoColour)), QSize(8000, 6000)));
+    QCOMPARE(failureOf([&] { loadPicture(folder.filePath("large.jpeg")); }),
+             QStringLiteral("Picture too large (8000 x 6000 pixels)"));
+    ImageControl image;
+    image.resize(40, 40);
+
+    showPictureFile(image, folder.filePath("large.jpeg"), m_cache);
+
+    QCOMPARE(image.picture().size(), QSize(40, 40));
+    QCOMPARE(image.picture().pixelColor(39, 39), grey);
 }
 
 void TestPictures::showsWhatADamagedJpegHolds_data()
@@ -845,26 +851,41 @@ void TestPictures::showsWhatADamagedJpegHolds()
 
     showPictureFile(image, folder.filePath("damaged.jpg"), m_cache);
 
-    QVERIFY(!image.stretch());
     QCOMPARE(image.picture().size(), client);
     QCOMPARE(image.picture().pixelColor(client.width() - 1, client.height() - 1), grey);
 }
 
+void TestPictures::decodesAnUnchangedFileOnce_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    // Other bytes, written over it.
+    QTest::addColumn<QByteArray>("changed");
+    const QImage picture = solidPicture(QSize(40, 30), photoColour);
+    QTest::newRow("JPEG") << "bksub.jpg" << encodeJpeg(picture)
+                          << encodeJpeg(picture, {JpegColours::Rgb, JpegScans::Interleaved, 50});
+    QTest::newRow("PNG") << "robot.png" << encoded(picture, "PNG")
+                         << encoded(solidPicture(QSize(41, 30), photoColour), "PNG");
+}
+
 void TestPictures::decodesAnUnchangedFileOnce()
 {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, changed);
     TestFolder folder;
-    folder.write("bksub.jpg", encodeJpeg(solidPicture(QSize(40, 30), photoColour)));
+    folder.write(name, bytes);
     int decodes = 0;
     const PictureCache::Decoder counting = [&decodes](const QString &fileName, QSize client) {
         ++decodes;
-        return decodeJpegFitted(fileName, client);
+        return loadPanelPicture(fileName, client);
     };
     PictureCache cache(counting);
     const auto decodesFor = [&](QSize client) {
         const int before = decodes;
         ImageControl image;
         image.resize(client);
-        showPictureFile(image, folder.filePath("bksub.jpg"), cache);
+        showPictureFile(image, folder.filePath(name), cache);
         return decodes - before;
     };
 
@@ -873,11 +894,10 @@ void TestPictures::decodesAnUnchangedFileOnce()
     QCOMPARE(decodesFor(QSize(60, 60)), 0);
     QCOMPARE(decodesFor(QSize(80, 60)), 1);
 
-    folder.write("bksub.jpg",
-                 encodeJpeg(solidPicture(QSize(40, 30), photoColour), {JpegColours::Rgb, JpegScans::Interleaved, 50}));
+    folder.write(name, changed);
     QCOMPARE(decodesFor(QSize(60, 60)), 1);
 
-    QFile file(folder.filePath("bksub.jpg"));
+    QFile file(folder.filePath(name));
     QVERIFY(file.open(QIODevice::ReadWrite));
     QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
     file.close();
@@ -970,10 +990,9 @@ void TestPictures::givesThePngReaderThePixelChunksOnly()
     QCOMPARE(device.readAll(), header + gamma + pixels + plain.right(12));
     QCOMPARE(given->pixelData.rowBytes, 1 + 3);
     QVERIFY(pngPixelDataFitsRows(file, given->pixelData));
-    ImageControl image;
-    showPictureFile(image, folder.filePath("robot.png"), m_cache);
-    QCOMPARE(image.picture().size(), QSize(1, 1));
-    QCOMPARE(image.picture().pixelColor(0, 0), QColor(Qt::black));
+    const QImage picture = loadPicture(folder.filePath("robot.png"));
+    QCOMPARE(picture.size(), QSize(1, 1));
+    QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::black));
 }
 
 // Comments and application blocks are left out, the last control block before the picture kept.

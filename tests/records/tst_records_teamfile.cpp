@@ -343,14 +343,21 @@ void TestTeamFile::readRecord_data()
         << recordOf(u"-", {}, {}, {}, {"-x", "%y", "@robot.bmp", "#limbo"});
     QTest::newRow("a picture whose file is there")
         << QStringList{"image"} << crlfLines({"@robot.bmp"}) << true << recordOf(u"", {}, {}, "robot.bmp");
-    QTest::newRow("a picture whose file is missing keeps the default")
-        << QStringList{"image"} << crlfLines({"@gone.bmp"}) << true << recordOf(u"", {}, {}, "bksub.jpg");
+    // A folder carried to another computer, or one whose photos are still to come, keeps every name.
+    QTest::newRow("a picture whose file is missing is kept")
+        << QStringList{"image"} << crlfLines({"@gone.bmp"}) << true << recordOf(u"", {}, {}, "gone.bmp");
     QTest::newRow("a picture whose file is missing, no default")
-        << QStringList{"image"} << crlfLines({"@gone.bmp"}) << false << TeamRecord();
+        << QStringList{"image"} << crlfLines({"@gone.bmp"}) << false << recordOf(u"", {}, {}, "gone.bmp");
+    QTest::newRow("another computer's path") << QStringList{"image"} << crlfLines({"@C:\\Scouting\\254.jpg"}) << true
+                                             << recordOf(u"", {}, {}, "C:\\Scouting\\254.jpg");
+    QTest::newRow("the default picture named, not here")
+        << QStringList{"image"} << crlfLines({"@bksub.jpg"}) << false << recordOf(u"", {}, {}, "bksub.jpg");
     QTest::newRow("no picture saved keeps the default")
         << QStringList{"image"} << crlfLines({"@"}) << true << recordOf(u"", {}, {}, "bksub.jpg");
-    QTest::newRow("a missing picture after one that is there")
-        << QStringList{"image"} << crlfLines({"@robot.bmp", "@gone.bmp"}) << true << recordOf(u"", {}, {}, "robot.bmp");
+    QTest::newRow("the last picture line counts, its file here or not")
+        << QStringList{"image"} << crlfLines({"@robot.bmp", "@gone.bmp"}) << true << recordOf(u"", {}, {}, "gone.bmp");
+    QTest::newRow("an empty picture line after one leaves it")
+        << QStringList{"image"} << crlfLines({"@robot.bmp", "@"}) << true << recordOf(u"", {}, {}, "robot.bmp");
 }
 
 void TestTeamFile::readRecord()
@@ -361,7 +368,7 @@ void TestTeamFile::readRecord()
     QFETCH(TeamRecord, record);
     TestFolder folder;
     folder.write("edit.dat", layoutOf(controls));
-    // The reader only looks whether a picture file is there.
+    // The reader never opens a picture file.
     folder.write("robot.bmp", "BM");
     if (withDefaultPicture)
         folder.addShipped("bksub.jpg");

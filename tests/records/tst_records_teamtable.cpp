@@ -110,9 +110,9 @@ void TestTeamTable::values()
     QCOMPARE(none.marks, (QList<Mark>{Mark::None, Mark::None, Mark::None}));
     QCOMPARE(none.edits, (QStringList{"", ""}));
     QCOMPARE(none.picture, QString());
-    // The default picture named in the file, and a picture whose file has gone.
+    // The default picture named in the file shows none; a picture of the team's own, here or not, its name.
     QCOMPARE(table.row(3).picture, QString());
-    QCOMPARE(table.row(4).picture, QString());
+    QCOMPARE(table.row(4).picture, QStringLiteral("gone.png"));
     QCOMPARE(table.row(4).notes, 1);
     // A text equal to the layout's shows empty.
     QCOMPARE(table.row(5).edits, (QStringList{"", ""}));
@@ -193,7 +193,7 @@ void TestTeamTable::sorting_data()
         << "Drive train" << true << QStringList{"33", "alpha", "254", "007", "1678", "Bravo"};
     QTest::newRow("notes by number") << "Notes" << false << QStringList{"007", "33", "Bravo", "1678", "alpha", "254"};
     QTest::newRow("notes, most first") << "Notes" << true << QStringList{"254", "1678", "alpha", "007", "33", "Bravo"};
-    QTest::newRow("pictures first") << "Picture" << false << QStringList{"254", "007", "1678", "33", "alpha", "Bravo"};
+    QTest::newRow("pictures first") << "Picture" << false << QStringList{"254", "alpha", "007", "1678", "33", "Bravo"};
     QTest::newRow("picks by list and place, the others last")
         << "Pick" << false << QStringList{"33", "1678", "alpha", "007", "254", "Bravo"};
     QTest::newRow("picks, descending, the others still last")
@@ -263,7 +263,7 @@ void TestTeamTable::status()
     table.setTeams(teams);
     table.setFilter(QStringLiteral("climb"));
 
-    QCOMPARE(table.status(), QStringLiteral("6 teams \u00B7 1 with a picture \u00B7 3 with notes \u00B7 showing 3"));
+    QCOMPARE(table.status(), QStringLiteral("6 teams \u00B7 2 with a picture \u00B7 3 with notes \u00B7 showing 3"));
 }
 
 void TestTeamTable::followsTheList()

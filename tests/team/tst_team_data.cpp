@@ -59,6 +59,7 @@ private slots:
     void read_data();
     void read();
     void readFailure();
+    void pictureElsewhereByItsPath();
     void roundTrip_data();
     void roundTrip();
     void memoLines_data();
@@ -187,7 +188,9 @@ void TestTeamData::read_data()
         << QStringList{"edit:0", "edit:1", "edit:2", "edit:3"} << crlfLines({"&d", "$a", "%", "^c c", "$again"})
         << QStringList{"edit again", "edit ", "edit c c", "edit d"};
     QTest::newRow("edit beyond the layout") << QStringList{"edit:0"} << crlfLines({"%b"}) << QStringList{"edit 0"};
-    QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"}) << QStringList{"image [ ]"};
+    // Grey, for a picture not here.
+    QTest::newRow("missing picture") << QStringList{"image"} << crlfLines({"@nowhere.bmp"})
+                                     << QStringList{"image [picture]"};
     QTest::newRow("picture without an image")
         << QStringList{"checkbox:A"} << crlfLines({"@edit.dat", "#rup"}) << QStringList{"checkbox A [x]"};
 }
@@ -206,22 +209,40 @@ void TestTeamData::read()
     QVERIFY(m_dialogs->shown.isEmpty());
 }
 
+// A picture that cannot be shown keeps no team out: the panel is whole,
+// grey where the picture would be, and one message names the file.
 void TestTeamData::readFailure()
 {
-    m_folder->write("alpha.rob", crlfLines({"-before", "#rup", "@edit.dat", "#rdown", "-after"}));
+    const QByteArray file = crlfLines({"-before", "#rup", "@edit.dat", "#rdown", "-after"});
+    m_folder->write("alpha.rob", file);
 
-    QCOMPARE(failureOf([&] {
-                 build({"image", "checkbox:A", "checkbox:B", "memo"});
-             }),
-             QStringLiteral("Unknown picture file extension (.dat)"));
-    // The record is read whole and then shown: the picture fails last, and the
-    // panel, not shown whole, refuses to save over the file.
-    QCOMPARE(describe(*m_team), (QStringList{"image [ ]", "checkbox A [x]", "checkbox B [x]", "memo -before|-after"}));
+    QCOMPARE(failureOf([&] { build({"image", "checkbox:A", "checkbox:B", "memo"}); }), QStringLiteral("<no failure>"));
+    QCOMPARE(m_dialogs->messages(), QStringList{"edit.dat: Unknown picture file extension (.dat)"});
+    QCOMPARE(m_dialogs->shown.constLast().kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(describe(*m_team),
+             (QStringList{"image [picture]", "checkbox A [x]", "checkbox B [x]", "memo -before|-after"}));
+    QCOMPARE(imageOf(*m_team)->picture().pixelColor(0, 0), QColor(128, 128, 128));
     QVERIFY(!m_team->isModified());
-    const QByteArray before = m_folder->read("alpha.rob");
-    QCOMPARE(failureOf([&] { m_team->save(); }),
-             QStringLiteral("alpha.rob was not saved: its record could not be shown whole"));
-    QCOMPARE(m_folder->read("alpha.rob"), before);
+    m_team->save();
+    QCOMPARE(m_folder->read("alpha.rob"),
+             crlfLines({"@edit.dat", "#rup", "#rdown", "-before", "-after", "<**********>"}));
+}
+
+// A team file of an earlier version names its picture by the path chosen; it shows and stays so.
+void TestTeamData::pictureElsewhereByItsPath()
+{
+    const QString path = m_folder->parentPath() + QStringLiteral("/robot.bmp");
+    QImage bitmap(4, 4, QImage::Format_RGB32);
+    bitmap.fill(Qt::blue);
+    QVERIFY(bitmap.save(path, "BMP"));
+    const QByteArray file = crlfLines({"@" + QFile::encodeName(path), "<**********>"});
+    m_folder->write("alpha.rob", file);
+
+    TeamPanel &team = build({"image"});
+
+    QCOMPARE(imageOf(team)->picture().pixelColor(0, 0), QColor(Qt::blue));
+    team.save();
+    QCOMPARE(m_folder->read("alpha.rob"), file);
 }
 
 void TestTeamData::roundTrip_data()
@@ -239,6 +260,12 @@ void TestTeamData::roundTrip_data()
     QTest::newRow("dashes and empty memo lines")
         << QStringList{"memo"} << crlfLines({"-", "--x", "- a ", "-", "<**********>"});
     QTest::newRow("picture") << QStringList{"image"} << crlfLines({"@robot.bmp", "<**********>"});
+    // As a folder copied from another computer, or before its photos, holds them.
+    QTest::newRow("a picture not here") << QStringList{"image"} << crlfLines({"@nowhere.bmp", "<**********>"});
+    QTest::newRow("the default picture not here") << QStringList{"image"} << crlfLines({"@bksub.jpg", "<**********>"});
+    QTest::newRow("another computer's path")
+        << QStringList{"image"} << crlfLines({"@/media/scout/stick/254.jpg", "<**********>"});
+    QTest::newRow("a Windows path") << QStringList{"image"} << crlfLines({"@C:\\Scouting\\254.png", "<**********>"});
 }
 
 void TestTeamData::roundTrip()
@@ -394,9 +421,8 @@ void TestTeamData::modified_data()
     }) << true;
     QTest::newRow("typed in the memo") << Action([](TeamPanel &t) { typeInto(memoOf(t), "x"); }) << true;
     QTest::newRow("typed in the edit") << Action([](TeamPanel &t) { typeInto(editOf(t, 0), "x"); }) << true;
-    QTest::newRow("picture chosen") << Action([](TeamPanel &t) {
-        // A relative name means the program folder, where the test writes robot.bmp.
-        dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(QStringLiteral("robot.bmp"));
+    QTest::newRow("picture chosen") << Action([this](TeamPanel &t) {
+        dynamic_cast<ScriptedDialogs &>(dialogs()).answerOpenPicture(m_folder->filePath("robot.bmp"));
         click(imageOf(t), Qt::LeftButton);
     }) << true;
     QTest::newRow("picture dialog cancelled")

@@ -67,8 +67,8 @@ void TeamKeptLines::saveKeepsWhatTheLayoutDoesNotShow_data()
         << crlfLines({"$alpha", "^Driver", "!limbo", "@late.bmp", "<**********>"});
     QTest::newRow("unknown first character and marks without keyword stay left out")
         << oneEdit << crlfLines({"*junk", "#nokeyword", "$alpha"}) << crlfLines({"$alpha", "<**********>"});
-    QTest::newRow("a picture whose file has gone gives way to the image's")
-        << whole << crlfLines({"@gone.bmp", "$alpha"}) << crlfLines({"@", "$alpha", "<**********>"});
+    QTest::newRow("a picture whose file is not here stays named")
+        << whole << crlfLines({"@gone.bmp", "$alpha"}) << crlfLines({"@gone.bmp", "$alpha", "<**********>"});
     QTest::newRow("a file the layout covers, byte for byte")
         << whole << crlfLines({"!rup", "@", "-fast", "-", "$alpha", "<**********>"})
         << crlfLines({"!rup", "@", "-fast", "-", "$alpha", "<**********>"});

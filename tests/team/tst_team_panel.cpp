@@ -1,13 +1,17 @@
 #include "records/Layout.h"
 #include "team/ImageControl.h"
 #include "team/TeamPanel.h"
+#include "tests/support/JpegFixtures.h"
 #include "tests/support/Panels.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
 #include "tests/team/TeamTesting.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,6 +23,15 @@
 #include <optional>
 
 namespace {
+
+const QColor photoColour(200, 40, 60);
+
+// JPEG coding leaves a solid colour near what it was.
+bool nearColour(QColor actual, QColor expected)
+{
+    return qAbs(actual.red() - expected.red()) <= 6 && qAbs(actual.green() - expected.green()) <= 6
+        && qAbs(actual.blue() - expected.blue()) <= 6;
+}
 
 // A layout whose first records are `count` blank lines, then the given records.
 QByteArray afterBlankLines(int count, const QList<QByteArray> &records)
@@ -178,7 +191,6 @@ void TestTeamPanel::controlsInThePanel()
         // Controls added to a panel already on screen show too.
         QVERIFY(control->isVisible());
     }
-    QVERIFY(imageOf(team)->stretch());
     const QPlainTextEdit *memo = memoOf(team);
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
@@ -236,28 +248,51 @@ void TestTeamPanel::buildFailures()
 void TestTeamPanel::defaultPicture_data()
 {
     QTest::addColumn<bool>("shipped");
-    QTest::addColumn<QString>("pictureFile");
+    // The team's picture line; none without a file.
+    QTest::addColumn<QByteArray>("line");
+    // "default", "grey" or "none".
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QByteArray>("saved");
 
-    QTest::newRow("bksub.jpg present") << true << "bksub.jpg";
-    QTest::newRow("bksub.jpg absent") << false << "";
+    QTest::newRow("bksub.jpg present") << true << QByteArray() << "default" << QByteArray("@bksub.jpg");
+    QTest::newRow("bksub.jpg absent") << false << QByteArray() << "none" << QByteArray("@");
+    // A photo not copied yet, or another computer's path: shown as the default, and kept.
+    QTest::newRow("a picture not here, bksub.jpg present")
+        << true << QByteArray("@gone.jpg") << "default" << QByteArray("@gone.jpg");
+    QTest::newRow("a picture not here, bksub.jpg absent")
+        << false << QByteArray("@gone.jpg") << "grey" << QByteArray("@gone.jpg");
+    QTest::newRow("bksub.jpg named, absent") << false << QByteArray("@bksub.jpg") << "none" << QByteArray("@bksub.jpg");
 }
 
 void TestTeamPanel::defaultPicture()
 {
     QFETCH(bool, shipped);
-    QFETCH(QString, pictureFile);
+    QFETCH(QByteArray, line);
+    QFETCH(QString, shown);
+    QFETCH(QByteArray, saved);
     if (shipped)
         m_folder->addShipped("bksub.jpg");
     m_folder->write("edit.dat", layoutOf({"image"}));
+    if (!line.isNull())
+        m_folder->write("alpha.rob", crlfLines({line}));
+    // A team without a file shows the default picture.
+    TeamPanel blank(m_folder->store(), QStringLiteral("bravo"));
+    blank.build();
 
     TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
     team.build();
 
-    QCOMPARE(imageOf(team)->hasPicture(), shipped);
+    const QImage &picture = imageOf(team)->picture();
+    QCOMPARE(picture.isNull(), shown == u"none");
+    if (shown == u"default")
+        QCOMPARE(picture, imageOf(blank)->picture());
+    if (shown == u"grey")
+        QCOMPARE(picture.pixelColor(0, 0), QColor(128, 128, 128));
+    QVERIFY(m_dialogs->shown.isEmpty());
     QVERIFY(!team.isModified());
     // What the panel holds as its picture is what it saves.
     team.save();
-    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"@" + pictureFile.toLatin1(), "<**********>"}));
+    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({saved, "<**********>"}));
 }
 
 void TestTeamPanel::marking_data()
@@ -341,33 +376,111 @@ void TestTeamPanel::marking()
 
 void TestTeamPanel::pictureClick_data()
 {
+    QTest::addColumn<QString>("team");
+    // "" for Cancel; a name of the program folder, or "elsewhere/" and a name there.
     QTest::addColumn<QString>("chosen");
-    QTest::addColumn<bool>("shown");
+    // What the folder holds under the team's name for a bitmap before the click:
+    // "other" bytes, the "same" as the chosen file's, or nothing.
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QByteArray>("saved");
+    // The files the click added to the program folder, each with the file it copies.
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<QColor>("shown");
     QTest::addColumn<QStringList>("messages");
 
-    // An empty name stands for Cancel.
-    QTest::newRow("bitmap chosen") << "robot.bmp" << true << QStringList();
-    QTest::newRow("cancelled") << "" << false << QStringList();
-    QTest::newRow("unknown extension") << "robot.doc" << false << QStringList{"Unknown picture file extension (.doc)"};
+    const QColor red(Qt::red);
+    QTest::newRow("cancelled") << "alpha"
+                               << ""
+                               << "" << QByteArray("@robot.bmp") << QStringList() << red << QStringList();
+    QTest::newRow("a picture of the program folder keeps its name")
+        << "alpha"
+        << "blue.bmp"
+        << "" << QByteArray("@blue.bmp") << QStringList() << QColor(Qt::blue) << QStringList();
+    QTest::newRow("one from elsewhere is copied in under the team's name")
+        << "alpha"
+        << "elsewhere/green.bmp"
+        << "" << QByteArray("@alpha.bmp") << QStringList{"alpha.bmp elsewhere/green.bmp"} << QColor(Qt::green)
+        << QStringList();
+    QTest::newRow("a name another file holds is not replaced")
+        << "alpha"
+        << "elsewhere/green.bmp"
+        << "other" << QByteArray("@alpha-2.bmp") << QStringList{"alpha-2.bmp elsewhere/green.bmp"} << QColor(Qt::green)
+        << QStringList();
+    QTest::newRow("a file of the same bytes is the copy")
+        << "alpha"
+        << "elsewhere/green.bmp"
+        << "same" << QByteArray("@alpha.bmp") << QStringList() << QColor(Qt::green) << QStringList();
+    QTest::newRow("never a name the program keeps")
+        << "bksub"
+        << "elsewhere/photo.JPG"
+        << "" << QByteArray("@bksub-2.JPG") << QStringList{"bksub-2.JPG elsewhere/photo.JPG"} << photoColour
+        << QStringList();
+    QTest::newRow("a JPEG by its name stays one")
+        << "alpha"
+        << "elsewhere/photo.jpg.bmp"
+        << "" << QByteArray("@alpha.jpg.bmp") << QStringList{"alpha.jpg.bmp elsewhere/photo.jpg.bmp"} << photoColour
+        << QStringList();
+    QTest::newRow("unknown extension") << "alpha"
+                                       << "elsewhere/robot.doc"
+                                       << "" << QByteArray("@robot.bmp") << QStringList() << red
+                                       << QStringList{"Unknown picture file extension (.doc)"};
+    QTest::newRow("a damaged picture") << "alpha"
+                                       << "elsewhere/broken.bmp"
+                                       << "" << QByteArray("@robot.bmp") << QStringList() << red
+                                       << QStringList{"Bitmap image is not valid"};
 }
 
+// A click on the picture chooses another: one from outside the program
+// folder is copied in at once, and a picture that cannot be shown is neither
+// copied nor recorded, so the save keeps the old one.
 void TestTeamPanel::pictureClick()
 {
+    QFETCH(QString, team);
     QFETCH(QString, chosen);
-    QFETCH(bool, shown);
+    QFETCH(QString, taken);
+    QFETCH(QByteArray, saved);
+    QFETCH(QStringList, added);
+    QFETCH(QColor, shown);
     QFETCH(QStringList, messages);
+    const QString elsewhere = m_folder->parentPath() + QStringLiteral("/elsewhere");
+    QVERIFY(QDir().mkpath(elsewhere));
+    const auto bitmap = [](QColor colour) {
+        QImage picture(4, 3, QImage::Format_RGB32);
+        picture.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+        return bytes;
+    };
+    const QByteArray jpeg = encodeJpeg(solidPicture(QSize(4, 3), photoColour));
+    const QList<std::pair<QString, QByteArray>> files = {
+        {"robot.bmp", bitmap(Qt::red)},
+        {"blue.bmp", bitmap(Qt::blue)},
+        {"elsewhere/green.bmp", bitmap(Qt::green)},
+        {"elsewhere/photo.JPG", jpeg},
+        {"elsewhere/photo.jpg.bmp", jpeg},
+        {"elsewhere/robot.doc", "notes"},
+        {"elsewhere/broken.bmp", "BM not really"},
+    };
+    const auto pathOf = [&](const QString &name) {
+        return name.startsWith(u"elsewhere/") ? m_folder->parentPath() + u'/' + name : m_folder->filePath(name);
+    };
+    for (const auto &[name, bytes] : files) {
+        QFile file(pathOf(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    if (!taken.isEmpty())
+        m_folder->write(team + QStringLiteral(".bmp"), bitmap(taken == u"same" ? Qt::green : Qt::blue));
     m_folder->write("edit.dat", layoutOf({"image"}));
-    QImage bitmap(4, 3, QImage::Format_RGB32);
-    bitmap.fill(Qt::red);
-    QVERIFY(bitmap.save(m_folder->filePath("robot.bmp"), "BMP"));
-    m_folder->write("robot.doc", "notes");
+    m_folder->write(team + QStringLiteral(".rob"), crlfLines({"@robot.bmp"}));
+    const QStringList before = m_folder->files();
 
-    TeamPanel team(m_folder->store(), QStringLiteral("alpha"));
-    team.build();
-    const QString path = chosen.isEmpty() ? QString() : m_folder->filePath(chosen);
-    m_dialogs->answerOpenPicture(chosen.isEmpty() ? std::nullopt : std::optional<QString>(path));
-
-    click(imageOf(team), Qt::LeftButton);
+    TeamPanel panel(m_folder->store(), team);
+    panel.build();
+    m_dialogs->answerOpenPicture(chosen.isEmpty() ? std::nullopt : std::optional<QString>(pathOf(chosen)));
+    click(imageOf(panel), Qt::LeftButton);
 
     QCOMPARE(m_dialogs->shown.size(), 1 + messages.size());
     QCOMPARE(m_dialogs->shown[0].kind, ScriptedDialogs::Kind::OpenPicture);
@@ -376,11 +489,21 @@ void TestTeamPanel::pictureClick()
                  "Pictures|*.jpg;*.jpeg;*.png;*.gif;*.bmp;*.ico|Bitmaps|*.BMP|All Images|*.BMP;*.GIF;*.JPG"));
     QCOMPARE(m_dialogs->dialogDirectory, m_folder->path());
     QCOMPARE(m_dialogs->messages(), messages);
-    QCOMPARE(imageOf(team)->hasPicture(), shown);
-    QCOMPARE(team.isModified(), !chosen.isEmpty());
-    // The name is taken before the picture is loaded, so a failed one is still named.
-    team.save();
-    QCOMPARE(m_folder->read("alpha.rob"), crlfLines({"@" + path.toLatin1(), "<**********>"}));
+    QVERIFY(nearColour(imageOf(panel)->picture().pixelColor(0, 0), shown));
+    QCOMPARE(panel.isModified(), saved != "@robot.bmp");
+    // The copy is there at once, before any save.
+    QStringList copies;
+    for (const QString &name : m_folder->files()) {
+        if (!before.contains(name))
+            copies.append(name);
+    }
+    QCOMPARE(copies.size(), added.size());
+    for (qsizetype k = 0; k < added.size(); ++k) {
+        QCOMPARE(copies.at(k), added.at(k).section(u' ', 0, 0));
+        QCOMPARE(m_folder->read(copies.at(k)), fileBytes(pathOf(added.at(k).section(u' ', 1))));
+    }
+    panel.save();
+    QCOMPARE(m_folder->read(team + QStringLiteral(".rob")), crlfLines({saved, "<**********>"}));
 }
 
 // More notes than the memo shows bring a scroll bar, so no note hides unseen.
