@@ -27,6 +27,12 @@ Failure Failure::fileNotFound(const QString &fileName)
     return Failure(name.isEmpty() ? QStringLiteral("File not found") : QStringLiteral("%1: File not found").arg(name));
 }
 
+QString Failure::messageAbout(const QString &fileName) const
+{
+    const QString prefix = ProgramFolder::printable(QFileInfo(fileName).fileName()) + QStringLiteral(": ");
+    return m_message.startsWith(prefix) ? m_message : prefix + m_message;
+}
+
 Failure Failure::ioError(int code) { return Failure(QStringLiteral("I/O error %1").arg(code)); }
 
 Failure Failure::cannotOpen(const QString &fileName)

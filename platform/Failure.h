@@ -16,6 +16,9 @@ public:
     explicit Failure(QString message);
 
     const QString &message() const noexcept { return m_message; }
+    // The message with the name of the file it was about before it, "NAME: ",
+    // NAME as fileNotFound() shows it, unless it names it there already.
+    QString messageAbout(const QString &fileName) const;
     // True for a failure of the file system to take a file's name (too long,
     // or with characters it cannot hold), which other names do not share.
     bool refusesName() const noexcept;

@@ -277,8 +277,7 @@ bool TeamPanel::showPicture(ImageControl &image, const QString &picture, QString
         if (!FileServices::readableFileExists(path))
             return false;
         // Named as a missing file is ("bksub.jpg: File not found").
-        failures.append(ProgramFolder::printable(QFileInfo(picture).fileName()) + QStringLiteral(": ")
-                        + failure.message());
+        failures.append(failure.messageAbout(picture));
     }
     return true;
 }

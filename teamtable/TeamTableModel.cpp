@@ -146,7 +146,7 @@ QVariant TeamTableModel::data(const QModelIndex &index, int role) const
             return row.problem.isEmpty() ? QVariant() : QVariant(row.problem);
         case TeamTableColumn::Kind::Picture: {
             const QString failure = m_pictureFailures.value(m_folder.resolve(row.picture));
-            return failure.isEmpty() ? row.picture : row.picture + QStringLiteral(": ") + failure;
+            return failure.isEmpty() ? row.picture : failure;
         }
         default:
             return column.heading;
@@ -179,7 +179,7 @@ void TeamTableModel::decodeNext()
         picture.setDevicePixelRatio(ratio);
         m_pictureFailures.remove(path);
     } catch (const Failure &failure) {
-        m_pictureFailures.insert(path, failure.message());
+        m_pictureFailures.insert(path, failure.messageAbout(path));
     }
     const qsizetype cost = qMax<qsizetype>(1, picture.sizeInBytes());
     m_thumbnails.insert(path, new QImage(std::move(picture)), cost);

@@ -176,6 +176,11 @@ void TestTeamTableWindow::thumbnails()
     QTRY_COMPARE(model->index(0, picture).data(Qt::ToolTipRole).toString(),
                  QStringLiteral("broken.png: PNG image is not valid"));
     QVERIFY(!model->index(0, picture).data(Qt::DecorationRole).isValid());
+    // A picture not here is named once.
+    program.write(QStringLiteral("alpha.rob"), crlfLines({"@gone.png"}));
+    program.table().reread({"alpha"});
+    model->index(3, picture).data(Qt::DecorationRole);
+    QTRY_COMPARE(model->index(3, picture).data(Qt::ToolTipRole).toString(), QStringLiteral("gone.png: File not found"));
 }
 
 void TestTeamTableWindow::filterAndStatus()
