@@ -274,7 +274,7 @@ void TestExport::csvColumns()
     program.write(QStringLiteral("edit.dat"), layout);
     program.addShipped(QStringLiteral("bksub.jpg"));
     program.write(QStringLiteral("pic.jpg"), "");
-    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo", "charlie", "none"}));
+    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo", "charlie", "delta", "none"}));
     // Marks as the panel reads them: "!" keeps a box bold, a keyword beyond the layout's boxes is nothing.
     program.write(QStringLiteral("alpha.rob"),
                   crlfLines({"@pic.jpg", "#rup", "!rup", "#rdown", "#bigball", "-fast, \"really\"", "-", "-line", "$42",
@@ -283,6 +283,8 @@ void TestExport::csvColumns()
     program.write(QStringLiteral("bravo.rob"), crlfLines({"!rdown", "#rdown", "@missing.jpg", "$\xe9quipe"}));
     // Notes that begin with an empty line keep it.
     program.write(QStringLiteral("charlie.rob"), crlfLines({"-", "-after"}));
+    // Notes and edits a spreadsheet would run as formulas; a negative number stays one.
+    program.write(QStringLiteral("delta.rob"), crlfLines({"-=HYPERLINK(\"http://x\",\"y\")", "-=1", "$-10", "%+1"}));
     program.start();
     program.dialogs.answerInput(QStringLiteral("teams.csv"));
 
@@ -293,9 +295,10 @@ void TestExport::csvColumns()
                  + crlfLines({"Team,\"Ramp, up\",Ball,Team number,\"Say \"\"hi\"\"\",Notes,Picture",
                               "alpha,marked,checked,42,edit 1,\"fast, \"\"really\"\"\n\nline\",pic.jpg",
                               "bravo,,marked,\xc3\xa9quipe,\"Say \"\"hi\"\"\",,bksub.jpg",
-                              "charlie,,,Team number,\"Say \"\"hi\"\"\",\"\nafter\",bksub.jpg"}));
+                              "charlie,,,Team number,\"Say \"\"hi\"\"\",\"\nafter\",bksub.jpg",
+                              "delta,,,-10,'+1,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\n=1\",bksub.jpg"}));
     QCOMPARE(program.dialogs.messages(),
-             QStringList{"3 teams exported to teams.csv\nThese teams have no team file and were not exported: none"});
+             QStringList{"4 teams exported to teams.csv\nThese teams have no team file and were not exported: none"});
 }
 
 void TestExport::csvFields_data()
@@ -310,6 +313,23 @@ void TestExport::csvFields_data()
     QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
     QTest::newRow("blanks kept") << " a " << QByteArray(" a ");
     QTest::newRow("euro sign as UTF-8") << QString(QChar(0x20AC)) << QByteArray("\xe2\x82\xac");
+    // A spreadsheet would run these as formulas: an apostrophe before them keeps them text.
+    QTest::newRow("a formula") << "=1+2" << QByteArray("'=1+2");
+    QTest::newRow("a link a click would follow")
+        << "=HYPERLINK(\"http://x\",\"y\")" << QByteArray("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"");
+    QTest::newRow("a plus") << "+3" << QByteArray("'+3");
+    QTest::newRow("a minus before a word") << "-fast" << QByteArray("'-fast");
+    QTest::newRow("a minus alone") << "-" << QByteArray("'-");
+    QTest::newRow("an at sign") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("a tab first") << "\t=1" << QByteArray("'\t=1");
+    QTest::newRow("a carriage return first") << "\r=1" << QByteArray("\"'\r=1\"");
+    QTest::newRow("a negative number stays a number") << "-10" << QByteArray("-10");
+    QTest::newRow("a negative fraction") << "-7.5" << QByteArray("-7.5");
+    QTest::newRow("minus zero") << "-0" << QByteArray("-0");
+    QTest::newRow("a negative number with a leading zero") << "-007" << QByteArray("'-007");
+    QTest::newRow("a negative number of 16 digits") << "-1234567890123456" << QByteArray("'-1234567890123456");
+    QTest::newRow("an equals sign later") << "a=1" << QByteArray("a=1");
+    QTest::newRow("a blank first") << " =1" << QByteArray(" =1");
 }
 
 void TestExport::csvFields()
