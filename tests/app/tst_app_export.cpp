@@ -2,12 +2,15 @@
 #include "export/CsvExport.h"
 #include "export/TextExport.h"
 #include "import/TextImport.h"
+#include "platform/FileServices.h"
 #include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -44,6 +47,8 @@ private slots:
     void nothingWithoutAName();
     void ownFilesAndLinksRefused_data();
     void ownFilesAndLinksRefused();
+    void notAFileRefused_data();
+    void notAFileRefused();
     void existingTargetAsked_data();
     void existingTargetAsked();
     void nameWithAFolder();
@@ -161,6 +166,56 @@ void TestExport::ownFilesAndLinksRefused()
         after.insert(file, program.read(file));
     QCOMPARE(after, before);
     QCOMPARE(program.outsideSnapshot(), outside);
+}
+
+void TestExport::notAFileRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    for (const QString command : {"exportText", "exportCsv", "exportWorkbook"}) {
+        const QByteArray row = command.toLatin1();
+        // Typed or not, the workbook's name ends in ".xlsx".
+        const QString extension = command == u"exportWorkbook" ? QStringLiteral(".xlsx") : QString();
+        QTest::addRow("%s, a folder", row.constData()) << command << "out"
+                                                       << "out" + extension + " is a folder; choose a file name";
+        QTest::addRow("%s, a named pipe", row.constData())
+            << command << "pipe" + extension << "pipe" + extension + " is not a regular file; choose another name";
+        if (extension.isEmpty())
+            QTest::addRow("%s, a folder named with its slash", row.constData())
+                << command << "%F/out/"
+                << "out is a folder; choose a file name";
+    }
+}
+
+// Refused as what it is, before any question whether to replace it.
+void TestExport::notAFileRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    Program program;
+    program.addShipped(QStringLiteral("edit.dat"));
+    program.write(QStringLiteral("alpha.rob"), alphaFile);
+    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    const QString extension = command == u"exportWorkbook" ? QStringLiteral(".xlsx") : QString();
+    const QString folder = QStringLiteral("out") + extension;
+    const QString pipe = QStringLiteral("pipe") + extension;
+    QVERIFY(QDir(program.path()).mkdir(folder));
+    QCOMPARE(::mkfifo(QFile::encodeName(program.filePath(pipe)).constData(), 0600), 0);
+    program.start();
+    const QStringList before = program.files();
+    program.dialogs.answerInput(QString(name).replace(QStringLiteral("%F"), program.path()));
+
+    program.trigger(command);
+
+    QCOMPARE(program.dialogs.messages(), QStringList{message});
+    // The prompt and the refusal, no question between them.
+    QCOMPARE(program.dialogs.shown.size(), 2);
+    QCOMPARE(program.dialogs.unanswered, QStringList());
+    QCOMPARE(program.files(), before);
+    QVERIFY(QDir(program.filePath(folder)).isEmpty());
+    QCOMPARE(FileServices::stateOf(program.filePath(pipe)).kind, FileServices::NameState::Kind::Other);
 }
 
 void TestExport::existingTargetAsked_data()
