@@ -1,19 +1,17 @@
 #include "export/WorkbookExport.h"
 
 #include "export/TeamColumns.h"
-#include "pictures/JpegDecoder.h"
-#include "pictures/PictureLoader.h"
+#include "pictures/Thumbnail.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "records/TeamRecord.h"
 
 #include <QBuffer>
-#include <QDir>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
-#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -32,12 +30,12 @@ void check(lxw_error error)
 }
 
 // libxlsxwriter writes only to a path: a private folder of its own, whose
-// workbook is then put in place by the program's own writer.
+// workbook is then put in place, its temporary files in the same folder.
 class Workbook
 {
 public:
-    explicit Workbook(const QTemporaryDir &folder)
-        : m_path(QFile::encodeName(folder.filePath(QStringLiteral("workbook.xlsx"))))
+    explicit Workbook(const FileServices::WorkFolder &folder)
+        : m_path(QFile::encodeName(folder.filePath(fileName)))
         , m_folder(QFile::encodeName(folder.path()))
     {
         lxw_workbook_options options{};
@@ -57,8 +55,8 @@ public:
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 
+    static inline const QString fileName = QStringLiteral("workbook.xlsx");
     lxw_workbook *get() const { return m_book; }
-    QString path() const { return QFile::decodeName(m_path); }
 
     void close()
     {
@@ -72,6 +70,69 @@ private:
     lxw_workbook *m_book = nullptr;
 };
 
+// The thumbnails of the teams' pictures, each a PNG file in the work folder
+// that the workbook takes in when it closes, so only their names are held.
+// A picture is decoded once however many teams show it, also under other names.
+class Thumbnails
+{
+public:
+    explicit Thumbnails(FileServices::WorkFolder &folder)
+        : m_folder(folder)
+    {
+    }
+
+    // The thumbnail's path in the folder; empty when the picture cannot be read.
+    QString of(const QString &picture)
+    {
+        auto known = m_byPath.constFind(picture);
+        if (known == m_byPath.cend())
+            known = m_byPath.insert(picture, made(picture));
+        return known->isEmpty() ? QString() : m_folder.filePath(*known);
+    }
+
+private:
+    // The thumbnail file's name.
+    QString made(const QString &picture)
+    {
+        QByteArray digest;
+        QImage image;
+        try {
+            digest = digestOf(picture);
+            const auto same = m_byDigest.constFind(digest);
+            if (same != m_byDigest.cend())
+                return *same;
+            image = thumbnail(picture, thumbnailSize);
+        } catch (const Failure &) {
+            return QString();
+        }
+        QString name;
+        m_png.resize(0);
+        QBuffer buffer(&m_png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.isNull() && image.save(&buffer, "PNG")) {
+            name = QStringLiteral("photo%1.png").arg(m_byDigest.size());
+            m_folder.write(name, m_png);
+        }
+        m_byDigest.insert(digest, name);
+        return name;
+    }
+
+    static QByteArray digestOf(const QString &picture)
+    {
+        FileServices::ReadOnlyFile file(picture);
+        QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+        QByteArray chunk(64 * 1024, Qt::Uninitialized);
+        while (const qint64 got = file.read(chunk.data(), chunk.size()))
+            hash.addData(QByteArrayView(chunk).first(got));
+        return hash.result();
+    }
+
+    FileServices::WorkFolder &m_folder;
+    QHash<QString, QString> m_byPath;
+    QHash<QByteArray, QString> m_byDigest;
+    QByteArray m_png;
+};
+
 // A cell's text as UTF-8, without the NUL bytes a workbook cannot hold, cut
 // to what a cell holds: notes at the last line that fits.
 QByteArray cellText(QString text, bool breakAtLine, bool &cut)
@@ -83,27 +144,6 @@ QByteArray cellText(QString text, bool breakAtLine, bool &cut)
         text.truncate(lineEnd > 0 ? lineEnd : workbookCellLimit);
     }
     return text.toUtf8();
-}
-
-// The picture as a PNG thumbnail; empty when it cannot be read.
-QByteArray thumbnailOf(const QString &path)
-{
-    QImage picture;
-    try {
-        // As the panel shows it: ".JPG" anywhere in the name is a JPEG, fitted with its proportions.
-        if (path.toUpper().contains(u".JPG"))
-            picture = decodeJpegFitted(path, thumbnailSize);
-        else
-            picture = loadPicture(path).scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    } catch (const Failure &) {
-        return QByteArray();
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !picture.save(&buffer, "PNG"))
-        return QByteArray();
-    return png;
 }
 
 class TeamsSheet
@@ -129,8 +169,9 @@ public:
         worksheet_freeze_panes(m_sheet, 1, 0);
     }
 
-    // Adds the team's row; false when its picture could not be read.
-    bool addTeam(const QString &team, const TeamRecord &record, const QByteArray &thumbnail, bool &cut)
+    // Adds the team's row with the thumbnail file of its picture; false when
+    // its picture could not be read.
+    bool addTeam(const QString &team, const TeamRecord &record, const QString &thumbnail, bool &cut)
     {
         const lxw_row_t row = ++m_lastRow;
         if (!thumbnail.isEmpty())
@@ -153,9 +194,9 @@ public:
         options.y_offset = 2;
         options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
         options.description = const_cast<char *>("");
-        check(worksheet_insert_image_buffer_opt(m_sheet, row, photoColumn(),
-                                                reinterpret_cast<const unsigned char *>(thumbnail.constData()),
-                                                size_t(thumbnail.size()), &options));
+        // From the file: a buffer would be held until the workbook closes, even in constant memory.
+        check(worksheet_insert_image_opt(m_sheet, row, photoColumn(), QFile::encodeName(thumbnail).constData(),
+                                         &options));
         return true;
     }
 
@@ -189,23 +230,13 @@ void exportWorkbook(const ProgramFolder &folder, const QStringList &rows, const 
                           .arg(QLocale(QLocale::English).toString(workbookRowLimit - 1),
                                QLocale(QLocale::English).toString(rows.size())));
     TeamRecordReader records(folder);
-    const QTemporaryDir workFolder(QDir::tempPath() + QStringLiteral("/dudozive-workbook-XXXXXX"));
-    if (!workFolder.isValid())
-        throw Failure::cannotCreate(QStringLiteral("the workbook's temporary folder"));
-    Workbook book(workFolder);
+    FileServices::WorkFolder work(targetPath, folder);
+    Thumbnails thumbnails(work);
+    Workbook book(work);
     TeamsSheet sheet(book, teamColumnsHeader(records.layout()));
-    // Most teams show the same few pictures.
-    QHash<QString, QByteArray> thumbnails;
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
         const TeamRecord record = records.readFile(path);
-        QByteArray thumbnail;
-        if (!record.picture.isEmpty()) {
-            const QString picture = folder.resolve(record.picture);
-            auto known = thumbnails.constFind(picture);
-            if (known == thumbnails.cend())
-                known = thumbnails.insert(picture, thumbnailOf(picture));
-            thumbnail = *known;
-        }
+        const QString thumbnail = record.picture.isEmpty() ? QString() : thumbnails.of(folder.resolve(record.picture));
         bool cut = false;
         if (!sheet.addTeam(team, record, thumbnail, cut))
             outcome.withoutPhoto.append(team);
@@ -216,5 +247,5 @@ void exportWorkbook(const ProgramFolder &folder, const QStringList &rows, const 
         return;
     sheet.finish();
     book.close();
-    FileServices::copyFile(book.path(), targetPath);
+    work.commit(Workbook::fileName);
 }

@@ -1,10 +1,12 @@
 #include "export/CsvExport.h"
 #include "export/WorkbookExport.h"
 #include "records/Layout.h"
+#include "tests/support/FileSystemShim.h"
 #include "tests/support/Program.h"
 #include "tests/support/Testing.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,7 +47,33 @@ QJsonObject compared(const QString &csv, const QString &workbook, qsizetype chec
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
+// The entries of a folder, a folder's name ending in "/".
+QStringList entriesOf(const QString &path)
+{
+    QStringList entries;
+    const QFileInfoList infos =
+        QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &info : infos)
+        entries.append(info.fileName() + (info.isDir() && !info.isSymLink() ? QStringLiteral("/") : QString()));
+    return entries;
+}
+
+// The work folders among the entries.
+QStringList workFolders(const QStringList &entries)
+{
+    QStringList folders;
+    for (const QString &entry : entries) {
+        if (entry.endsWith(u'/') && ProgramFolder::isTemporaryName(entry.chopped(1)))
+            folders.append(entry);
+    }
+    return folders;
+}
+
+enum class Ending { Written, Cancelled, DiskFull, ReadOnlyFolder };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Ending)
 
 class TestWorkbook : public QObject
 {
@@ -54,6 +82,8 @@ class TestWorkbook : public QObject
 private slots:
     void holdsWhatTheCsvHolds();
     void refusesMoreTeamsThanASheetHolds();
+    void workFolder_data();
+    void workFolder();
     void command();
 };
 
@@ -110,6 +140,104 @@ void TestWorkbook::refusesMoreTeamsThanASheetHolds()
              }),
              QStringLiteral("A workbook's sheet holds at most 1,048,575 teams; the list has 1,048,576"));
     QVERIFY(!program.exists(QStringLiteral("teams.xlsx")));
+}
+
+void TestWorkbook::workFolder_data()
+{
+    QTest::addColumn<bool>("inProgramFolder");
+    QTest::addColumn<bool>("foldersRefused");
+    QTest::addColumn<Ending>("ending");
+
+    QTest::newRow("in the program folder") << true << false << Ending::Written;
+    QTest::newRow("in another folder") << false << false << Ending::Written;
+    QTest::newRow("in another folder, cancelled") << false << false << Ending::Cancelled;
+    QTest::newRow("in another folder, the disk full") << false << false << Ending::DiskFull;
+    QTest::newRow("in a folder that takes files but no folders") << false << true << Ending::Written;
+    QTest::newRow("in a folder that takes neither") << false << false << Ending::ReadOnlyFolder;
+}
+
+// The workbook is made in a folder of its own beside the target, or in the
+// program folder where the target's folder takes none, and never in the
+// system's temporary folder; that folder goes however the export ends.
+void TestWorkbook::workFolder()
+{
+    QFETCH(bool, inProgramFolder);
+    QFETCH(bool, foldersRefused);
+    QFETCH(Ending, ending);
+    TestFolder program;
+    program.addShipped(QStringLiteral("edit.dat"));
+    program.addShipped(QStringLiteral("bksub.jpg"));
+    program.write(QStringLiteral("robot.png"), pngOf(QSize(400, 300)));
+    const QStringList rows{"alpha", "bravo", "charlie"};
+    for (const QString &team : rows)
+        program.write(team + QStringLiteral(".rob"), crlfLines({"#rup", "-note", "@robot.png"}));
+    const QString targetFolder = inProgramFolder ? program.path() : program.parentPath() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(targetFolder));
+    const QString target = targetFolder + QStringLiteral("/teams.xlsx");
+    const QStringList before = entriesOf(program.path());
+    QTemporaryDir systemTemporary;
+    const QByteArray previousTemporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(systemTemporary.path()));
+    if (foldersRefused)
+        FileSystemShim::refuseFoldersIn(QFile::encodeName(QFileInfo(targetFolder).canonicalFilePath()).constData());
+
+    QStringList workInTarget;
+    QStringList workInProgram;
+    QStringList temporaryWhileWriting;
+    ExportOutcome outcome;
+    const auto advance = [&](qsizetype done) {
+        if (done == 1) {
+            workInTarget = workFolders(entriesOf(targetFolder));
+            workInProgram = workFolders(entriesOf(program.path()));
+            temporaryWhileWriting = entriesOf(systemTemporary.path());
+        }
+        return ending != Ending::Cancelled || done < 2;
+    };
+    QString failure;
+    {
+        std::unique_ptr<FileSizeLimit> full;
+        if (ending == Ending::DiskFull)
+            full = std::make_unique<FileSizeLimit>(2000);
+        std::unique_ptr<Unprivileged> user;
+        if (ending == Ending::ReadOnlyFolder) {
+            QFile::setPermissions(targetFolder,
+                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                      | QFileDevice::ExeOther);
+            // What the user "nobody" may read: the program folder, its files, the parent folder.
+            for (const QString &path : {program.parentPath(), program.path()})
+                QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+            for (const QString &name : program.files())
+                QFile::setPermissions(program.filePath(name),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther);
+            user = std::make_unique<Unprivileged>();
+        }
+        failure = failureOf([&] { exportWorkbook(program.folder(), rows, target, outcome, advance); });
+    }
+    FileSystemShim::refuseFoldersIn("");
+    qputenv("TMPDIR", previousTemporary);
+    QFile::setPermissions(targetFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    QCOMPARE(temporaryWhileWriting, QStringList());
+    QCOMPARE(entriesOf(systemTemporary.path()), QStringList());
+    if (ending == Ending::ReadOnlyFolder) {
+        QCOMPARE(failure, QStringLiteral("File access denied"));
+        QCOMPARE(outcome.done, 0);
+    } else {
+        QCOMPARE(workInTarget.size(), foldersRefused ? 0 : 1);
+        QCOMPARE(workInProgram.size(), foldersRefused || inProgramFolder ? 1 : 0);
+        QVERIFY2((failure == u"<no failure>") == (ending != Ending::DiskFull), qPrintable(failure));
+    }
+    const bool written = ending == Ending::Written;
+    if (!inProgramFolder)
+        QCOMPARE(entriesOf(targetFolder), written ? QStringList{"teams.xlsx"} : QStringList());
+    if (written)
+        QVERIFY(fileBytes(target).startsWith("PK"));
+    QStringList after = before;
+    if (inProgramFolder) {
+        after.append(QStringLiteral("teams.xlsx"));
+        after.sort();
+    }
+    QCOMPARE(entriesOf(program.path()), after);
 }
 
 // The command asks for the name, adds the extension, and says what it wrote;
