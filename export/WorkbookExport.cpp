@@ -7,7 +7,6 @@
 #include "records/TeamRecord.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QFile>
 #include <QHash>
 #include <QImage>
@@ -17,8 +16,6 @@
 
 namespace {
 
-// Small enough for a row of a sheet, large enough to tell robots apart.
-constexpr QSize thumbnailSize(80, 60);
 constexpr int rowPixels = 64;
 constexpr char tick[] = "\xE2\x9C\x93";
 
@@ -70,9 +67,13 @@ private:
     lxw_workbook *m_book = nullptr;
 };
 
-// The thumbnails of the teams' pictures, each a PNG file in the work folder
+// The thumbnails of the teams' pictures, each a JPEG file in the work folder
 // that the workbook takes in when it closes, so only their names are held.
-// A picture is decoded once however many teams show it, also under other names.
+// A picture is decoded once however many teams show it, also under other
+// names: a picture whose bytes have the digest of one made before, and are
+// the same bytes, takes its thumbnail. JPEG, as the photos are: a PNG of a
+// photo's thumbnail is four times the bytes, and it takes longer to encode
+// than the photo to decode.
 class Thumbnails
 {
 public:
@@ -86,51 +87,76 @@ public:
     {
         auto known = m_byPath.constFind(picture);
         if (known == m_byPath.cend())
-            known = m_byPath.insert(picture, made(picture));
+            known = m_byPath.insert(picture, thumbnailName(picture));
         return known->isEmpty() ? QString() : m_folder.filePath(*known);
     }
 
 private:
-    // The thumbnail file's name.
-    QString made(const QString &picture)
+    struct Made
     {
-        QByteArray digest;
+        QString picture;
+        QString thumbnail;
+    };
+
+    QString thumbnailName(const QString &picture)
+    {
+        size_t digest = 0;
         QImage image;
         try {
             digest = digestOf(picture);
-            const auto same = m_byDigest.constFind(digest);
-            if (same != m_byDigest.cend())
-                return *same;
-            image = thumbnail(picture, thumbnailSize);
+            for (auto same = m_byDigest.constFind(digest); same != m_byDigest.cend() && same.key() == digest; ++same) {
+                if (sameBytes(same->picture, picture))
+                    return same->thumbnail;
+            }
+            image = thumbnail(picture, workbookThumbnailSize);
         } catch (const Failure &) {
             return QString();
         }
-        QString name;
-        m_png.resize(0);
-        QBuffer buffer(&m_png);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image.isNull() && image.save(&buffer, "PNG")) {
-            name = QStringLiteral("photo%1.png").arg(m_byDigest.size());
-            m_folder.write(name, m_png);
-        }
-        m_byDigest.insert(digest, name);
+        // Outside the reading's try: a full disk fails the export, it is no unreadable picture.
+        const QString name = made(image);
+        m_byDigest.insert(digest, {picture, name});
         return name;
     }
 
-    static QByteArray digestOf(const QString &picture)
+    // The file of a thumbnail made; none for a null one.
+    QString made(const QImage &image)
+    {
+        m_encoded.resize(0);
+        QBuffer buffer(&m_encoded);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.isNull() || !image.save(&buffer, "JPG", workbookThumbnailQuality))
+            return QString();
+        const QString name = QStringLiteral("photo%1.jpg").arg(m_byDigest.size());
+        m_folder.write(name, m_encoded);
+        return name;
+    }
+
+    // Quick to take, as a photo of its own per team needs; two pictures of
+    // one digest are then compared byte for byte.
+    static size_t digestOf(const QString &picture)
     {
         FileServices::ReadOnlyFile file(picture);
-        QCryptographicHash hash(QCryptographicHash::Blake2b_256);
+        size_t digest = size_t(file.size());
         QByteArray chunk(64 * 1024, Qt::Uninitialized);
         while (const qint64 got = file.read(chunk.data(), chunk.size()))
-            hash.addData(QByteArrayView(chunk).first(got));
-        return hash.result();
+            digest = qHashBits(chunk.constData(), size_t(got), digest);
+        return digest;
+    }
+
+    // False too when one of them can no longer be read.
+    static bool sameBytes(const QString &a, const QString &b)
+    {
+        try {
+            return FileServices::sameContents(a, b);
+        } catch (const Failure &) {
+            return false;
+        }
     }
 
     FileServices::WorkFolder &m_folder;
     QHash<QString, QString> m_byPath;
-    QHash<QByteArray, QString> m_byDigest;
-    QByteArray m_png;
+    QMultiHash<size_t, Made> m_byDigest;
+    QByteArray m_encoded;
 };
 
 // A cell's text as UTF-8, without the NUL bytes a workbook cannot hold, cut
@@ -161,7 +187,8 @@ public:
         format_set_text_wrap(m_wrapped);
         format_set_align(m_wrapped, LXW_ALIGN_VERTICAL_TOP);
         check(worksheet_set_column(m_sheet, notesColumn(), notesColumn(), 40, nullptr));
-        check(worksheet_set_column_pixels(m_sheet, photoColumn(), photoColumn(), thumbnailSize.width() + 4, nullptr));
+        check(worksheet_set_column_pixels(m_sheet, photoColumn(), photoColumn(), workbookThumbnailSize.width() + 4,
+                                          nullptr));
         bool cut = false;
         for (lxw_col_t column = 0; column < lxw_col_t(header.size()); ++column)
             writeText(0, column, cellText(header.at(column), false, cut), m_bold);

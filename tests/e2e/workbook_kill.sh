@@ -45,7 +45,7 @@ step "Export Workbook, killed while it writes the thumbnails"
 press "$main" shift+F11
 answer_prompt "Export Workbook" teams
 tries=0
-until [ -n "$(work_folders)" ] && [ "$(find "$(work_folders)" -name '*.png' | wc -l)" -ge 100 ]; do
+until [ -n "$(work_folders)" ] && [ "$(find "$(work_folders)" -name 'photo*' | wc -l)" -ge 100 ]; do
   tries=$((tries + 1))
   [ "$tries" -le "$wait_limit_tenths" ] || fail "a work folder with thumbnails" "$(left_behind | tr '\n' ' ')"
   sleep 0.1

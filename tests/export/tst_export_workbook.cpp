@@ -16,15 +16,15 @@
 
 namespace {
 
-QByteArray pngOf(QSize size)
+QByteArray pictureOf(QSize size, Qt::GlobalColor colour = Qt::darkGreen, const char *format = "PNG")
 {
     QImage picture(size, QImage::Format_RGB32);
-    picture.fill(Qt::darkGreen);
-    QByteArray png;
-    QBuffer buffer(&png);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return png;
+    picture.save(&buffer, format);
+    return bytes;
 }
 
 // Notes longer than a cell holds: lines of 100 characters.
@@ -82,6 +82,7 @@ class TestWorkbook : public QObject
 private slots:
     void holdsWhatTheCsvHolds();
     void refusesMoreTeamsThanASheetHolds();
+    void thumbnailPerDistinctPicture();
     void workFolder_data();
     void workFolder();
     void command();
@@ -94,7 +95,7 @@ void TestWorkbook::holdsWhatTheCsvHolds()
     TestFolder program;
     program.addShipped(QStringLiteral("edit.dat"));
     program.addShipped(QStringLiteral("bksub.jpg"));
-    program.write(QStringLiteral("robot.png"), pngOf(QSize(400, 300)));
+    program.write(QStringLiteral("robot.png"), pictureOf(QSize(400, 300)));
     program.write(QStringLiteral("broken.jpg"), "not a picture");
     program.write(QStringLiteral("alpha.rob"),
                   crlfLines({"#rup", "!rdown", "-fast, \"quoted\"", "-second line", "$0254", "%=1+2", "@robot.png",
@@ -142,6 +143,52 @@ void TestWorkbook::refusesMoreTeamsThanASheetHolds()
     QVERIFY(!program.exists(QStringLiteral("teams.xlsx")));
 }
 
+// A picture is made a thumbnail once, however many teams show it under
+// whatever names; the workbook takes each thumbnail from its file.
+void TestWorkbook::thumbnailPerDistinctPicture()
+{
+    TestFolder program;
+    program.addShipped(QStringLiteral("edit.dat"));
+    // Uncompressed, so that a picture of another colour has the same size and other bytes.
+    program.write(QStringLiteral("robot.bmp"), pictureOf(QSize(40, 30), Qt::darkGreen, "BMP"));
+    program.write(QStringLiteral("copy.bmp"), pictureOf(QSize(40, 30), Qt::darkGreen, "BMP"));
+    program.write(QStringLiteral("red.bmp"), pictureOf(QSize(40, 30), Qt::darkRed, "BMP"));
+    program.write(QStringLiteral("other.png"), pictureOf(QSize(300, 300)));
+    program.write(QStringLiteral("broken.jpg"), "not a picture");
+    const QList<QByteArray> pictures{"robot.bmp", "copy.bmp",   "robot.bmp", "other.png",
+                                     "red.bmp",   "broken.jpg", "gone.jpg"};
+    QStringList rows;
+    for (qsizetype n = 0; n < pictures.size(); ++n) {
+        rows.append(QStringLiteral("team%1").arg(n));
+        program.write(rows.constLast() + QStringLiteral(".rob"), crlfLines({"#rup", "@" + pictures.at(n)}));
+    }
+    QStringList thumbnails;
+    const auto advance = [&](qsizetype done) {
+        if (done == rows.size()) {
+            const QStringList work = workFolders(entriesOf(program.path()));
+            if (work.size() == 1)
+                thumbnails = QDir(program.filePath(work.constFirst())).entryList({QStringLiteral("*.jpg")});
+        }
+        return true;
+    };
+    ExportOutcome outcome;
+    exportWorkbook(program.folder(), rows, program.filePath(QStringLiteral("teams.xlsx")), outcome, advance);
+    ExportOutcome csvOutcome;
+    exportCsv(program.folder(), rows, program.filePath(QStringLiteral("teams.csv")), csvOutcome);
+
+    QCOMPARE(thumbnails.size(), 3);
+    // A picture that is not there shows the default, here none.
+    QCOMPARE(outcome.withoutPhoto, QStringList{"team5"});
+    const qsizetype checkBoxes = Layout::read(program.filePath(QStringLiteral("edit.dat"))).checkBoxCaptions().size();
+    const QJsonObject result = compared(program.filePath(QStringLiteral("teams.csv")),
+                                        program.filePath(QStringLiteral("teams.xlsx")), checkBoxes);
+    QCOMPARE(result.value(QStringLiteral("errors")).toArray(), QJsonArray());
+    const int photo = int(checkBoxes) + 4 + 3;
+    QCOMPARE(result.value(QStringLiteral("images")).toArray(),
+             (QJsonArray{QJsonArray{1, photo}, QJsonArray{2, photo}, QJsonArray{3, photo}, QJsonArray{4, photo},
+                         QJsonArray{5, photo}}));
+}
+
 void TestWorkbook::workFolder_data()
 {
     QTest::addColumn<bool>("inProgramFolder");
@@ -167,7 +214,7 @@ void TestWorkbook::workFolder()
     TestFolder program;
     program.addShipped(QStringLiteral("edit.dat"));
     program.addShipped(QStringLiteral("bksub.jpg"));
-    program.write(QStringLiteral("robot.png"), pngOf(QSize(400, 300)));
+    program.write(QStringLiteral("robot.png"), pictureOf(QSize(400, 300)));
     const QStringList rows{"alpha", "bravo", "charlie"};
     for (const QString &team : rows)
         program.write(team + QStringLiteral(".rob"), crlfLines({"#rup", "-note", "@robot.png"}));
