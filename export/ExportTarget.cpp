@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -35,6 +36,14 @@ void checkExportTarget(const ProgramFolder &folder, const QString &path)
         throw Failure(
             QStringLiteral("%1 is one of the program's own files and cannot be exported to; choose another name")
                 .arg(name));
+}
+
+QString exportCancelledMessage(const QString &command, qsizetype done, qsizetype teams, const QString &targetName)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("%1 cancelled after %2 of %3 %4; %5 was not written")
+        .arg(command, english.toString(done), english.toString(teams),
+             teams == 1 ? QStringLiteral("team") : QStringLiteral("teams"), targetName);
 }
 
 void forEachTeamFile(const ProgramFolder &folder, const QStringList &rows, ExportOutcome &outcome,

@@ -24,6 +24,10 @@ struct ExportOutcome
     bool cancelled = false;
 };
 
+// What an export stopped by the user says: "Export CSV cancelled after 2 of
+// 3 teams; teams.csv was not written".
+QString exportCancelledMessage(const QString &command, qsizetype done, qsizetype teams, const QString &targetName);
+
 // Called after each row with the number of rows done; false stops the export.
 using ExportProgress = std::function<bool(qsizetype rowsDone)>;
 
