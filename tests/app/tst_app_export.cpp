@@ -35,6 +35,17 @@ QMap<QString, QByteArray> teamFiles(const TestFolder &folder)
     return files;
 }
 
+// A program folder with the shipped layout and one team listed, alpha.
+struct OneTeam : Program
+{
+    OneTeam()
+    {
+        addShipped(QStringLiteral("edit.dat"));
+        write(QStringLiteral("alpha.rob"), alphaFile);
+        write(QStringLiteral("teams.lst"), "alpha\r\n");
+    }
+};
+
 } // namespace
 
 class TestExport : public QObject
@@ -98,10 +109,7 @@ void TestExport::nothingWithoutAName()
     QFETCH(QString, command);
     QFETCH(std::optional<QString>, answer);
     QFETCH(QString, prompt);
-    Program program;
-    program.addShipped(QStringLiteral("edit.dat"));
-    program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    OneTeam program;
     program.start();
     const QStringList before = program.files();
     if (answer)
@@ -142,10 +150,7 @@ void TestExport::ownFilesAndLinksRefused()
     QFETCH(QString, command);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    Program program;
-    program.addShipped(QStringLiteral("edit.dat"));
-    program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    OneTeam program;
     QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/victim.rob"),
                         program.filePath(QStringLiteral("link.txt"))));
     QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/nowhere.txt"),
@@ -194,10 +199,7 @@ void TestExport::notAFileRefused()
     QFETCH(QString, command);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    Program program;
-    program.addShipped(QStringLiteral("edit.dat"));
-    program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    OneTeam program;
     const QString extension = command == u"exportWorkbook" ? QStringLiteral(".xlsx") : QString();
     const QString folder = QStringLiteral("out") + extension;
     const QString pipe = QStringLiteral("pipe") + extension;
@@ -232,10 +234,7 @@ void TestExport::existingTargetAsked()
 {
     QFETCH(QString, command);
     QFETCH(Answer, answer);
-    Program program;
-    program.addShipped(QStringLiteral("edit.dat"));
-    program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    OneTeam program;
     program.write(QStringLiteral("all.txt"), "old");
     program.start();
     program.dialogs.answerInput(QStringLiteral("all.txt"));

@@ -36,15 +36,35 @@ QList<QByteArray> longNotes()
     return lines;
 }
 
-// Runs the workbook reader on the CSV and workbook exports of the same teams.
-QJsonObject compared(const QString &csv, const QString &workbook, qsizetype checkBoxes)
+// The workbook at teams.xlsx read back with a real reader and compared with
+// the CSV export of the same teams, which this writes as teams.csv: the
+// cells that differ, and the rows whose Photo cell holds a thumbnail (-1 for
+// a thumbnail in another column).
+struct ReadBack
 {
+    QJsonArray errors;
+    QList<int> photoRows;
+};
+
+ReadBack readBack(const TestFolder &program, const QStringList &rows)
+{
+    const QString csv = program.filePath(QStringLiteral("teams.csv"));
+    ExportOutcome outcome;
+    exportCsv(program.folder(), rows, csv, outcome);
+    const qsizetype checkBoxes = Layout::read(program.filePath(QStringLiteral("edit.dat"))).checkBoxCaptions().size();
     QProcess python;
     python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral(DUDOZIVE_COMPARE_WORKBOOK), csv, workbook, QString::number(checkBoxes)});
+                 {QStringLiteral(DUDOZIVE_COMPARE_WORKBOOK), csv, program.filePath(QStringLiteral("teams.xlsx")),
+                  QString::number(checkBoxes)});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         qFatal("the workbook reader failed: %s", python.readAllStandardError().constData());
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    const QJsonObject result = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    // The Photo column is the last: Team, the check boxes, the edits, Notes, Picture, Photo.
+    const int photo = int(checkBoxes) + 4 + 3;
+    ReadBack back{result.value(QStringLiteral("errors")).toArray(), {}};
+    for (const QJsonValue cell : result.value(QStringLiteral("images")).toArray())
+        back.photoRows.append(cell.toArray().at(1).toInt() == photo ? cell.toArray().at(0).toInt() : -1);
+    return back;
 }
 
 // The entries of a folder, a folder's name ending in "/".
@@ -107,8 +127,6 @@ void TestWorkbook::holdsWhatTheCsvHolds()
     program.write(QStringLiteral("delta.rob"), crlfLines({"-", "--dash"}));
     const QStringList rows{"alpha", "bravo", "charlie", "delta", "echo"};
 
-    ExportOutcome csvOutcome;
-    exportCsv(program.folder(), rows, program.filePath(QStringLiteral("teams.csv")), csvOutcome);
     ExportOutcome outcome;
     exportWorkbook(program.folder(), rows, program.filePath(QStringLiteral("teams.xlsx")), outcome);
 
@@ -116,14 +134,9 @@ void TestWorkbook::holdsWhatTheCsvHolds()
     QCOMPARE(outcome.withoutFile, QStringList{"echo"});
     QCOMPARE(outcome.cutToFit, QStringList{"bravo"});
     QCOMPARE(outcome.withoutPhoto, QStringList{"charlie"});
-    const qsizetype checkBoxes = Layout::read(program.filePath(QStringLiteral("edit.dat"))).checkBoxCaptions().size();
-    const QJsonObject result = compared(program.filePath(QStringLiteral("teams.csv")),
-                                        program.filePath(QStringLiteral("teams.xlsx")), checkBoxes);
-    QCOMPARE(result.value(QStringLiteral("errors")).toArray(), QJsonArray());
-    // The Photo column is the last: Team, the check boxes, the edits, Notes, Picture, Photo.
-    const int photo = int(checkBoxes) + 4 + 3;
-    QCOMPARE(result.value(QStringLiteral("images")).toArray(),
-             (QJsonArray{QJsonArray{1, photo}, QJsonArray{2, photo}, QJsonArray{4, photo}}));
+    const ReadBack back = readBack(program, rows);
+    QCOMPARE(back.errors, QJsonArray());
+    QCOMPARE(back.photoRows, (QList<int>{1, 2, 4}));
     // Nothing of the work is left beside the workbook.
     QCOMPARE(program.files(),
              (QStringList{"alpha.rob", "bksub.jpg", "bravo.rob", "broken.jpg", "charlie.rob", "delta.rob", "edit.dat",
@@ -173,20 +186,13 @@ void TestWorkbook::thumbnailPerDistinctPicture()
     };
     ExportOutcome outcome;
     exportWorkbook(program.folder(), rows, program.filePath(QStringLiteral("teams.xlsx")), outcome, advance);
-    ExportOutcome csvOutcome;
-    exportCsv(program.folder(), rows, program.filePath(QStringLiteral("teams.csv")), csvOutcome);
 
     QCOMPARE(thumbnails.size(), 3);
     // A picture that is not there shows the default, here none.
     QCOMPARE(outcome.withoutPhoto, QStringList{"team5"});
-    const qsizetype checkBoxes = Layout::read(program.filePath(QStringLiteral("edit.dat"))).checkBoxCaptions().size();
-    const QJsonObject result = compared(program.filePath(QStringLiteral("teams.csv")),
-                                        program.filePath(QStringLiteral("teams.xlsx")), checkBoxes);
-    QCOMPARE(result.value(QStringLiteral("errors")).toArray(), QJsonArray());
-    const int photo = int(checkBoxes) + 4 + 3;
-    QCOMPARE(result.value(QStringLiteral("images")).toArray(),
-             (QJsonArray{QJsonArray{1, photo}, QJsonArray{2, photo}, QJsonArray{3, photo}, QJsonArray{4, photo},
-                         QJsonArray{5, photo}}));
+    const ReadBack back = readBack(program, rows);
+    QCOMPARE(back.errors, QJsonArray());
+    QCOMPARE(back.photoRows, (QList<int>{1, 2, 3, 4, 5}));
 }
 
 void TestWorkbook::workFolder_data()
