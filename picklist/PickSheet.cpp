@@ -261,7 +261,9 @@ bool writePickSheetPdf(const QList<PickSheetList> &lists, const QString &path, c
         writer.setTitle(QStringLiteral("Pick sheet"));
         writer.setCreator(QStringLiteral("Dudozive"));
         writer.setResolution(300);
-        whole = paintPickSheet(writer, lists, advance);
+        // A failed write (a full disk) stops the painting there.
+        whole = paintPickSheet(writer, lists,
+                               [&](qsizetype painted) { return !device.failure && (!advance || advance(painted)); });
     }
     if (device.failure)
         throw *device.failure;
