@@ -8,9 +8,12 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
+
+#include <cerrno>
 
 #include <xlsxwriter.h>
 
@@ -55,9 +58,17 @@ public:
     static inline const QString fileName = QStringLiteral("workbook.xlsx");
     lxw_workbook *get() const { return m_book; }
 
-    void close()
+    // Fails with the system's message where writing a file failed ("Disk full").
+    void close(const QString &targetName)
     {
+        errno = 0;
         const lxw_error error = workbook_close(std::exchange(m_book, nullptr));
+        const int system = errno;
+        const bool fileFailed = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
+            || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION
+            || error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+        if (fileFailed && system != 0)
+            throw Failure::fromErrno(system, targetName);
         check(error);
     }
 
@@ -273,6 +284,6 @@ void exportWorkbook(const ProgramFolder &folder, const QStringList &rows, const 
     if (outcome.cancelled)
         return;
     sheet.finish();
-    book.close();
+    book.close(QFileInfo(targetPath).fileName());
     work.commit(Workbook::fileName);
 }

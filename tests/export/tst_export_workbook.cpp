@@ -278,7 +278,7 @@ void TestWorkbook::workFolder()
     } else {
         QCOMPARE(workInTarget.size(), foldersRefused ? 0 : 1);
         QCOMPARE(workInProgram.size(), foldersRefused || inProgramFolder ? 1 : 0);
-        QVERIFY2((failure == u"<no failure>") == (ending != Ending::DiskFull), qPrintable(failure));
+        QCOMPARE(failure, ending == Ending::DiskFull ? QStringLiteral("Disk full") : QStringLiteral("<no failure>"));
     }
     const bool written = ending == Ending::Written;
     if (!inProgramFolder)
