@@ -476,26 +476,19 @@ void WorkFolder::write(const QString &name, QByteArrayView bytes)
 
 void WorkFolder::commit(const QString &name)
 {
+    if (m_copy) {
+        ReadOnlyFile made(filePath(name));
+        QByteArray chunk(chunkSize, Qt::Uninitialized);
+        while (const qint64 got = made.read(chunk.data(), chunk.size()))
+            m_copy->write(QByteArrayView(chunk).first(got));
+        m_copy->commit();
+        return;
+    }
     const QByteArray file = QFile::encodeName(name);
     OwnedDescriptor made;
     made.fd = ::openat(m_folder.fd, file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (made.fd < 0)
         throw Failure::fromErrno(errno, m_targetName);
-    if (m_copy) {
-        QByteArray chunk(chunkSize, Qt::Uninitialized);
-        for (;;) {
-            const ssize_t got = ::read(made.fd, chunk.data(), size_t(chunk.size()));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw Failure::fromErrno(errno, m_targetName);
-            if (got == 0)
-                break;
-            m_copy->write(QByteArrayView(chunk).first(got));
-        }
-        m_copy->commit();
-        return;
-    }
     if (::fsync(made.fd) != 0)
         throw Failure::fromErrno(errno, m_targetName);
     // Looked at again, as a StagedFile's commit() looks: the rename replaces a
