@@ -22,7 +22,8 @@ inline constexpr int workbookThumbnailQuality = 90;
 // show a picture of the same bytes. Text longer than a cell holds is
 // cut (notes at a line) and NUL bytes are dropped; the outcome names those
 // teams and the teams whose picture could not be read. A list longer than a
-// sheet is refused. The file is put in place only when it is whole; a
-// cancelled export writes nothing.
+// sheet is refused. The file is made in a work folder beside the target (see
+// FileServices::WorkFolder), nothing in the system's temporary folder, and
+// put in place only when it is whole; a cancelled export writes nothing.
 void exportWorkbook(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
                     ExportOutcome &outcome, const ExportProgress &advance = {});
