@@ -154,14 +154,15 @@ private:
 // A private folder in which a command builds the file it then puts in place,
 // with files that help it (a workbook, which its library writes only by path,
 // and its pictures): beside the file, which then takes its name by a rename,
-// or in the program folder where that folder cannot take a folder (read-only,
-// say), the file then copied. It has a write's temporary name, so the next
+// or in the program folder where that folder takes files but no folder, the
+// file then copied. It has a write's temporary name, so the next
 // start removes one that a kill left in the program folder, and it goes with
 // what it holds when it is destroyed, the file not put in place among them.
 class WorkFolder
 {
 public:
-    // Fails at once, as a StagedFile does, for a target that could not be replaced.
+    // Fails at once, as a StagedFile does, for a target that could not be
+    // replaced, and for a folder that takes no file (a read-only one).
     WorkFolder(const QString &target, const ProgramFolder &fallback);
     ~WorkFolder();
     WorkFolder(const WorkFolder &) = delete;
