@@ -259,8 +259,7 @@ QString loadTextFailureReport(const ImportOutcome &outcome, const QString &input
 QString exportReport(const QString &command, const ExportOutcome &outcome, qsizetype listed, const QString &targetName)
 {
     if (outcome.cancelled)
-        return QStringLiteral("%1 cancelled after %2 of %3; %4 was not written")
-            .arg(command, countText(outcome.done), teamsText(listed), targetName);
+        return exportCancelledMessage(command, outcome.done, listed, targetName);
     QStringList lines{QStringLiteral("%1 exported to %2").arg(teamsText(outcome.exported), targetName)};
     if (!outcome.withoutFile.isEmpty())
         lines.append(QStringLiteral("These teams have no team file and were not exported: ")

@@ -16,6 +16,11 @@ namespace {
 class Grain
 {
 public:
+    explicit Grain(unsigned variant)
+        : m_state(2463534242u + variant * 2654435761u)
+    {
+    }
+
     int next(int amplitude)
     {
         m_state ^= m_state << 13;
@@ -25,7 +30,7 @@ public:
     }
 
 private:
-    unsigned m_state = 2463534242u;
+    unsigned m_state;
 };
 
 uchar clamped(int value) { return uchar(std::clamp(value, 0, 255)); }
@@ -53,9 +58,9 @@ void fillRow(uchar *row, QSize size, int y, bool noisy, Grain &grain)
 
 } // namespace
 
-void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteArray &app1)
+void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteArray &app1, unsigned variant)
 {
-    Grain grain;
+    Grain grain(variant);
     const JpegScans scans = kind == JpegKind::Progressive ? JpegScans::Progressive : JpegScans::Interleaved;
     writeJpegFile(fileName, size, [&](int y, uchar *rgb) { fillRow(rgb, size, y, kind != JpegKind::Smooth, grain); },
                   {JpegColours::Rgb, scans, 90, app1});

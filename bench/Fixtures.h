@@ -15,7 +15,8 @@ enum class JpegKind {
 };
 
 // Writes a JPEG file with libjpeg; app1, when not empty, is the body of an APP1 marker (EXIF).
-void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteArray &app1 = {});
+// Each variant of a noisy picture has grain of its own, so its bytes and pixels are its own.
+void writeJpeg(const QString &fileName, QSize size, JpegKind kind, const QByteArray &app1 = {}, unsigned variant = 0);
 
 // A layout like the shipped one: 14 check boxes, a 150 x 113 image, four
 // edits and a memo on a 330 x 420 panel.

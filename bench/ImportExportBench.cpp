@@ -1,6 +1,6 @@
 // Load Text of teams in random order at growing list sizes, and Export Text
-// and Export CSV of 10,000 teams x 30 lines, each against plain stdio doing
-// the same reads and writes.
+// and Export CSV of 10,000 teams x 30-line and 100,000 teams x 13-line
+// records, each against plain stdio doing the same reads and writes.
 
 #include "app/MainWindow.h"
 #include "app/TeamListModel.h"
@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -29,10 +31,19 @@ struct TeamText
     QByteArray name;
     // The lines its team file holds, as bytes.
     QByteArray file;
+    // Those of them a combined text file carries: the abilities and the notes.
+    QByteArray carried;
 };
 
-// Team names in random order; each team has its "$" line and linesPerTeam - 1 lines of its file.
-std::vector<TeamText> teams(int count, int linesPerTeam)
+enum class Record {
+    // Two abilities and notes.
+    Notes,
+    // As a scout fills it in: two abilities, the picture, four edits, notes and the end marker.
+    Scouted,
+};
+
+// Team names in random order, each with a file of recordLines lines.
+std::vector<TeamText> teams(int count, int recordLines, Record record = Record::Notes)
 {
     std::vector<int> numbers(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
@@ -43,18 +54,26 @@ std::vector<TeamText> teams(int count, int linesPerTeam)
     std::vector<TeamText> all;
     for (int n : numbers) {
         QList<QByteArray> lines{"#rup", "!limbo"};
-        for (int k = 2; k < linesPerTeam - 1; ++k)
-            lines.append(memoLine(n * 30 + k));
-        all.push_back({"team" + QByteArray::number(n), crlfLines(lines)});
+        if (record == Record::Scouted)
+            lines += {"@bksub.jpg", "$" + QByteArray::number(n), "%Swerve", "^Sam", "&42"};
+        const qsizetype notes = recordLines - lines.size() - (record == Record::Scouted ? 1 : 0);
+        QList<QByteArray> carried{"#rup", "!limbo"};
+        for (int k = 0; k < notes; ++k)
+            carried.append(memoLine(n * 30 + k + 2));
+        lines += carried.mid(2);
+        if (record == Record::Scouted)
+            lines.append("<**********>");
+        all.push_back({"team" + QByteArray::number(n), crlfLines(lines), crlfLines(carried)});
     }
     return all;
 }
 
-QByteArray combinedText(const std::vector<TeamText> &all)
+// The combined text file of the teams: each "$" line followed by the file's lines, or by the lines carried.
+QByteArray combinedText(const std::vector<TeamText> &all, bool carriedOnly = false)
 {
     QByteArray text;
     for (const TeamText &team : all)
-        text += '$' + team.name + "\r\n" + team.file;
+        text += '$' + team.name + "\r\n" + (carriedOnly ? team.carried : team.file);
     return text;
 }
 
@@ -84,7 +103,7 @@ double commandTime(const QString &folder, ScriptedDialogs &dialogs, const QStrin
 void loadTextRow(int count, ScriptedDialogs &dialogs)
 {
     progress(QStringLiteral("import/export: Load Text of %1 teams").arg(count));
-    const std::vector<TeamText> all = teams(count, 4);
+    const std::vector<TeamText> all = teams(count, 3);
     TestFolder inputFolder;
     inputFolder.write(QStringLiteral("combined.txt"), combinedText(all));
     const QString input = inputFolder.filePath(QStringLiteral("combined.txt"));
@@ -115,11 +134,10 @@ void loadTextRow(int count, ScriptedDialogs &dialogs)
     printRow(row);
 }
 
-void exportRows(ScriptedDialogs &dialogs)
+void exportRows(ScriptedDialogs &dialogs, int count, int recordLines, Record record)
 {
-    constexpr int count = 10'000;
-    progress(QStringLiteral("import/export: exports of %1 teams").arg(count));
-    std::vector<TeamText> all = teams(count, 30);
+    progress(QStringLiteral("import/export: exports of %1 teams x %2-line records").arg(count).arg(recordLines));
+    std::vector<TeamText> all = teams(count, recordLines, record);
     // In the list's order, which the export follows.
     std::sort(all.begin(), all.end(), [](const TeamText &a, const TeamText &b) {
         return naturalLess(QString::fromLatin1(a.name), QString::fromLatin1(b.name));
@@ -132,7 +150,9 @@ void exportRows(ScriptedDialogs &dialogs)
     }
     folder.write(QStringLiteral("teams.lst"), list);
     folder.write(QStringLiteral("edit.dat"), layoutFile());
-    const QByteArray combined = combinedText(all);
+    // The picture the records name; the exports only look whether it is there.
+    folder.write(QStringLiteral("bksub.jpg"), "a picture");
+    const QByteArray combined = combinedText(all, true);
 
     // A plain program reading the files the export reads (every team file, and
     // the layout for the CSV's columns) and writing what it read as one file,
@@ -165,7 +185,8 @@ void exportRows(ScriptedDialogs &dialogs)
             // Each run starts from the list file, as the program does.
             folder.write(QStringLiteral("teams.lst"), list);
             const double seconds = commandTime(folder.path(), dialogs, command, target);
-            require(dialogs.messages() == QStringList{QStringLiteral("10,000 teams exported to ") + target},
+            const QString exported = QLocale(QLocale::English, QLocale::UnitedStates).toString(count);
+            require(dialogs.messages() == QStringList{exported + QStringLiteral(" teams exported to ") + target},
                     QStringLiteral("export failed: ") + dialogs.messages().join(u' '));
             dialogs.clear();
             if (command == QLatin1String("exportText"))
@@ -173,13 +194,17 @@ void exportRows(ScriptedDialogs &dialogs)
             return seconds;
         };
         Row row;
-        row.name = QStringLiteral("%1, %L2 teams x 30 lines").arg(QLatin1String(command), QString::number(count));
+        row.name =
+            (record == Record::Scouted ? QStringLiteral("%1, %2 teams x %3-line records, as a scout fills them in")
+                                       : QStringLiteral("%1, %2 teams x %3-line records of notes"))
+                .arg(QLatin1String(command), QLocale(QLocale::English).toString(count))
+                .arg(recordLines);
         const bool csv = command == QLatin1String("exportCsv");
         row.referenceName = csv ? QStringLiteral("fread of edit.dat and the team files, fwrite, fdatasync, rename")
                                 : QStringLiteral("fread of the team files, fwrite, fdatasync, rename of one file");
         row.timing = compare(subject, referenceReading(csv));
         row.maxRatio = 1.6;
-        row.memory = QStringLiteral("export %1").arg(formatMiB(double(combined.size())));
+        row.memory = QStringLiteral("export %1").arg(formatMiB(double(QFileInfo(folder.filePath(target)).size())));
         printRow(row);
     }
 }
@@ -196,7 +221,9 @@ int main(int argc, char *argv[])
         if (args.isEmpty() || args.contains(QString::number(count)))
             loadTextRow(count, dialogs);
     }
-    if (args.isEmpty() || args.contains(QStringLiteral("export")))
-        exportRows(dialogs);
+    if (args.isEmpty() || args.contains(QStringLiteral("export"))) {
+        exportRows(dialogs, 10'000, 29, Record::Notes);
+        exportRows(dialogs, 100'000, 13, Record::Scouted);
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "export/TeamColumns.h"
 #include "platform/TextFile.h"
+#include "records/PlainNumber.h"
 #include "records/TeamRecord.h"
 
 #include <QStringEncoder>
@@ -9,6 +10,13 @@
 #include <algorithm>
 
 namespace {
+
+// What a spreadsheet would take for a formula, or run as one (=HYPERLINK(...)),
+// where the field is not a number it reads as written.
+bool readAsFormula(QByteArrayView field)
+{
+    return !field.isEmpty() && QByteArrayView("=+-@\t\r").contains(field.front()) && !isPlainNumber(field);
+}
 
 QByteArrayView markText(Mark mark)
 {
@@ -47,13 +55,17 @@ public:
     {
         if (m_fields++ > 0)
             m_bytes += ',';
-        if (std::none_of(field.cbegin(), field.cend(),
-                         [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; })) {
+        const bool quoted = std::any_of(field.cbegin(), field.cend(),
+                                        [](char c) { return c == ',' || c == '"' || c == '\n' || c == '\r'; });
+        if (quoted)
+            m_bytes += '"';
+        if (readAsFormula(field))
+            m_bytes += '\'';
+        if (!quoted) {
             m_bytes += field;
             return;
         }
         // Quotes doubled in one pass: a team's notes, with their line breaks, are quoted whole.
-        m_bytes += '"';
         qsizetype from = 0;
         for (qsizetype quote; (quote = field.indexOf('"', from)) >= 0; from = quote + 1) {
             m_bytes += field.sliced(from, quote + 1 - from);

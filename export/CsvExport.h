@@ -7,7 +7,9 @@
 #include <QStringList>
 
 // One field of a CSV row as RFC 4180 writes it: in double quotes, its quotes
-// doubled, when it holds a comma, a quote or a line break.
+// doubled, when it holds a comma, a quote or a line break. A field that
+// starts with "=", "+", "-", "@", a tab or a CR and is no plain number
+// starts with an apostrophe, so that no spreadsheet reads it as a formula.
 QByteArray csvField(const QString &text);
 
 // Writes a spreadsheet of the listed teams that have a file, in list order:

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSet>
 
 namespace {
@@ -18,14 +19,31 @@ bool inFolder(const ProgramFolder &folder, const QFileInfo &target)
 
 void checkExportTarget(const ProgramFolder &folder, const QString &path)
 {
-    const QFileInfo target(path);
+    // "out/" names the folder out.
+    const QFileInfo target(QDir::cleanPath(path));
     const QString name = target.fileName();
     // Before the question whether to replace it: the writer would refuse it later.
     FileServices::refuseLink(path);
+    switch (FileServices::stateOf(path).kind) {
+    case FileServices::NameState::Kind::Folder:
+        throw Failure(QStringLiteral("%1 is a folder; choose a file name").arg(name));
+    case FileServices::NameState::Kind::Other:
+        throw Failure(QStringLiteral("%1 is not a regular file; choose another name").arg(name));
+    default:
+        break;
+    }
     if (folder.isKeptName(name) && inFolder(folder, target))
         throw Failure(
             QStringLiteral("%1 is one of the program's own files and cannot be exported to; choose another name")
                 .arg(name));
+}
+
+QString exportCancelledMessage(const QString &command, qsizetype done, qsizetype teams, const QString &targetName)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    return QStringLiteral("%1 cancelled after %2 of %3 %4; %5 was not written")
+        .arg(command, english.toString(done), english.toString(teams),
+             teams == 1 ? QStringLiteral("team") : QStringLiteral("teams"), targetName);
 }
 
 void forEachTeamFile(const ProgramFolder &folder, const QStringList &rows, ExportOutcome &outcome,

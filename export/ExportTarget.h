@@ -24,13 +24,18 @@ struct ExportOutcome
     bool cancelled = false;
 };
 
+// What an export stopped by the user says: "Export CSV cancelled after 2 of
+// 3 teams; teams.csv was not written".
+QString exportCancelledMessage(const QString &command, qsizetype done, qsizetype teams, const QString &targetName);
+
 // Called after each row with the number of rows done; false stops the export.
 using ExportProgress = std::function<bool(qsizetype rowsDone)>;
 
 // Fails with a message naming the file when path is one of the program's own
 // files (the team list, its backup, the layout, the default picture, the lock,
-// the executable, a team file, listed or not, a write's temporary file) or a
-// symbolic link, which the program never writes through.
+// the executable, a team file, listed or not, a write's temporary file), a
+// symbolic link, which the program never writes through, a folder, or
+// anything else that is not a regular file (a named pipe, a device).
 void checkExportTarget(const ProgramFolder &folder, const QString &path);
 
 // Calls write with the team's name and its file's path for each listed team

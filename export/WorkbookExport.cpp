@@ -1,26 +1,24 @@
 #include "export/WorkbookExport.h"
 
 #include "export/TeamColumns.h"
-#include "pictures/JpegDecoder.h"
-#include "pictures/PictureLoader.h"
+#include "pictures/Thumbnail.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "records/TeamRecord.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QLocale>
-#include <QTemporaryDir>
+
+#include <cerrno>
 
 #include <xlsxwriter.h>
 
 namespace {
 
-// Small enough for a row of a sheet, large enough to tell robots apart.
-constexpr QSize thumbnailSize(80, 60);
 constexpr int rowPixels = 64;
 constexpr char tick[] = "\xE2\x9C\x93";
 
@@ -32,12 +30,12 @@ void check(lxw_error error)
 }
 
 // libxlsxwriter writes only to a path: a private folder of its own, whose
-// workbook is then put in place by the program's own writer.
+// workbook is then put in place, its temporary files in the same folder.
 class Workbook
 {
 public:
-    explicit Workbook(const QTemporaryDir &folder)
-        : m_path(QFile::encodeName(folder.filePath(QStringLiteral("workbook.xlsx"))))
+    explicit Workbook(const FileServices::WorkFolder &folder)
+        : m_path(QFile::encodeName(folder.filePath(fileName)))
         , m_folder(QFile::encodeName(folder.path()))
     {
         lxw_workbook_options options{};
@@ -57,12 +55,20 @@ public:
     Workbook(const Workbook &) = delete;
     Workbook &operator=(const Workbook &) = delete;
 
+    static inline const QString fileName = QStringLiteral("workbook.xlsx");
     lxw_workbook *get() const { return m_book; }
-    QString path() const { return QFile::decodeName(m_path); }
 
-    void close()
+    // Fails with the system's message where writing a file failed ("Disk full").
+    void close(const QString &targetName)
     {
+        errno = 0;
         const lxw_error error = workbook_close(std::exchange(m_book, nullptr));
+        const int system = errno;
+        const bool fileFailed = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
+            || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION
+            || error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+        if (fileFailed && system != 0)
+            throw Failure::fromErrno(system, targetName);
         check(error);
     }
 
@@ -70,6 +76,98 @@ private:
     QByteArray m_path;
     QByteArray m_folder;
     lxw_workbook *m_book = nullptr;
+};
+
+// The thumbnails of the teams' pictures, each a JPEG file in the work folder
+// that the workbook takes in when it closes, so only their names are held.
+// A picture is decoded once however many teams show it, also under other
+// names: a picture whose bytes have the digest of one made before, and are
+// the same bytes, takes its thumbnail. JPEG, as the photos are: a PNG of a
+// photo's thumbnail is four times the bytes, and it takes longer to encode
+// than the photo to decode.
+class Thumbnails
+{
+public:
+    explicit Thumbnails(FileServices::WorkFolder &folder)
+        : m_folder(folder)
+    {
+    }
+
+    // The thumbnail's path in the folder; empty when the picture cannot be read.
+    QString of(const QString &picture)
+    {
+        auto known = m_byPath.constFind(picture);
+        if (known == m_byPath.cend())
+            known = m_byPath.insert(picture, thumbnailName(picture));
+        return known->isEmpty() ? QString() : m_folder.filePath(*known);
+    }
+
+private:
+    struct Made
+    {
+        QString picture;
+        QString thumbnail;
+    };
+
+    QString thumbnailName(const QString &picture)
+    {
+        size_t digest = 0;
+        QImage image;
+        try {
+            digest = digestOf(picture);
+            for (auto same = m_byDigest.constFind(digest); same != m_byDigest.cend() && same.key() == digest; ++same) {
+                if (sameBytes(same->picture, picture))
+                    return same->thumbnail;
+            }
+            image = thumbnail(picture, workbookThumbnailSize);
+        } catch (const Failure &) {
+            return QString();
+        }
+        // Outside the reading's try: a full disk fails the export, it is no unreadable picture.
+        const QString name = made(image);
+        m_byDigest.insert(digest, {picture, name});
+        return name;
+    }
+
+    // The file of a thumbnail made; none for a null one.
+    QString made(const QImage &image)
+    {
+        m_encoded.resize(0);
+        QBuffer buffer(&m_encoded);
+        buffer.open(QIODevice::WriteOnly);
+        if (image.isNull() || !image.save(&buffer, "JPG", workbookThumbnailQuality))
+            return QString();
+        const QString name = QStringLiteral("photo%1.jpg").arg(m_byDigest.size());
+        m_folder.write(name, m_encoded);
+        return name;
+    }
+
+    // Quick to take, as a photo of its own per team needs; two pictures of
+    // one digest are then compared byte for byte.
+    static size_t digestOf(const QString &picture)
+    {
+        FileServices::ReadOnlyFile file(picture);
+        size_t digest = size_t(file.size());
+        QByteArray chunk(64 * 1024, Qt::Uninitialized);
+        while (const qint64 got = file.read(chunk.data(), chunk.size()))
+            digest = qHashBits(chunk.constData(), size_t(got), digest);
+        return digest;
+    }
+
+    // False too when one of them can no longer be read.
+    static bool sameBytes(const QString &a, const QString &b)
+    {
+        try {
+            return FileServices::sameContents(a, b);
+        } catch (const Failure &) {
+            return false;
+        }
+    }
+
+    FileServices::WorkFolder &m_folder;
+    QHash<QString, QString> m_byPath;
+    QMultiHash<size_t, Made> m_byDigest;
+    QByteArray m_encoded;
 };
 
 // A cell's text as UTF-8, without the NUL bytes a workbook cannot hold, cut
@@ -83,27 +181,6 @@ QByteArray cellText(QString text, bool breakAtLine, bool &cut)
         text.truncate(lineEnd > 0 ? lineEnd : workbookCellLimit);
     }
     return text.toUtf8();
-}
-
-// The picture as a PNG thumbnail; empty when it cannot be read.
-QByteArray thumbnailOf(const QString &path)
-{
-    QImage picture;
-    try {
-        // As the panel shows it: ".JPG" anywhere in the name is a JPEG, fitted with its proportions.
-        if (path.toUpper().contains(u".JPG"))
-            picture = decodeJpegFitted(path, thumbnailSize);
-        else
-            picture = loadPicture(path).scaled(thumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    } catch (const Failure &) {
-        return QByteArray();
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (picture.isNull() || !picture.save(&buffer, "PNG"))
-        return QByteArray();
-    return png;
 }
 
 class TeamsSheet
@@ -121,7 +198,8 @@ public:
         format_set_text_wrap(m_wrapped);
         format_set_align(m_wrapped, LXW_ALIGN_VERTICAL_TOP);
         check(worksheet_set_column(m_sheet, notesColumn(), notesColumn(), 40, nullptr));
-        check(worksheet_set_column_pixels(m_sheet, photoColumn(), photoColumn(), thumbnailSize.width() + 4, nullptr));
+        check(worksheet_set_column_pixels(m_sheet, photoColumn(), photoColumn(), workbookThumbnailSize.width() + 4,
+                                          nullptr));
         bool cut = false;
         for (lxw_col_t column = 0; column < lxw_col_t(header.size()); ++column)
             writeText(0, column, cellText(header.at(column), false, cut), m_bold);
@@ -129,8 +207,9 @@ public:
         worksheet_freeze_panes(m_sheet, 1, 0);
     }
 
-    // Adds the team's row; false when its picture could not be read.
-    bool addTeam(const QString &team, const TeamRecord &record, const QByteArray &thumbnail, bool &cut)
+    // Adds the team's row with the thumbnail file of its picture; false when
+    // its picture could not be read.
+    bool addTeam(const QString &team, const TeamRecord &record, const QString &thumbnail, bool &cut)
     {
         const lxw_row_t row = ++m_lastRow;
         if (!thumbnail.isEmpty())
@@ -153,9 +232,9 @@ public:
         options.y_offset = 2;
         options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
         options.description = const_cast<char *>("");
-        check(worksheet_insert_image_buffer_opt(m_sheet, row, photoColumn(),
-                                                reinterpret_cast<const unsigned char *>(thumbnail.constData()),
-                                                size_t(thumbnail.size()), &options));
+        // From the file: a buffer would be held until the workbook closes, even in constant memory.
+        check(worksheet_insert_image_opt(m_sheet, row, photoColumn(), QFile::encodeName(thumbnail).constData(),
+                                         &options));
         return true;
     }
 
@@ -189,23 +268,13 @@ void exportWorkbook(const ProgramFolder &folder, const QStringList &rows, const 
                           .arg(QLocale(QLocale::English).toString(workbookRowLimit - 1),
                                QLocale(QLocale::English).toString(rows.size())));
     TeamRecordReader records(folder);
-    const QTemporaryDir workFolder(QDir::tempPath() + QStringLiteral("/dudozive-workbook-XXXXXX"));
-    if (!workFolder.isValid())
-        throw Failure::cannotCreate(QStringLiteral("the workbook's temporary folder"));
-    Workbook book(workFolder);
+    FileServices::WorkFolder work(targetPath, folder);
+    Thumbnails thumbnails(work);
+    Workbook book(work);
     TeamsSheet sheet(book, teamColumnsHeader(records.layout()));
-    // Most teams show the same few pictures.
-    QHash<QString, QByteArray> thumbnails;
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
         const TeamRecord record = records.readFile(path);
-        QByteArray thumbnail;
-        if (!record.picture.isEmpty()) {
-            const QString picture = folder.resolve(record.picture);
-            auto known = thumbnails.constFind(picture);
-            if (known == thumbnails.cend())
-                known = thumbnails.insert(picture, thumbnailOf(picture));
-            thumbnail = *known;
-        }
+        const QString thumbnail = record.picture.isEmpty() ? QString() : thumbnails.of(folder.resolve(record.picture));
         bool cut = false;
         if (!sheet.addTeam(team, record, thumbnail, cut))
             outcome.withoutPhoto.append(team);
@@ -215,6 +284,6 @@ void exportWorkbook(const ProgramFolder &folder, const QStringList &rows, const 
     if (outcome.cancelled)
         return;
     sheet.finish();
-    book.close();
-    FileServices::copyFile(book.path(), targetPath);
+    book.close(QFileInfo(targetPath).fileName());
+    work.commit(Workbook::fileName);
 }

@@ -1,12 +1,12 @@
 #include "picklist/PickListWindow.h"
 
 #include "export/ExportPrompt.h"
+#include "export/ExportTarget.h"
 #include "picklist/PickCommands.h"
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Guard.h"
-#include "platform/TextFile.h"
 #include "platform/WindowCommands.h"
 #include "teamwindow/TeamWindow.h"
 
@@ -231,9 +231,18 @@ void PickListWindow::exportPdf()
                       QStringLiteral(".pdf"));
     if (!file)
         return;
-    const QByteArray pdf = pickSheetPdf(sheet());
-    TextFileWriter writer(file->path, TextFileWriter::Mode::Atomic);
-    writer.write(pdf);
-    writer.commit();
-    dialogs().showMessage(QStringLiteral("Pick sheet written to ") + file->name);
+    const QList<PickSheetList> lists = sheet();
+    const qsizetype teams = pickSheetTeamCount(lists);
+    qsizetype done = 0;
+    bool whole = false;
+    {
+        const std::unique_ptr<Progress> progress =
+            dialogs().startProgress(QStringLiteral("Export PDF: ") + file->name, teams);
+        whole = writePickSheetPdf(lists, file->path, [&](qsizetype painted) {
+            done = painted;
+            return progress->advance(painted);
+        });
+    }
+    dialogs().showMessage(whole ? QStringLiteral("Pick sheet written to ") + file->name
+                                : exportCancelledMessage(QStringLiteral("Export PDF"), done, teams, file->name));
 }

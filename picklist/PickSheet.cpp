@@ -2,15 +2,18 @@
 
 #include "pictures/Thumbnail.h"
 #include "platform/Failure.h"
+#include "platform/TextFile.h"
 #include "records/TeamTable.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
+#include <QIODevice>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
+
+#include <optional>
 
 namespace {
 
@@ -61,8 +64,17 @@ public:
         m_painter.restore();
     }
 
-    void picture(const QRectF &cell, const QImage &picture)
+    void picture(const QRectF &cell, const QString &file)
     {
+        if (file.isEmpty())
+            return;
+        QImage picture;
+        // A picture that cannot be shown leaves its cell empty; the rest of the sheet still prints.
+        try {
+            picture = thumbnail(file, pictureSize);
+        } catch (const Failure &) {
+            return;
+        }
         if (picture.isNull())
             return;
         const QSizeF fitted = QSizeF(picture.size()).scaled(cell.size(), Qt::KeepAspectRatio);
@@ -75,6 +87,38 @@ private:
     QPainter &m_painter;
     QPagedPaintDevice &m_device;
     double m_point;
+};
+
+// Hands the PDF writer's bytes to the program's writer as they come. Qt's
+// writer cannot take an exception, so a failure is kept for the end.
+class WriterDevice : public QIODevice
+{
+public:
+    explicit WriterDevice(TextFileWriter &file)
+        : m_file(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+    std::optional<Failure> failure;
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        if (failure)
+            return -1;
+        try {
+            m_file.write(QByteArrayView(data, size));
+        } catch (const Failure &error) {
+            failure = error;
+            return -1;
+        }
+        return size;
+    }
+
+private:
+    TextFileWriter &m_file;
 };
 
 void paintTeam(Page &page, const QRectF &row, const PickSheetTeam &team)
@@ -148,13 +192,8 @@ QList<PickSheetList> pickSheetOf(const ProgramFolder &folder, const PickList &pi
                     team.abilities.append({captions.value(n), row.marks.at(n) == Mark::Marked});
             }
             team.firstEdit = row.edits.value(0);
-            if (!row.picture.isEmpty()) {
-                // A picture that cannot be shown leaves its cell empty; the rest of the sheet still prints.
-                try {
-                    team.picture = thumbnail(folder.resolve(row.picture), pictureSize);
-                } catch (const Failure &) {
-                }
-            }
+            if (!row.picture.isEmpty())
+                team.picture = folder.resolve(row.picture);
             sheet.teams.append(std::move(team));
         }
         lists.append(std::move(sheet));
@@ -162,7 +201,15 @@ QList<PickSheetList> pickSheetOf(const ProgramFolder &folder, const PickList &pi
     return lists;
 }
 
-void paintPickSheet(QPagedPaintDevice &device, const QList<PickSheetList> &lists)
+qsizetype pickSheetTeamCount(const QList<PickSheetList> &lists)
+{
+    qsizetype teams = 0;
+    for (const PickSheetList &list : lists)
+        teams += list.teams.size();
+    return teams;
+}
+
+bool paintPickSheet(QPagedPaintDevice &device, const QList<PickSheetList> &lists, const PickSheetProgress &advance)
 {
     QPainter painter;
     if (!painter.begin(&device))
@@ -174,6 +221,7 @@ void paintPickSheet(QPagedPaintDevice &device, const QList<PickSheetList> &lists
     heading.setPointSizeF(14);
     heading.setBold(true);
     bool firstPage = true;
+    qsizetype painted = 0;
     for (const PickSheetList &list : lists) {
         for (qsizetype first = 0; first == 0 || first < list.teams.size(); first += pickSheetTeamsPerPage) {
             if (!firstPage)
@@ -182,12 +230,18 @@ void paintPickSheet(QPagedPaintDevice &device, const QList<PickSheetList> &lists
             painter.setPen(Qt::black);
             page.text(QRectF(0, 0, page.width(), headingHeight), list.heading, heading, Qt::AlignTop);
             const qsizetype last = qMin(first + pickSheetTeamsPerPage, list.teams.size());
-            for (qsizetype i = first; i < last; ++i)
+            for (qsizetype i = first; i < last; ++i) {
                 paintTeam(page, QRectF(0, headingHeight + (i - first) * rowHeight, page.width(), rowHeight),
                           list.teams.at(i));
+                if (advance && !advance(++painted)) {
+                    painter.end();
+                    return false;
+                }
+            }
         }
     }
     painter.end();
+    return true;
 }
 
 QPageSize localPageSize()
@@ -195,18 +249,25 @@ QPageSize localPageSize()
     return QPageSize(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter : QPageSize::A4);
 }
 
-QByteArray pickSheetPdf(const QList<PickSheetList> &lists)
+bool writePickSheetPdf(const QList<PickSheetList> &lists, const QString &path, const PickSheetProgress &advance)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
+    TextFileWriter file(path, TextFileWriter::Mode::Atomic);
+    WriterDevice device(file);
+    bool whole = false;
     {
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&device);
         writer.setPageSize(localPageSize());
         writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
         writer.setTitle(QStringLiteral("Pick sheet"));
         writer.setCreator(QStringLiteral("Dudozive"));
         writer.setResolution(300);
-        paintPickSheet(writer, lists);
+        // A failed write (a full disk) stops the painting there.
+        whole = paintPickSheet(writer, lists,
+                               [&](qsizetype painted) { return !device.failure && (!advance || advance(painted)); });
     }
-    return buffer.data();
+    if (device.failure)
+        throw *device.failure;
+    if (whole)
+        file.commit();
+    return whole;
 }

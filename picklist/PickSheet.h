@@ -3,12 +3,12 @@
 #include "platform/ProgramFolder.h"
 #include "records/PickList.h"
 
-#include <QImage>
 #include <QList>
 #include <QPageSize>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 class QPagedPaintDevice;
@@ -24,8 +24,9 @@ struct PickSheetTeam
     QList<std::pair<QString, bool>> abilities;
     // Empty while the record still shows the layout's text.
     QString firstEdit;
-    // The robot's picture; null for the default picture or none.
-    QImage picture;
+    // The robot's picture file, made a thumbnail as its row is painted, so the
+    // sheet holds one picture at a time; empty for the default picture or none.
+    QString picture;
 };
 
 struct PickSheetList
@@ -41,11 +42,20 @@ inline constexpr int pickSheetTeamsPerPage = 24;
 // could be. Fails as reading the layout does.
 QList<PickSheetList> pickSheetOf(const ProgramFolder &folder, const PickList &picks, const QSet<QString> &listed);
 
-// Paints the sheet on the device's pages: a page per list, as many as its
-// teams need at pickSheetTeamsPerPage a page.
-void paintPickSheet(QPagedPaintDevice &device, const QList<PickSheetList> &lists);
+// Called after each team painted with the number of teams painted; false stops the sheet.
+using PickSheetProgress = std::function<bool(qsizetype teamsDone)>;
 
-// The PDF of the sheet on the page size the locale uses: Letter where it
-// measures in inches as the United States do, A4 elsewhere.
-QByteArray pickSheetPdf(const QList<PickSheetList> &lists);
+// How many teams the sheet's lists hold.
+qsizetype pickSheetTeamCount(const QList<PickSheetList> &lists);
+
+// Paints the sheet on the device's pages: a page per list, as many as its
+// teams need at pickSheetTeamsPerPage a page. False when advance stopped it.
+bool paintPickSheet(QPagedPaintDevice &device, const QList<PickSheetList> &lists,
+                    const PickSheetProgress &advance = {});
+
+// Writes the sheet as a PDF on the page size the locale uses (Letter where
+// it measures in inches as the United States do, A4 elsewhere), written as
+// it is painted and put in place of the file at path only once whole. False,
+// nothing written, when advance stopped it; fails as the file's writer does.
+bool writePickSheetPdf(const QList<PickSheetList> &lists, const QString &path, const PickSheetProgress &advance = {});
 QPageSize localPageSize();

@@ -68,6 +68,67 @@ bool renameWithoutReplacing(int fromFolder, const char *from, int toFolder, cons
 // How the system names a file open as fd, for giving an unnamed file a name.
 QByteArray pathOfDescriptor(int fd) { return "/proc/self/fd/" + QByteArray::number(fd); }
 
+// The mode of the file name holds in folder now, none where there is none;
+// fails for anything a write placed so may not replace, and for a file the
+// user may not write, which a save of the file itself would be refused.
+std::optional<unsigned> replacedMode(int folder, const QByteArray &name, const QString &fileName,
+                                     StagedFile::Placing placing)
+{
+    struct stat status;
+    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throw Failure::fromErrno(errno, fileName);
+    }
+    if (S_ISLNK(status.st_mode))
+        throw linkRefusal(fileName);
+    if (S_ISDIR(status.st_mode))
+        throw Failure::accessDenied();
+    if (placing == StagedFile::Placing::New)
+        throw alreadyExists();
+    // A named pipe or a device is no file of the program's.
+    if (!S_ISREG(status.st_mode))
+        throw Failure::accessDenied();
+    if (::faccessat(folder, name.constData(), W_OK, 0) != 0 && errno == EACCES)
+        throw Failure::accessDenied();
+    return status.st_mode;
+}
+
+// Writes every byte to the file open as fd; fails naming fileName.
+void writeAll(int fd, QByteArrayView bytes, const QString &fileName)
+{
+    const char *data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Failure::fromErrno(errno, fileName);
+        }
+        data += written;
+        left -= written;
+    }
+}
+
+// Removes every entry of the folder open as fd but the folders in it, links
+// as links: nothing outside it.
+void removeEntries(int fd)
+{
+    DIR *entries = ::fdopendir(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!entries)
+        return;
+    QList<QByteArray> names;
+    while (const dirent *entry = ::readdir(entries)) {
+        if (qstrcmp(entry->d_name, ".") != 0 && qstrcmp(entry->d_name, "..") != 0)
+            names.append(entry->d_name);
+    }
+    ::closedir(entries);
+    // Removed after the listing, which is not bound to show entries removed while it runs.
+    for (const QByteArray &name : names)
+        ::unlinkat(fd, name.constData(), 0);
+}
+
 } // namespace
 
 bool fileExists(const QString &name) { return isLink(name) || readableFileExists(name); }
@@ -248,13 +309,13 @@ void copyFile(const QString &from, const QString &target)
     copy.commit();
 }
 
-StagedFile::Descriptor::~Descriptor()
+OwnedDescriptor::~OwnedDescriptor()
 {
     if (fd >= 0)
         ::close(fd);
 }
 
-void StagedFile::Descriptor::close(const QString &name)
+void OwnedDescriptor::close(const QString &name)
 {
     const int closing = std::exchange(fd, -1);
     // Some file systems (NFS) report a failed write only here.
@@ -274,10 +335,7 @@ StagedFile::StagedFile(const QString &fileName, Placing placing, Sync sync)
         ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_folder.fd < 0)
         throw Failure::fromErrno(errno, m_fileName);
-    const std::optional<unsigned> replaced = targetMode();
-    // Refused as a save of the file itself would be, not replaced behind its back.
-    if (replaced && ::faccessat(m_folder.fd, m_name.constData(), W_OK, 0) != 0 && errno == EACCES)
-        throw Failure::accessDenied();
+    const std::optional<unsigned> replaced = replacedMode(m_folder.fd, m_name, m_fileName, m_placing);
     createTemporaryFile();
     // The new file keeps who may read and write the old one.
     if (replaced)
@@ -288,26 +346,6 @@ StagedFile::~StagedFile()
 {
     if (!m_committed && !m_temporaryName.isEmpty())
         ::unlinkat(m_folder.fd, m_temporaryName.constData(), 0);
-}
-
-std::optional<unsigned> StagedFile::targetMode() const
-{
-    struct stat status;
-    if (::fstatat(m_folder.fd, m_name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throw Failure::fromErrno(errno, m_fileName);
-    }
-    if (S_ISLNK(status.st_mode))
-        throw linkRefusal(m_fileName);
-    if (S_ISDIR(status.st_mode))
-        throw Failure::accessDenied();
-    if (m_placing == Placing::New)
-        throw alreadyExists();
-    // A named pipe or a device is no file of the program's.
-    if (!S_ISREG(status.st_mode))
-        throw Failure::accessDenied();
-    return status.st_mode;
 }
 
 void StagedFile::createTemporaryFile()
@@ -331,21 +369,7 @@ void StagedFile::createTemporaryFile()
     }
 }
 
-void StagedFile::write(QByteArrayView bytes)
-{
-    const char *data = bytes.data();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(m_file.fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw Failure::fromErrno(errno, m_fileName);
-        }
-        data += written;
-        left -= written;
-    }
-}
+void StagedFile::write(QByteArrayView bytes) { writeAll(m_file.fd, bytes, m_fileName); }
 
 bool StagedFile::linkUnnamedAs(const QByteArray &name) const
 {
@@ -432,7 +456,7 @@ void StagedFile::commit()
     sync();
     // A link there now is refused by name; one swapped in after this look is
     // replaced by the rename below, never written through.
-    targetMode();
+    replacedMode(m_folder.fd, m_name, m_fileName, m_placing);
     if (m_temporaryName.isEmpty()) {
         if (m_placing == Placing::New) {
             if (!linkUnnamedAs(m_name))
@@ -469,6 +493,95 @@ qint64 openFilesAllowed()
     return allowed;
 }
 
+WorkFolder::WorkFolder(const QString &target, const ProgramFolder &fallback)
+    : m_targetName(QFileInfo(target).fileName())
+    , m_target(QFile::encodeName(m_targetName))
+{
+    if (namesNoFile(target) || m_target.isEmpty())
+        throw Failure::fileNotFound(target);
+    m_targetFolder.fd =
+        ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_targetFolder.fd < 0)
+        throw Failure::fromErrno(errno, m_targetName);
+    replacedMode(m_targetFolder.fd, m_target, m_targetName, StagedFile::Placing::Replace);
+    if (makeIn(m_targetFolder.fd))
+        return;
+    if (errno != EACCES && errno != EPERM && errno != EROFS)
+        throw Failure::fromErrno(errno, m_targetName);
+    // Fails at once where the target's folder takes no file either.
+    m_copy.emplace(target, StagedFile::Placing::Replace, StagedFile::Sync::ToDisk);
+    m_programFolder.fd = ::open(QFile::encodeName(fallback.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_programFolder.fd < 0 || !makeIn(m_programFolder.fd))
+        throw Failure::fromErrno(errno, m_targetName);
+}
+
+WorkFolder::~WorkFolder()
+{
+    if (m_folder.fd < 0)
+        return;
+    removeEntries(m_folder.fd);
+    ::unlinkat(parent(), m_name.constData(), AT_REMOVEDIR);
+}
+
+bool WorkFolder::makeIn(int parent)
+{
+    for (;;) {
+        const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
+        if (::mkdirat(parent, name.constData(), 0700) == 0) {
+            m_name = name;
+            m_folder.fd = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (m_folder.fd >= 0)
+                return true;
+            const int error = errno;
+            ::unlinkat(parent, name.constData(), AT_REMOVEDIR);
+            errno = error;
+            return false;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+}
+
+QString WorkFolder::path() const { return QFile::decodeName(pathOfDescriptor(m_folder.fd)); }
+
+void WorkFolder::write(const QString &name, QByteArrayView bytes)
+{
+    OwnedDescriptor file;
+    file.fd = ::openat(m_folder.fd, QFile::encodeName(name).constData(),
+                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (file.fd < 0)
+        throw Failure::fromErrno(errno, name);
+    writeAll(file.fd, bytes, name);
+    file.close(name);
+}
+
+void WorkFolder::commit(const QString &name)
+{
+    if (m_copy) {
+        ReadOnlyFile made(filePath(name));
+        QByteArray chunk(chunkSize, Qt::Uninitialized);
+        while (const qint64 got = made.read(chunk.data(), chunk.size()))
+            m_copy->write(QByteArrayView(chunk).first(got));
+        m_copy->commit();
+        return;
+    }
+    const QByteArray file = QFile::encodeName(name);
+    OwnedDescriptor made;
+    made.fd = ::openat(m_folder.fd, file.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (made.fd < 0)
+        throw Failure::fromErrno(errno, m_targetName);
+    if (::fsync(made.fd) != 0)
+        throw Failure::fromErrno(errno, m_targetName);
+    // Looked at again, as a StagedFile's commit() looks: the rename replaces a
+    // link swapped in after this look, never writing through it.
+    if (const std::optional<unsigned> replaced =
+            replacedMode(m_targetFolder.fd, m_target, m_targetName, StagedFile::Placing::Replace))
+        ::fchmod(made.fd, *replaced & 07777);
+    made.close(m_targetName);
+    if (::renameat(m_folder.fd, file.constData(), m_targetFolder.fd, m_target.constData()) != 0)
+        throw Failure::fromErrno(errno, m_targetName);
+}
+
 void removeLeftTemporaryFiles(const ProgramFolder &folder)
 {
     DIR *entries = ::opendir(QFile::encodeName(folder.path()).constData());
@@ -481,8 +594,18 @@ void removeLeftTemporaryFiles(const ProgramFolder &folder)
             left.append(entry->d_name);
     }
     // Removed after the listing, which is not bound to show entries removed while it runs.
-    for (const QByteArray &name : left)
-        ::unlinkat(::dirfd(entries), name.constData(), 0);
+    const int fd = ::dirfd(entries);
+    for (const QByteArray &name : left) {
+        if (::unlinkat(fd, name.constData(), 0) == 0 || (errno != EISDIR && errno != EPERM))
+            continue;
+        // A work folder: opened as the folder it is, never through a link put in its place.
+        OwnedDescriptor work;
+        work.fd = ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (work.fd < 0)
+            continue;
+        removeEntries(work.fd);
+        ::unlinkat(fd, name.constData(), AT_REMOVEDIR);
+    }
     ::closedir(entries);
 }
 

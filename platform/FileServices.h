@@ -86,6 +86,18 @@ bool sameContents(const QString &a, const QString &b);
 // Copies a file over target, which is replaced only once the copy is complete.
 void copyFile(const QString &from, const QString &target);
 
+// Closes the descriptor it holds when it goes.
+struct OwnedDescriptor
+{
+    OwnedDescriptor() = default;
+    ~OwnedDescriptor();
+    OwnedDescriptor(const OwnedDescriptor &) = delete;
+    OwnedDescriptor &operator=(const OwnedDescriptor &) = delete;
+    // A failure names the file it was open for.
+    void close(const QString &name);
+    int fd = -1;
+};
+
 // A file written in the folder of its name, without a name of its own or
 // under a fresh temporary one, that takes its name only at commit(): whole
 // or absent after a failure or a kill. The name itself is never opened, so a
@@ -128,18 +140,6 @@ public:
     static void syncAll(const QList<StagedFile *> &files);
 
 private:
-    // Closes the descriptor it holds when it goes.
-    struct Descriptor
-    {
-        ~Descriptor();
-        // A failure names the file it was open for.
-        void close(const QString &name);
-        int fd = -1;
-    };
-
-    // The mode of the file the name holds now, none where there is none;
-    // fails for anything this write may not replace.
-    std::optional<unsigned> targetMode() const;
     void createTemporaryFile();
     // False, errno set, when the unnamed file could not be given the name.
     bool linkUnnamedAs(const QByteArray &name) const;
@@ -150,8 +150,8 @@ private:
     QByteArray m_name;
     Placing m_placing;
     Sync m_sync;
-    Descriptor m_folder;
-    Descriptor m_file;
+    OwnedDescriptor m_folder;
+    OwnedDescriptor m_file;
     // The file's temporary name in the folder; empty while it has none.
     QByteArray m_temporaryName;
     bool m_synced = false;
@@ -163,7 +163,51 @@ private:
 // (the program waits on no descriptors with select(), which the raise would break).
 qint64 openFilesAllowed();
 
-// Removes the temporary files of writes cut short by a kill or a power cut.
+// A private folder in which a command builds the file it then puts in place,
+// with files that help it (a workbook, which its library writes only by path,
+// and its pictures): beside the file, which then takes its name by a rename,
+// or in the program folder where that folder takes files but no folder, the
+// file then copied. It has a write's temporary name, so the next
+// start removes one that a kill left in the program folder, and it goes with
+// what it holds when it is destroyed, the file not put in place among them.
+class WorkFolder
+{
+public:
+    // Fails at once, as a StagedFile does, for a target that could not be
+    // replaced, and for a folder that takes no file (a read-only one).
+    WorkFolder(const QString &target, const ProgramFolder &fallback);
+    ~WorkFolder();
+    WorkFolder(const WorkFolder &) = delete;
+    WorkFolder &operator=(const WorkFolder &) = delete;
+
+    // The folder's path through the folder opened once, never through its
+    // name, so that a folder put in its place is never written in; and the
+    // path of a file in it.
+    QString path() const;
+    QString filePath(const QString &name) const { return path() + u'/' + name; }
+    // Writes a new file of the folder; fails with the system's message.
+    void write(const QString &name, QByteArrayView bytes);
+    // Puts the folder's file name in place of the target as a StagedFile's
+    // commit() does: on the disk first, never through a link.
+    void commit(const QString &name);
+
+private:
+    // False, errno set, when the folder cannot be made in parent.
+    bool makeIn(int parent);
+    int parent() const { return m_copy ? m_programFolder.fd : m_targetFolder.fd; }
+
+    QString m_targetName;
+    QByteArray m_target;
+    OwnedDescriptor m_targetFolder;
+    OwnedDescriptor m_programFolder;
+    OwnedDescriptor m_folder;
+    QByteArray m_name;
+    // The copy onto the target, where the folder is not beside it.
+    std::optional<StagedFile> m_copy;
+};
+
+// Removes the temporary files of writes cut short by a kill or a power cut,
+// and the folders of the program's temporary name with the files they hold.
 // Only in the program's own folder and with its lock held, so that no write
 // of a running copy loses its file.
 void removeLeftTemporaryFiles(const ProgramFolder &folder);

@@ -60,7 +60,8 @@ struct PickList
     QStringList lines() const;
     // Reads the file into list line by line, so a failure leaves the lines
     // read before it; a missing file is an empty pick list. Fails with the
-    // file's message, or for a file too large to be a pick list.
+    // file's message, or for a file too large to be a pick list: the Pick
+    // List shows it whole, so it has the bound of every shown file (1 MiB).
     static void read(const QString &path, PickList &list);
     // Replaces the file only once it is written whole; refuses a link.
     void write(const QString &path) const;

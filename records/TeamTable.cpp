@@ -3,6 +3,7 @@
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
 #include "records/NaturalOrder.h"
+#include "records/PlainNumber.h"
 
 #include <algorithm>
 #include <numeric>
@@ -184,16 +185,22 @@ QString TeamTable::text(qsizetype index, int column) const
     return QString();
 }
 
-int TeamTable::compare(const TeamTableRow &a, const TeamTableRow &b) const
+QStringView TeamTable::textOf(const TeamTableRow &row, const TeamTableColumn &column)
+{
+    if (column.kind == TeamTableColumn::Kind::Team)
+        return row.team;
+    return column.number < row.edits.size() ? QStringView(row.edits.at(column.number)) : QStringView();
+}
+
+int TeamTable::compare(const TeamTableRow &a, const TeamTableRow &b, bool byValue) const
 {
     const TeamTableColumn &c = m_columns.at(m_sortColumn);
     switch (c.kind) {
     case TeamTableColumn::Kind::Team:
-        return naturalCompare(a.team, b.team);
+    case TeamTableColumn::Kind::Edit:
+        return byValue ? comparePlainNumbers(textOf(a, c), textOf(b, c)) : naturalCompare(textOf(a, c), textOf(b, c));
     case TeamTableColumn::Kind::Ability:
         return threeWay(markRank(a.marks.value(c.number, Mark::None)), markRank(b.marks.value(c.number, Mark::None)));
-    case TeamTableColumn::Kind::Edit:
-        return naturalCompare(a.edits.value(c.number), b.edits.value(c.number));
     case TeamTableColumn::Kind::Notes:
         return threeWay(a.notes, b.notes);
     case TeamTableColumn::Kind::Picture:
@@ -227,18 +234,17 @@ void TeamTable::sort()
         // Empty texts say nothing to sort by, so they go last both ways; picks
         // too, and a team off the pick list has none.
         const auto isEmpty = [&](const TeamTableRow &row) {
-            switch (c.kind) {
-            case TeamTableColumn::Kind::Team:
-                return row.team.isEmpty();
-            case TeamTableColumn::Kind::Edit:
-                return row.edits.value(c.number).isEmpty();
-            case TeamTableColumn::Kind::Pick:
-                return !m_places.contains(row.team);
-            default:
-                return false;
-            }
+            return isText(c.kind) ? textOf(row, c).isEmpty() : !m_places.contains(row.team);
         };
         const bool emptyLast = isText(c.kind) || c.kind == TeamTableColumn::Kind::Pick;
+        // A column of numbers only sorts by their value (-10 before -3, 45.12
+        // before 45.9), every other one in natural order: one comparison for
+        // the whole sort, as a mix of the two would order no set consistently.
+        const bool byValue =
+            isText(c.kind) && std::all_of(m_rows.cbegin(), m_rows.cend(), [&](const TeamTableRow &row) {
+                const QStringView text = textOf(row, c);
+                return text.isEmpty() || isPlainNumber(text);
+            });
         std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](qsizetype i, qsizetype j) {
             const TeamTableRow &a = m_rows.at(i);
             const TeamTableRow &b = m_rows.at(j);
@@ -249,7 +255,7 @@ void TeamTable::sort()
                 if (aEmpty)
                     return false;
             }
-            const int order = compare(a, b);
+            const int order = compare(a, b, byValue);
             return descending ? order > 0 : order < 0;
         });
     }

@@ -67,10 +67,9 @@ public:
     // "1st 3", "2nd 7" or "DNP 2", then " picked" or " declined"; empty off the pick list.
     QString pickText(const QString &team) const;
 
-    // Abilities sort marked, ticked, none; texts in natural order with empty
-    // ones last either way; notes by their number; pictures first; picks by
-    // list and place with the others last. Ties stay in list order.
-    // Column -1 is list order.
+    // Abilities sort marked, ticked, none; texts in natural order, or by value
+    // where every text of the column is a plain number, with empty ones last either way; notes by their number;
+    // pictures first; picks by list and place with the others last. Ties stay in list order. Column -1 is list order.
     void sortBy(int column, Qt::SortOrder order);
     // Every word must be in one of a team's texts, or start a word of the
     // caption of an ability the team has ticked or marked; case is ignored.
@@ -83,8 +82,11 @@ public:
 private:
     TeamTableRow read(TeamRecordReader &reader, const QString &team) const;
     TeamRecordReader reader() const { return TeamRecordReader(m_folder, m_layout); }
-    // Negative when row a comes first in ascending order.
-    int compare(const TeamTableRow &a, const TeamTableRow &b) const;
+    // The text a row shows in a Team or Edit column.
+    static QStringView textOf(const TeamTableRow &row, const TeamTableColumn &column);
+    // Negative when row a comes first in ascending order; byValue compares
+    // the texts as plain numbers.
+    int compare(const TeamTableRow &a, const TeamTableRow &b, bool byValue) const;
     bool matches(const TeamTableRow &row) const;
     void sort();
     void applyFilter();

@@ -2,12 +2,15 @@
 #include "export/CsvExport.h"
 #include "export/TextExport.h"
 #include "import/TextImport.h"
+#include "platform/FileServices.h"
 #include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -32,6 +35,17 @@ QMap<QString, QByteArray> teamFiles(const TestFolder &folder)
     return files;
 }
 
+// A program folder with the shipped layout and one team listed, alpha.
+struct OneTeam : Program
+{
+    OneTeam()
+    {
+        addShipped(QStringLiteral("edit.dat"));
+        write(QStringLiteral("alpha.rob"), alphaFile);
+        write(QStringLiteral("teams.lst"), "alpha\r\n");
+    }
+};
+
 } // namespace
 
 class TestExport : public QObject
@@ -44,6 +58,8 @@ private slots:
     void nothingWithoutAName();
     void ownFilesAndLinksRefused_data();
     void ownFilesAndLinksRefused();
+    void notAFileRefused_data();
+    void notAFileRefused();
     void existingTargetAsked_data();
     void existingTargetAsked();
     void nameWithAFolder();
@@ -93,10 +109,7 @@ void TestExport::nothingWithoutAName()
     QFETCH(QString, command);
     QFETCH(std::optional<QString>, answer);
     QFETCH(QString, prompt);
-    Program program;
-    program.addShipped(QStringLiteral("edit.dat"));
-    program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    OneTeam program;
     program.start();
     const QStringList before = program.files();
     if (answer)
@@ -137,10 +150,7 @@ void TestExport::ownFilesAndLinksRefused()
     QFETCH(QString, command);
     QFETCH(QString, name);
     QFETCH(QString, message);
-    Program program;
-    program.addShipped(QStringLiteral("edit.dat"));
-    program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    OneTeam program;
     QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/victim.rob"),
                         program.filePath(QStringLiteral("link.txt"))));
     QVERIFY(QFile::link(program.parentPath() + QStringLiteral("/nowhere.txt"),
@@ -163,6 +173,53 @@ void TestExport::ownFilesAndLinksRefused()
     QCOMPARE(program.outsideSnapshot(), outside);
 }
 
+void TestExport::notAFileRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    for (const QString command : {"exportText", "exportCsv", "exportWorkbook"}) {
+        const QByteArray row = command.toLatin1();
+        // Typed or not, the workbook's name ends in ".xlsx".
+        const QString extension = command == u"exportWorkbook" ? QStringLiteral(".xlsx") : QString();
+        QTest::addRow("%s, a folder", row.constData()) << command << "out"
+                                                       << "out" + extension + " is a folder; choose a file name";
+        QTest::addRow("%s, a named pipe", row.constData())
+            << command << "pipe" + extension << "pipe" + extension + " is not a regular file; choose another name";
+        if (extension.isEmpty())
+            QTest::addRow("%s, a folder named with its slash", row.constData())
+                << command << "%F/out/"
+                << "out is a folder; choose a file name";
+    }
+}
+
+// Refused as what it is, before any question whether to replace it.
+void TestExport::notAFileRefused()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    OneTeam program;
+    const QString extension = command == u"exportWorkbook" ? QStringLiteral(".xlsx") : QString();
+    const QString folder = QStringLiteral("out") + extension;
+    const QString pipe = QStringLiteral("pipe") + extension;
+    QVERIFY(QDir(program.path()).mkdir(folder));
+    QCOMPARE(::mkfifo(QFile::encodeName(program.filePath(pipe)).constData(), 0600), 0);
+    program.start();
+    const QStringList before = program.files();
+    program.dialogs.answerInput(QString(name).replace(QStringLiteral("%F"), program.path()));
+
+    program.trigger(command);
+
+    QCOMPARE(program.dialogs.messages(), QStringList{message});
+    // The prompt and the refusal, no question between them.
+    QCOMPARE(program.dialogs.shown.size(), 2);
+    QCOMPARE(program.dialogs.unanswered, QStringList());
+    QCOMPARE(program.files(), before);
+    QVERIFY(QDir(program.filePath(folder)).isEmpty());
+    QCOMPARE(FileServices::stateOf(program.filePath(pipe)).kind, FileServices::NameState::Kind::Other);
+}
+
 void TestExport::existingTargetAsked_data()
 {
     QTest::addColumn<QString>("command");
@@ -177,10 +234,7 @@ void TestExport::existingTargetAsked()
 {
     QFETCH(QString, command);
     QFETCH(Answer, answer);
-    Program program;
-    program.addShipped(QStringLiteral("edit.dat"));
-    program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("teams.lst"), "alpha\r\n");
+    OneTeam program;
     program.write(QStringLiteral("all.txt"), "old");
     program.start();
     program.dialogs.answerInput(QStringLiteral("all.txt"));
@@ -274,7 +328,7 @@ void TestExport::csvColumns()
     program.write(QStringLiteral("edit.dat"), layout);
     program.addShipped(QStringLiteral("bksub.jpg"));
     program.write(QStringLiteral("pic.jpg"), "");
-    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo", "charlie", "none"}));
+    program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "bravo", "charlie", "delta", "none"}));
     // Marks as the panel reads them: "!" keeps a box bold, a keyword beyond the layout's boxes is nothing.
     program.write(QStringLiteral("alpha.rob"),
                   crlfLines({"@pic.jpg", "#rup", "!rup", "#rdown", "#bigball", "-fast, \"really\"", "-", "-line", "$42",
@@ -283,6 +337,8 @@ void TestExport::csvColumns()
     program.write(QStringLiteral("bravo.rob"), crlfLines({"!rdown", "#rdown", "@missing.jpg", "$\xe9quipe"}));
     // Notes that begin with an empty line keep it.
     program.write(QStringLiteral("charlie.rob"), crlfLines({"-", "-after"}));
+    // Notes and edits a spreadsheet would run as formulas; a negative number stays one.
+    program.write(QStringLiteral("delta.rob"), crlfLines({"-=HYPERLINK(\"http://x\",\"y\")", "-=1", "$-10", "%+1"}));
     program.start();
     program.dialogs.answerInput(QStringLiteral("teams.csv"));
 
@@ -293,9 +349,10 @@ void TestExport::csvColumns()
                  + crlfLines({"Team,\"Ramp, up\",Ball,Team number,\"Say \"\"hi\"\"\",Notes,Picture",
                               "alpha,marked,checked,42,edit 1,\"fast, \"\"really\"\"\n\nline\",pic.jpg",
                               "bravo,,marked,\xc3\xa9quipe,\"Say \"\"hi\"\"\",,missing.jpg",
-                              "charlie,,,Team number,\"Say \"\"hi\"\"\",\"\nafter\",bksub.jpg"}));
+                              "charlie,,,Team number,\"Say \"\"hi\"\"\",\"\nafter\",bksub.jpg",
+                              "delta,,,-10,'+1,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\n=1\",bksub.jpg"}));
     QCOMPARE(program.dialogs.messages(),
-             QStringList{"3 teams exported to teams.csv\nThese teams have no team file and were not exported: none"});
+             QStringList{"4 teams exported to teams.csv\nThese teams have no team file and were not exported: none"});
 }
 
 void TestExport::csvFields_data()
@@ -310,6 +367,23 @@ void TestExport::csvFields_data()
     QTest::newRow("carriage return") << "a\rb" << QByteArray("\"a\rb\"");
     QTest::newRow("blanks kept") << " a " << QByteArray(" a ");
     QTest::newRow("euro sign as UTF-8") << QString(QChar(0x20AC)) << QByteArray("\xe2\x82\xac");
+    // A spreadsheet would run these as formulas: an apostrophe before them keeps them text.
+    QTest::newRow("a formula") << "=1+2" << QByteArray("'=1+2");
+    QTest::newRow("a link a click would follow")
+        << "=HYPERLINK(\"http://x\",\"y\")" << QByteArray("\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"");
+    QTest::newRow("a plus") << "+3" << QByteArray("'+3");
+    QTest::newRow("a minus before a word") << "-fast" << QByteArray("'-fast");
+    QTest::newRow("a minus alone") << "-" << QByteArray("'-");
+    QTest::newRow("an at sign") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("a tab first") << "\t=1" << QByteArray("'\t=1");
+    QTest::newRow("a carriage return first") << "\r=1" << QByteArray("\"'\r=1\"");
+    QTest::newRow("a negative number stays a number") << "-10" << QByteArray("-10");
+    QTest::newRow("a negative fraction") << "-7.5" << QByteArray("-7.5");
+    QTest::newRow("minus zero") << "-0" << QByteArray("-0");
+    QTest::newRow("a negative number with a leading zero") << "-007" << QByteArray("'-007");
+    QTest::newRow("a negative number of 16 digits") << "-1234567890123456" << QByteArray("'-1234567890123456");
+    QTest::newRow("an equals sign later") << "a=1" << QByteArray("a=1");
+    QTest::newRow("a blank first") << " =1" << QByteArray(" =1");
 }
 
 void TestExport::csvFields()

@@ -13,10 +13,15 @@ import openpyxl
 
 TICK = "\u2713"
 CELL_LIMIT = 32767
+FORMULA_STARTS = ("=", "+", "-", "@", "\t", "\r")
 
 
 def expected_text(text):
-    """What a workbook cell holds for a CSV field: no NUL, cut to a cell (notes at a line)."""
+    """What a workbook cell holds for a CSV field: without the apostrophe that keeps the CSV's
+    field from being read as a formula (a workbook's strings never are), no NUL, cut to a cell
+    (notes at a line)."""
+    if text[:1] == "'" and text[1:2] in FORMULA_STARTS:
+        text = text[1:]
     text = text.replace("\0", "")
     if len(text) <= CELL_LIMIT:
         return text

@@ -58,6 +58,15 @@ QStringList pagesOf(const QByteArray &pdf, const QString &tool = QStringLiteral(
     return pages;
 }
 
+// The sheet written as a PDF file in the folder, and its bytes.
+QByteArray pdfOf(const TestFolder &folder, const QList<PickSheetList> &lists)
+{
+    const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+    if (!writePickSheetPdf(lists, path))
+        qFatal("the sheet was not written");
+    return fileBytes(path);
+}
+
 // The page's lines with text, blanks squeezed.
 QStringList linesOf(const QString &page)
 {
@@ -79,6 +88,7 @@ private slots:
     void content();
     void pagesInOrder();
     void longListOnMorePages();
+    void picturesShown();
     void pageSize_data();
     void pageSize();
 };
@@ -96,12 +106,12 @@ void TestPickSheet::content()
     QCOMPARE(poofs.team, QStringLiteral("254"));
     QCOMPARE(poofs.abilities, (QList<std::pair<QString, bool>>{{"Climbs the ramp", false}, {"Blocks", true}}));
     QCOMPARE(poofs.firstEdit, QStringLiteral("Poofs"));
-    QCOMPARE(poofs.picture.size(), QSize(160, 120));
+    QCOMPARE(poofs.picture, folder.filePath(QStringLiteral("robot.png")));
     // The layout's text and the default picture show nothing.
     const PickSheetTeam &picked = sheet.at(0).teams.at(1);
     QCOMPARE(picked.state, PickState::Picked);
     QCOMPARE(picked.firstEdit, QString());
-    QVERIFY(picked.picture.isNull());
+    QVERIFY(picked.picture.isEmpty());
     const PickSheetTeam &ghost = sheet.at(0).teams.at(2);
     QCOMPARE(ghost.rank, 3);
     QVERIFY(!ghost.listed);
@@ -113,7 +123,7 @@ void TestPickSheet::content()
 void TestPickSheet::pagesInOrder()
 {
     Teams folder;
-    const QStringList pages = pagesOf(pickSheetPdf(pickSheetOf(folder.folder(), picks(), listed)));
+    const QStringList pages = pagesOf(pdfOf(folder, pickSheetOf(folder.folder(), picks(), listed)));
 
     QCOMPARE(pages.size(), 3);
     QCOMPARE(linesOf(pages.at(0)),
@@ -133,7 +143,7 @@ void TestPickSheet::longListOnMorePages()
     list.place(teams, PickList::secondPick, 0);
 
     const QStringList pages =
-        pagesOf(pickSheetPdf(pickSheetOf(folder.folder(), list, QSet<QString>(teams.cbegin(), teams.cend()))));
+        pagesOf(pdfOf(folder, pickSheetOf(folder.folder(), list, QSet<QString>(teams.cbegin(), teams.cend()))));
 
     QCOMPARE(pages.size(), 4);
     QCOMPARE(linesOf(pages.at(0)), QStringList{"First pick"});
@@ -145,6 +155,24 @@ void TestPickSheet::longListOnMorePages()
              (QStringList{"Second pick", "25 team25", "26 team26", "27 team27", "28 team28", "29 team29",
                           "30 team30"}));
     QCOMPARE(linesOf(pages.at(3)), QStringList{"Do not pick"});
+}
+
+// Each team's picture is made a thumbnail as its row is painted.
+void TestPickSheet::picturesShown()
+{
+    Teams folder;
+    folder.write(QStringLiteral("broken.jpg"), "not a picture");
+    folder.write(QStringLiteral("33.rob"), crlfLines({"!rup", "@broken.jpg"}));
+    pdfOf(folder, pickSheetOf(folder.folder(), picks(), listed));
+
+    QProcess images;
+    images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), folder.filePath(QStringLiteral("sheet.pdf"))});
+    QVERIFY(images.waitForStarted() && images.waitForFinished() && images.exitCode() == 0);
+    // A heading line and a rule, then one line an image: the robot's, on the first page, 160 x 120.
+    const QStringList lines = QString::fromUtf8(images.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    const QStringList robot = lines.at(2).simplified().split(u' ');
+    QCOMPARE(robot.mid(0, 5), (QStringList{"1", "0", "image", "160", "120"}));
 }
 
 void TestPickSheet::pageSize_data()
@@ -164,7 +192,7 @@ void TestPickSheet::pageSize()
     Teams folder;
     const QLocale before;
     QLocale::setDefault(locale);
-    const QByteArray pdf = pickSheetPdf(pickSheetOf(folder.folder(), picks(), listed));
+    const QByteArray pdf = pdfOf(folder, pickSheetOf(folder.folder(), picks(), listed));
     QLocale::setDefault(before);
 
     QProcess info;

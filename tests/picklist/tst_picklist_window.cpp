@@ -130,6 +130,7 @@ private slots:
     void exportPdf_data();
     void exportPdf();
     void exportPdfReplaces();
+    void exportPdfCancelled();
     void print_data();
     void print();
 };
@@ -437,6 +438,9 @@ void TestPickListWindow::exportPdf()
 
     QCOMPARE(program.dialogs.messages(), QStringList{"Pick sheet written to " + file});
     QCOMPARE(program.dialogs.unanswered, QStringList());
+    // A step for each team painted.
+    QCOMPARE(program.dialogs.progressTotal, 3);
+    QCOMPARE(program.dialogs.progressSteps, (QList<qint64>{1, 2, 3}));
     QCOMPARE(pdfText(program.filePath(file)),
              QStringLiteral("First pick 1 254 Climbs Poofs 2 1678 Shoots Second pick Do not pick 1 33 declined"));
     QStringList files{"1678.rob", "254.rob", "edit.dat", file, "picklist.txt", "teams.bak"};
@@ -472,6 +476,26 @@ void TestPickListWindow::exportPdfReplaces()
     window->exportPdf();
     QCOMPARE(program.dialogs.unanswered, QStringList());
     QCOMPARE(program.outsideSnapshot(), outside);
+}
+
+// Cancel stops after the team being painted, and the file is left as it was.
+void TestPickListWindow::exportPdfCancelled()
+{
+    PickDay program(pickListOf({"=254", "x1678"}, {}, {"d33"}));
+    PickListWindow *window = program.pickList();
+    program.write(QStringLiteral("sheet.pdf"), "the sheet printed yesterday");
+    const QStringList files = program.files();
+    program.dialogs.answerInput(QStringLiteral("sheet"));
+    program.dialogs.answerQuestion(Answer::Yes);
+    program.dialogs.cancelProgressAfter(2);
+
+    window->exportPdf();
+
+    QCOMPARE(program.dialogs.messages(),
+             QStringList{"Export PDF cancelled after 2 of 3 teams; sheet.pdf was not written"});
+    QCOMPARE(program.dialogs.progressSteps, (QList<qint64>{1, 2}));
+    QCOMPARE(program.read(QStringLiteral("sheet.pdf")), QByteArray("the sheet printed yesterday"));
+    QCOMPARE(program.files(), files);
 }
 
 void TestPickListWindow::print_data()

@@ -36,6 +36,7 @@ private slots:
     void deleteFile_data();
     void deleteFile();
     void removesLeftTemporaryFiles();
+    void removesLeftWorkFolders();
 };
 
 void TestFileServices::fileExists_data()
@@ -128,25 +129,54 @@ void TestFileServices::deleteFile()
 }
 
 // What a kill left of the program's writes goes, and nothing else: not a file
-// of a name close to the pattern, not a folder, nor what a link leads to.
+// of a name close to the pattern, nor what a link leads to.
 void TestFileServices::removesLeftTemporaryFiles()
 {
     TestFolder folder;
-    const QStringList kept{"alpha.rob",           "dudozive-a1b2c.tmp", "dudozive-a1b2c3.tmp.jpg",
-                           "dudozive-zzzzzz.tmp", "notes.tmp",          "teams.bak"};
+    const QStringList kept{"alpha.rob", "dudozive-a1b2c.tmp", "dudozive-a1b2c3.tmp.jpg", "notes.tmp", "teams.bak"};
     for (const QString &name : kept)
         folder.write(name, "kept");
-    QVERIFY(QFile::remove(folder.filePath("dudozive-zzzzzz.tmp")));
-    QVERIFY(QDir(folder.path()).mkdir("dudozive-zzzzzz.tmp"));
     for (const char *name : {"dudozive-a1b2c3.tmp", "DUDOZIVE-Q9W8E7.TMP"})
         folder.write(name, "left by a kill");
     QVERIFY(QFile::link(folder.parentPath() + "/victim.rob", folder.filePath("dudozive-l1nk00.tmp")));
+    // A link of the pattern to a folder outside goes as a link, the folder and its files stay.
+    QVERIFY(QDir(folder.parentPath()).mkdir("outside"));
+    folder.write("../outside/photo0.png", "outside");
+    QVERIFY(QFile::link(folder.parentPath() + "/outside", folder.filePath("dudozive-l1nk01.tmp")));
     const QStringList outside = folder.outsideSnapshot();
 
     FileServices::removeLeftTemporaryFiles(folder.folder());
 
     QCOMPARE(folder.files(), kept);
     QCOMPARE(folder.read("alpha.rob"), QByteArray("kept"));
+    QCOMPARE(folder.outsideSnapshot(), outside);
+}
+
+// A work folder a kill left goes with its files, without following a link in
+// it; one holding a folder, which the program never makes, stays.
+void TestFileServices::removesLeftWorkFolders()
+{
+    TestFolder folder;
+    QDir program(folder.path());
+    QVERIFY(program.mkdir("dudozive-w0rk00.tmp"));
+    for (const char *name : {"workbook.xlsx", "photo0.png", "lxwtmp123"})
+        folder.write(QStringLiteral("dudozive-w0rk00.tmp/") + name, "left by a kill");
+    QVERIFY(QFile::link(folder.parentPath() + "/victim.rob", folder.filePath("dudozive-w0rk00.tmp/victim.rob")));
+    QVERIFY(QFile::link(folder.parentPath(), folder.filePath("dudozive-w0rk00.tmp/up")));
+    QVERIFY(program.mkdir("DUDOZIVE-EMPTY0.TMP"));
+    QVERIFY(program.mkpath("dudozive-deep00.tmp/inner"));
+    folder.write("dudozive-deep00.tmp/photo0.png", "left");
+    // A folder of another name is the user's.
+    QVERIFY(program.mkdir("dudozive-w0rk00"));
+    folder.write("dudozive-w0rk00/photo0.png", "kept");
+    const QStringList outside = folder.outsideSnapshot();
+
+    FileServices::removeLeftTemporaryFiles(folder.folder());
+
+    QCOMPARE(folder.files(), (QStringList{"dudozive-deep00.tmp", "dudozive-w0rk00"}));
+    QCOMPARE(QDir(folder.filePath("dudozive-deep00.tmp")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"inner"});
+    QCOMPARE(folder.read("dudozive-w0rk00/photo0.png"), QByteArray("kept"));
     QCOMPARE(folder.outsideSnapshot(), outside);
 }
 

@@ -72,6 +72,8 @@ private slots:
     void texts();
     void sorting_data();
     void sorting();
+    void numbersByValue_data();
+    void numbersByValue();
     void filter_data();
     void filter();
     void status();
@@ -214,6 +216,54 @@ void TestTeamTable::sorting()
                  descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 
     QCOMPARE(shownTeams(table), expected);
+}
+
+void TestTeamTable::numbersByValue_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList numbers{"45.9", "-3", "", "45.12", "0", "-10", "-0"};
+    QTest::newRow("numbers by value, empty ones last")
+        << "Team number" << numbers << false << QStringList{"-10", "-3", "0", "-0", "45.12", "45.9", ""};
+    QTest::newRow("descending, empty ones still last")
+        << "Team number" << numbers << true << QStringList{"45.9", "45.12", "0", "-0", "-3", "-10", ""};
+    QTest::newRow("one text that is no plain number: natural order for all")
+        << "Team number" << QStringList{"45.9", "-3", "45.12", "-10", "1.50"} << false
+        << QStringList{"-3", "-10", "1.50", "45.9", "45.12"};
+    QTest::newRow("a leading zero is no plain number")
+        << "Team number" << QStringList{"-10", "007", "-3"} << false << QStringList{"-3", "-10", "007"};
+    QTest::newRow("team names") << "Team" << QStringList{"45.9", "-3", "45.12", "-10"} << false
+                                << QStringList{"-10", "-3", "45.12", "45.9"};
+}
+
+// A column whose texts are all plain numbers sorts by their value; any other in natural order.
+void TestTeamTable::numbersByValue()
+{
+    QFETCH(QString, heading);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, descending);
+    QFETCH(QStringList, expected);
+    TestFolder folder;
+    folder.write(QStringLiteral("edit.dat"), layout);
+    QStringList rows;
+    for (qsizetype n = 0; n < texts.size(); ++n) {
+        const QString team = heading == u"Team" ? texts.at(n) : QStringLiteral("team%1").arg(n);
+        folder.write(team + QStringLiteral(".rob"), crlfLines({"$" + texts.at(n).toLatin1()}));
+        rows.append(team);
+    }
+    TeamTable table(folder.folder());
+    table.setTeams(rows);
+    const int column = columnOf(table, heading);
+
+    table.sortBy(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+
+    QStringList shown;
+    for (const qsizetype i : table.shown())
+        shown.append(table.text(i, column));
+    QCOMPARE(shown, expected);
 }
 
 void TestTeamTable::filter_data()

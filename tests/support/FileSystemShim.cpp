@@ -197,9 +197,40 @@ int openAt(int folder, const char *path, int flags, mode_t mode)
     return looked(folder, path, real(folder, path, flags, mode));
 }
 
+std::mutex foldersMutex;
+std::string foldersRefusedIn;
+
+// Whether a folder made at path in folder is refused.
+bool folderRefused(int folder, const char *path)
+{
+    const std::lock_guard<std::mutex> lock(foldersMutex);
+    if (foldersRefusedIn.empty())
+        return false;
+    std::string parent;
+    if (path[0] == '/' || folder == AT_FDCWD) {
+        parent = path;
+        parent.erase(parent.find_last_of('/') == std::string::npos ? 0 : parent.find_last_of('/'));
+    } else {
+        char buffer[4096];
+        const std::string link = "/proc/self/fd/" + std::to_string(folder);
+        const ssize_t size = ::readlink(link.c_str(), buffer, sizeof buffer);
+        if (size > 0)
+            parent.assign(buffer, size_t(size));
+        if (const char *slash = std::strrchr(path, '/'))
+            parent += '/' + std::string(path, size_t(slash - path));
+    }
+    return parent == foldersRefusedIn;
+}
+
 } // namespace
 
 void FileSystemShim::refuse(unsigned chosen) { refusals.store(chosen); }
+
+void FileSystemShim::refuseFoldersIn(const char *folder)
+{
+    const std::lock_guard<std::mutex> lock(foldersMutex);
+    foldersRefusedIn = folder;
+}
 
 void FileSystemShim::swapInLink(const char *name, const char *target, int looks)
 {
@@ -323,6 +354,26 @@ ssize_t write(int fd, const void *buffer, size_t size)
     }
     static auto *real = next<ssize_t(int, const void *, size_t)>("write");
     return real(fd, buffer, size);
+}
+
+int mkdir(const char *path, mode_t mode) noexcept
+{
+    if (folderRefused(AT_FDCWD, path)) {
+        errno = EPERM;
+        return -1;
+    }
+    static auto *real = next<decltype(::mkdir)>("mkdir");
+    return real(path, mode);
+}
+
+int mkdirat(int folder, const char *path, mode_t mode) noexcept
+{
+    if (folderRefused(folder, path)) {
+        errno = EPERM;
+        return -1;
+    }
+    static auto *real = next<decltype(::mkdirat)>("mkdirat");
+    return real(folder, path, mode);
 }
 
 int link(const char *from, const char *to) noexcept

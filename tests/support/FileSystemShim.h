@@ -39,6 +39,10 @@ inline constexpr FolderKind folderKinds[] = {
     {"FAT through FUSE", UnnamedFiles | NoReplaceRename | HardLinks},
 };
 
+// From now on a folder made in folder (an absolute path without links; empty
+// for none) fails with EPERM, as where a file system takes files but no folders.
+void refuseFoldersIn(const char *folder);
+
 // After the looks-th look (a stat, access, readlink or open) at a path whose
 // last part is name, the file of that name is replaced by a symbolic link to
 // target, before the call that looked returns.
