@@ -3,6 +3,7 @@
 #include "export/TeamColumns.h"
 #include "platform/TextFile.h"
 #include "records/PlainNumber.h"
+#include "records/TeamFile.h"
 #include "records/TeamRecord.h"
 
 #include <QStringEncoder>
@@ -119,7 +120,7 @@ void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QStri
         const TeamRecord record = records.readFile(path, [&](QStringView note) {
             if (noteLines++ > 0)
                 notes += '\n';
-            row.appendUtf8(notes, note.mid(1));
+            row.appendUtf8(notes, TeamFile::noteText(note));
         });
         row.clear();
         row.add(team);

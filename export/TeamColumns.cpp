@@ -1,5 +1,7 @@
 #include "export/TeamColumns.h"
 
+#include "records/TeamFile.h"
+
 QStringList teamColumnsHeader(const Layout &layout)
 {
     return QStringList{QStringLiteral("Team")} + layout.checkBoxCaptions() + layout.editTexts()
@@ -12,7 +14,7 @@ QString notesText(const QStringList &notes)
     for (qsizetype i = 0; i < notes.size(); ++i) {
         if (i > 0)
             text += u'\n';
-        text += QStringView(notes.at(i)).mid(1);
+        text += TeamFile::noteText(notes.at(i));
     }
     return text;
 }

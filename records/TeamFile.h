@@ -29,6 +29,17 @@ inline constexpr QStringView endMarker = u"<**********>";
 // line (case-sensitive); 255 when none does.
 std::uint8_t keywordIndex(QStringView line);
 
+// A notes line's text without the "-" it is stored with; a line typed
+// without one is its text already.
+inline QStringView noteText(QStringView line) { return line.startsWith(u'-') ? line.mid(1) : line; }
+
+// What an edit holds that the scout typed: nothing while it still shows the
+// layout's text, which is no value of the team's.
+inline QString typedText(const QString &text, const QString &layoutText)
+{
+    return text == layoutText ? QString() : text;
+}
+
 // The text as one line of a file: each line break (CR LF, CR or LF) becomes
 // a space, so that no entry ever spans two lines.
 QString oneLine(QString text);

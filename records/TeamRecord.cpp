@@ -123,9 +123,8 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, co
     switch (entry.kind) {
     case TeamFile::Entry::Kind::Mark:
         if (entry.number < record.marks.size()) {
-            // A "!" marks the box for good; a "#" only ticks it.
             Mark &mark = record.marks[entry.number];
-            mark = entry.bold || mark == Mark::Marked ? Mark::Marked : Mark::Ticked;
+            mark = markedBy(mark, entry.bold);
         } else {
             record.keptLines.append(entry.line);
         }

@@ -10,10 +10,15 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
 #include <functional>
 
 // How a check box of a team's record stands: a marked one is ticked and bold.
 enum class Mark { None, Ticked, Marked };
+
+// The mark a check box has once a line ticks it, or marks it (bold): a mark,
+// once there, stays.
+inline Mark markedBy(Mark mark, bool bold) { return bold ? Mark::Marked : std::max(mark, Mark::Ticked); }
 
 // The lines of a team's file, and the values the file could not hold.
 struct TeamFileLines

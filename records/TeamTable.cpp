@@ -4,6 +4,7 @@
 #include "platform/FileServices.h"
 #include "records/NaturalOrder.h"
 #include "records/PlainNumber.h"
+#include "records/TeamFile.h"
 
 #include <algorithm>
 #include <numeric>
@@ -78,11 +79,11 @@ TeamTableRow TeamTable::read(TeamRecordReader &reader, const QString &team) cons
     QStringList searched{team};
     for (qsizetype n = 0; n < record.edits.size(); ++n) {
         const QString &text = record.edits.at(n);
-        row.edits.append(text == m_editTexts.value(n) ? QString() : text);
+        row.edits.append(TeamFile::typedText(text, m_editTexts.value(n)));
         searched.append(row.edits.constLast());
     }
     for (const QString &line : std::as_const(record.notes))
-        searched.append(line.startsWith(u'-') ? line.mid(1) : line);
+        searched.append(TeamFile::noteText(line).toString());
     // No text holds a line break, so no word found spans two of them.
     row.searched = searched.join(u'\n').toCaseFolded();
     return row;
