@@ -180,6 +180,12 @@ qint64 ReadOnlyFile::size() const
     return info.st_size;
 }
 
+void ReadOnlyFile::seek(qint64 position)
+{
+    if (::lseek(m_fd, off_t(position), SEEK_SET) < 0)
+        throw Failure::fromErrno(errno, m_name);
+}
+
 void openForWriting(QFile &file)
 {
     // The file would be written through a link.

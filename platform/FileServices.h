@@ -64,6 +64,8 @@ public:
     qint64 read(char *into, qint64 size);
     // The file's size now.
     qint64 size() const;
+    // Reads on from position.
+    void seek(qint64 position);
 
 private:
     QString m_name;
