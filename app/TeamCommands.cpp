@@ -30,10 +30,19 @@ QString namesText(const QStringList &names)
 QStringList leftOutLines(const ImportOutcome &outcome, const QString &inputName)
 {
     QStringList lines;
-    if (!outcome.skipped.isEmpty())
+    QStringList outside;
+    QStringList refused;
+    for (const QString &name : outcome.skipped) {
+        if (ProgramFolder::faultOf(name) == ProgramFolder::NameFault::FolderOrDrive)
+            outside.append(name);
+        else
+            refused.append(QStringLiteral("Not imported: ") + ProgramFolder::refusalMessage(name));
+    }
+    if (!outside.isEmpty())
         lines.append(QStringLiteral("These teams were not imported, because their names would lead outside "
                                     "the program's folder: ")
-                     + namesText(outcome.skipped));
+                     + namesText(outside));
+    lines += refused;
     if (!outcome.leftAlone.isEmpty())
         lines.append(QStringLiteral("These teams' files existed already and were left as they were; their lines "
                                     "in %1 were not imported: %2")
@@ -188,6 +197,8 @@ TeamNameJudgement judgeTeamName(const TeamStore &store, const QString &name, boo
     case ProgramFolder::NameFault::FolderOrDrive:
         return {.messages = {QStringLiteral("Reenter with no folder or drive")}};
     case ProgramFolder::NameFault::ControlCharacter:
+    case ProgramFolder::NameFault::NulByte:
+    case ProgramFolder::NameFault::UnassignedByte:
     case ProgramFolder::NameFault::NotStorable:
         return {.messages = {ProgramFolder::refusalMessage(name)}};
     }
@@ -213,6 +224,8 @@ CopyIn copyInOf(const TeamStore &store, const QString &chosen)
         return {.step = CopyIn::Step::Refuse,
                 .text = QStringLiteral("A file whose name holds a folder or drive cannot be added: ") + name};
     case ProgramFolder::NameFault::ControlCharacter:
+    case ProgramFolder::NameFault::NulByte:
+    case ProgramFolder::NameFault::UnassignedByte:
     case ProgramFolder::NameFault::NotStorable:
         throw Failure(ProgramFolder::refusalMessage(name));
     }
