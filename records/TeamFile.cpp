@@ -30,6 +30,10 @@ QString savedMessage(const QString &fileName, const QStringList &unheld)
 Entry parseLine(const QString &line)
 {
     Entry entry;
+    if (line == endMarker)
+        return entry;
+    entry.kind = Entry::Kind::Other;
+    entry.line = line;
     if (line.isEmpty())
         return entry;
     const QChar first = line.front();
@@ -52,8 +56,6 @@ Entry parseLine(const QString &line)
         entry.number = int(prefix - editPrefixes.begin());
         entry.text = line.mid(1);
     }
-    if (entry.kind != Entry::Kind::None)
-        entry.line = line;
     return entry;
 }
 
@@ -120,6 +122,32 @@ void readCarriedLines(const QString &fileName, const std::function<void(QByteArr
     while (file.readLine(line)) {
         if (isCarriedLine(line))
             take(line);
+    }
+}
+
+bool readCombined(TextFileReader &input, const std::function<bool(const QString &name, qint64 lineStart)> &team,
+                  const std::function<void(QByteArrayView piece, bool more)> &carried)
+{
+    enum class Kind { Other, Carried, Team };
+    Kind kind = Kind::Other;
+    bool more = false;
+    QByteArrayView piece;
+    QString name;
+    for (qint64 lineStart = 0;; lineStart = more ? lineStart : input.position()) {
+        const bool atLineStart = !more;
+        if (!input.readPiece(piece, FileServices::largestShownFile, more))
+            return true;
+        if (atLineStart) {
+            kind = isCarriedLine(piece)                    ? Kind::Carried
+                : !piece.isEmpty() && piece.front() == '$' ? Kind::Team
+                                                           : Kind::Other;
+            if (kind == Kind::Team)
+                Cp1252::decode(piece.sliced(1), name);
+        }
+        if (kind == Kind::Carried)
+            carried(piece, more);
+        else if (kind == Kind::Team && !more && !team(name, lineStart))
+            return false;
     }
 }
 

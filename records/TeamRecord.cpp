@@ -134,7 +134,7 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, co
     case TeamFile::Entry::Kind::Picture:
         // With an image, the picture shown is the one saved: a line whose file has gone gives way to it.
         if (!m_hasImage)
-            record.keptLines.append(entry.line);
+            keepLatest(record, entry.line);
         else if (pictureExists(entry.text))
             record.picture = entry.text;
         break;
@@ -142,11 +142,26 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, co
         if (entry.number < record.edits.size())
             record.edits[entry.number] = entry.text;
         else
-            record.keptLines.append(entry.line);
+            keepLatest(record, entry.line);
+        break;
+    case TeamFile::Entry::Kind::Other:
+        record.keptLines.append(entry.line);
         break;
     case TeamFile::Entry::Kind::None:
         break;
     }
+}
+
+void TeamRecordReader::keepLatest(TeamRecord &record, const QString &line)
+{
+    // A later line of its kind supersedes it, as a later text supersedes an edit's.
+    for (qsizetype k = record.keptLines.size() - 1; k >= 0; --k) {
+        if (record.keptLines.at(k).startsWith(line.front())) {
+            record.keptLines.removeAt(k);
+            break;
+        }
+    }
+    record.keptLines.append(line);
 }
 
 bool TeamRecordReader::pictureExists(const QString &name)

@@ -11,7 +11,10 @@
 
 // The bytes the team panel saved for every team file of data/teams read
 // against every layout of data/layouts, before the panel's values moved into
-// records/: data/saved-by-panel.txt, made by that panel and kept unchanged.
+// records/: data/saved-by-panel.txt, made by that panel, and changed since
+// only where a save now keeps the lines the format gives no meaning and
+// drops a picture or edit line a later one supersedes (each changed case
+// checked to differ by those alone).
 struct GoldenCase
 {
     QString layout;
