@@ -171,9 +171,8 @@ MergePreview mergePreviewOf(const MergePlan &plan)
                                  plan.count(MergeTeam::Outcome::Unchanged));
     if (const qsizetype skipped = plan.count(MergeTeam::Outcome::Skipped); skipped > 0)
         preview.summary += QStringLiteral(", %1 skipped").arg(countText(skipped));
-    preview.lines.reserve(plan.teams.size());
-    for (const MergeTeam &team : plan.teams)
-        preview.lines.append(teamLine(team));
+    preview.count = plan.teams.size();
+    preview.line = [&plan](qsizetype k) { return teamLine(plan.teams.at(k)); };
     return preview;
 }
 
