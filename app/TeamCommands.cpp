@@ -95,8 +95,10 @@ QStringList changeParts(const TeamChange &change)
 QString skipText(const MergeTeam &team)
 {
     switch (team.skip) {
-    case MergeTeam::Skip::NameLeavesFolder:
-        return QStringLiteral("skipped, its name would lead outside the program's folder");
+    case MergeTeam::Skip::NameRefused:
+        if (ProgramFolder::faultOf(team.name) == ProgramFolder::NameFault::FolderOrDrive)
+            return QStringLiteral("skipped, its name would lead outside the program's folder");
+        return QLatin1String("skipped, ") + ProgramFolder::refusalMessage(team.name);
     case MergeTeam::Skip::UnsavedChanges:
         return QStringLiteral("skipped, it is open in a team window with changes not saved");
     case MergeTeam::Skip::NoFileThere:
@@ -109,16 +111,18 @@ QString skipText(const MergeTeam &team)
 
 QString teamLine(const MergeTeam &team)
 {
+    static const TeamChange none;
+    const TeamChange &change = team.change ? *team.change : none;
     QStringList parts;
     switch (team.outcome) {
     case MergeTeam::Outcome::New:
         parts.append(QStringLiteral("new team"));
-        if (!team.change.pictureHere.isEmpty())
-            parts.append(pictureText(team.change));
+        if (!change.pictureHere.isEmpty())
+            parts.append(pictureText(change));
         break;
     case MergeTeam::Outcome::Changed:
     case MergeTeam::Outcome::Unchanged:
-        parts = changeParts(team.change);
+        parts = changeParts(change);
         if (team.outcome == MergeTeam::Outcome::Unchanged && parts.isEmpty())
             parts.append(QStringLiteral("no change"));
         break;

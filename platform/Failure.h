@@ -16,6 +16,8 @@ public:
     explicit Failure(QString message);
 
     const QString &message() const noexcept { return m_message; }
+    // True for a disk that is full or over its quota, which no other file written there escapes.
+    bool isDiskFull() const { return m_message == diskFull().m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
     // "NAME: File not found", NAME the last part of fileName (never the rest of
