@@ -9,8 +9,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -431,7 +437,73 @@ void StagedFile::syncAll(const QList<StagedFile *> &files)
         file->sync();
 }
 
-void StagedFile::commit()
+struct ReplacedFiles::Closer
+{
+    // Enough to keep a disk that frees blocks one request at a time busy.
+    static constexpr int threads = 4;
+
+    ~Closer()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        waiting.notify_all();
+        for (std::thread &thread : workers)
+            thread.join();
+    }
+
+    void run()
+    {
+        for (;;) {
+            int fd = -1;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                waiting.wait(lock, [this] { return done || !descriptors.empty(); });
+                if (descriptors.empty())
+                    return;
+                fd = descriptors.front();
+                descriptors.pop_front();
+            }
+            ::close(fd);
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable waiting;
+    std::deque<int> descriptors;
+    bool done = false;
+    std::vector<std::thread> workers;
+};
+
+ReplacedFiles::ReplacedFiles() = default;
+
+ReplacedFiles::~ReplacedFiles() = default;
+
+void ReplacedFiles::release(int fd)
+{
+    if (!m_closer) {
+        m_closer = std::make_unique<Closer>();
+        try {
+            for (int k = 0; k < Closer::threads; ++k)
+                m_closer->workers.emplace_back([closer = m_closer.get()] { closer->run(); });
+        } catch (const std::system_error &) {
+            // Where no thread can be started, what was not handed over is closed here.
+            if (m_closer->workers.empty()) {
+                m_closer.reset();
+                ::close(fd);
+                return;
+            }
+        }
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_closer->mutex);
+        m_closer->descriptors.push_back(fd);
+    }
+    m_closer->waiting.notify_one();
+}
+
+void StagedFile::commit(ReplacedFiles *replaced)
 {
     sync();
     // A link there now is refused by name; one swapped in after this look is
@@ -450,10 +522,16 @@ void StagedFile::commit()
     m_file.close(m_fileName);
     const char *from = m_temporaryName.constData();
     const char *to = m_name.constData();
+    // Held, the file replaced is not freed in the rename.
+    Descriptor old;
+    if (replaced && m_placing == Placing::Replace)
+        old.fd = ::openat(m_folder.fd, to, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (m_placing == Placing::New ? !renameWithoutReplacing(m_folder.fd, from, m_folder.fd, to)
                                   : ::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
         throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno, m_fileName);
     m_committed = true;
+    if (old.fd >= 0)
+        replaced->release(std::exchange(old.fd, -1));
 }
 
 void removeLeftTemporaryFiles(const ProgramFolder &folder)

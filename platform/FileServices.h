@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class ProgramFolder;
@@ -88,6 +89,27 @@ bool sameContents(const QString &a, const QString &b);
 // Copies a file over target, which is replaced only once the copy is complete.
 void copyFile(const QString &from, const QString &target);
 
+// Lets go, on worker threads, of the files that committed writes replaced. A
+// file system may free a file's storage slowly (ext4 mounted with discard
+// waits for the disk to take back each file's blocks), and does it in the
+// rename that replaces the file unless the file is still held: held here, it
+// is freed beside the next writes, several at once. Waits for them all when it goes.
+class ReplacedFiles
+{
+public:
+    ReplacedFiles();
+    ~ReplacedFiles();
+    ReplacedFiles(const ReplacedFiles &) = delete;
+    ReplacedFiles &operator=(const ReplacedFiles &) = delete;
+
+    // Takes over the descriptor of a file a write has replaced, to close it.
+    void release(int fd);
+
+private:
+    struct Closer;
+    std::unique_ptr<Closer> m_closer;
+};
+
 // A file written in the folder of its name, without a name of its own or
 // under a fresh temporary one, that takes its name only at commit(): whole
 // or absent after a failure or a kill. The name itself is never opened, so a
@@ -124,7 +146,8 @@ public:
     void write(QByteArrayView bytes);
     // Forces what was written to disk, for a file synced to disk; commit() then does not again.
     void sync();
-    void commit();
+    // The file it replaces, if any, goes to replaced when given, to be freed there.
+    void commit(ReplacedFiles *replaced = nullptr);
     // Forces all of the files to disk, as sync() on each would, at once
     // where the system can: one look at the disk for a batch of thousands.
     static void syncAll(const QList<StagedFile *> &files);

@@ -304,11 +304,11 @@ void TextFileWriter::flush()
         throw Failure::fromFile(*m_direct);
 }
 
-void TextFileWriter::commit()
+void TextFileWriter::commit(FileServices::ReplacedFiles *replaced)
 {
     flush();
     if (m_staged) {
-        m_staged->commit();
+        m_staged->commit(replaced);
     } else {
         errno = 0;
         if (!m_direct->flush())

@@ -107,8 +107,9 @@ public:
     void flush();
     // The file a staged write writes; null for a direct one.
     FileServices::StagedFile *stagedFile() { return m_staged ? &*m_staged : nullptr; }
-    // Flushes, closes and, but for a direct write, puts the file in place.
-    void commit();
+    // Flushes, closes and, but for a direct write, puts the file in place;
+    // the file it replaces goes to replaced when given (see StagedFile).
+    void commit(FileServices::ReplacedFiles *replaced = nullptr);
 
 private:
     // Written out a chunk at a time.

@@ -195,7 +195,7 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
                     copy.commit();
                 ++k;
             }
-            entry.file->commit();
+            entry.file->commit(&m_replaced);
             m_written.append(entry.teamName);
             continue;
         } catch (const Failure &failure) {
