@@ -322,13 +322,17 @@ std::optional<unsigned> StagedFile::targetMode() const
 
 void StagedFile::createTemporaryFile()
 {
-    m_file.fd = ::openat(m_folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (m_file.fd >= 0)
-        return;
-    // FAT, exFAT and NFS have no unnamed files: a fresh name of the program's
-    // own pattern is created instead, never opening anything that is there.
-    if (errno != EOPNOTSUPP && errno != EISDIR)
-        throw Failure::fromErrno(errno, m_fileName);
+    if (m_placing == Placing::New) {
+        m_file.fd = ::openat(m_folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_file.fd >= 0)
+            return;
+        // FAT, exFAT and NFS have no unnamed files.
+        if (errno != EOPNOTSUPP && errno != EISDIR)
+            throw Failure::fromErrno(errno, m_fileName);
+    }
+    // A fresh name of the program's own pattern, never opening anything that
+    // is there. A replacement takes one at once, as it needs one to be renamed
+    // onto its file: an unnamed file would first have to be given it.
     for (;;) {
         const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
         m_file.fd = ::openat(m_folder.fd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);

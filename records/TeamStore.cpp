@@ -107,8 +107,9 @@ TextFileWriter &TeamStore::Batch::addNew(const QString &teamName, const std::opt
     entry.row = row;
     entry.path = m_store.folder().teamFilePath(teamName);
     try {
-        entry.file.emplace(entry.path, m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
-                                                                           : TextFileWriter::Mode::UnsyncedNewFile);
+        entry.file.emplace(entry.path,
+                           m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
+                                                              : TextFileWriter::Mode::UnsyncedNewFile);
     } catch (...) {
         m_entries.pop_back();
         throw;
@@ -140,10 +141,10 @@ void TeamStore::Batch::addCopy(const QString &source, const QString &name)
 {
     FileServices::ReadOnlyFile from(source);
     Entry &entry = m_entries.back();
-    TextFileWriter &copy = entry.copies.emplace_back(m_store.folder().filePath(name),
-                                                     m_durability == Durability::Synced
-                                                         ? TextFileWriter::Mode::NewFile
-                                                         : TextFileWriter::Mode::UnsyncedNewFile);
+    TextFileWriter &copy =
+        entry.copies.emplace_back(m_store.folder().filePath(name),
+                                  m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
+                                                                     : TextFileWriter::Mode::UnsyncedNewFile);
     entry.copySources.append(source);
     entry.copyNames.append(name);
     writeCopy(copy, from);
@@ -182,8 +183,8 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
         }
         Placed &team = placed.emplaceBack();
         team.teamName = entry.teamName;
-        const bool changed = entry.read ? entry.read->changedAt(entry.path)
-                                        : FileServices::stateOf(entry.path).takesName();
+        const bool changed =
+            entry.read ? entry.read->changedAt(entry.path) : FileServices::stateOf(entry.path).takesName();
         try {
             if (changed)
                 throw changedMeanwhile(QFileInfo(entry.path).fileName());
