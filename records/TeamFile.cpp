@@ -88,16 +88,20 @@ void readBytes(const QByteArray &bytes, const std::function<void(const Entry &)>
 
 std::optional<QByteArray> shownBytes(const QString &path)
 {
+    using Kind = FileServices::NameState::Kind;
+    const FileServices::NameState name = FileServices::stateOf(path);
     // A folder in its place is no team without a file: nothing could save it.
-    if (FileServices::stateOf(path).kind == FileServices::NameState::Kind::Folder)
+    if (name.kind == Kind::Folder)
         throw Failure::accessDenied();
-    if (!FileServices::readableFileExists(path))
+    // What else than a plain file is there is looked at again, through a link.
+    if (name.kind == Kind::None || (name.kind != Kind::File && !FileServices::readableFileExists(path)))
         return std::nullopt;
-    FileServices::refuseTooLarge(path);
-    FileServices::ReadOnlyFile file(path);
     constexpr qint64 bound = FileServices::largestShownFile;
+    if (name.kind != Kind::File || name.size > bound)
+        FileServices::refuseTooLarge(path);
+    FileServices::ReadOnlyFile file(path);
     // A byte more than the file holds, to see its end in one read.
-    QByteArray bytes(qMin(file.size(), bound) + 1, Qt::Uninitialized);
+    QByteArray bytes(qMin(name.kind == Kind::File ? name.size : file.size(), bound) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
         if (size == bytes.size()) {
