@@ -331,6 +331,16 @@ void MergePlanner::addNew(MergeTeam &team, MergeFile &file, QByteArray bytes)
     file.bytes = std::move(bytes);
 }
 
+namespace {
+
+// What a kept file takes: its bytes, its path and what comes with them.
+qint64 keptSize(const MergeFile &file)
+{
+    return file.bytes.size() + 2 * (file.path.size() + file.pictureSource.size()) + qint64(sizeof(MergeFile)) + 64;
+}
+
+} // namespace
+
 void MergePlanner::planAll(MergePlan &plan, const MergeProgress &advance)
 {
     for (qsizetype k = 0; k < plan.teams.size(); ++k) {
@@ -348,8 +358,16 @@ void MergePlanner::planAll(MergePlan &plan, const MergeProgress &advance)
             m_listed.insert(row);
             team.getsRow = true;
         }
-        if (file.change.changesRecord() || !file.change.conflicts.isEmpty())
+        const bool keep =
+            team.outcome != MergeTeam::Outcome::Unchanged && m_keptBytes + keptSize(file) <= m_context.keptFileBytes;
+        if (keep) {
+            m_keptBytes += keptSize(file);
+            team.planned = std::make_shared<const MergeFile>(std::move(file));
+            // The preview's change is the kept file's.
+            team.change = std::shared_ptr<const TeamChange>(team.planned, &team.planned->change);
+        } else if (file.change.changesRecord() || !file.change.conflicts.isEmpty()) {
             team.change = std::make_shared<const TeamChange>(std::move(file.change));
+        }
     }
     if (advance)
         advance(plan.teams.size());
@@ -377,12 +395,15 @@ public:
     {
     }
 
-    // Plans the team against its file as it now stands and adds it to the
-    // batch; fails, naming the team, when the disk is full.
+    // Adds the team to the batch as planned, or planned again against its
+    // file as it now stands; fails, naming the team, when the disk is full.
     void write(qsizetype k, int plans = 1)
     {
         MergeTeam &team = m_plan.teams[k];
-        const MergeFile file = m_plan.planFile(team, k);
+        // A file changed since it was planned is planned again.
+        if (plans > 1)
+            team.planned.reset();
+        const MergeFile file = team.planned ? *team.planned : m_plan.planFile(team, k);
         switch (team.outcome) {
         case MergeTeam::Outcome::Skipped:
             return;

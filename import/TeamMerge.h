@@ -118,9 +118,12 @@ private:
     bool m_hasMemo;
 };
 
-// One team of a merge as its plan keeps it, for the preview and the writing:
-// what its file is to hold is planned again when it is written, so a plan of
-// a million teams holds none of their lines.
+struct MergeFile;
+
+// One team of a merge as its plan keeps it, for the preview and the writing.
+// What its file is to hold is kept while the plan's files take little memory,
+// and planned again when it is written past that, so a plan of a million
+// teams holds few of their lines.
 struct MergeTeam
 {
     enum class Outcome { New, Changed, Unchanged, Skipped };
@@ -143,6 +146,8 @@ struct MergeTeam
     QString failure;
     // What merging changes in its record, as the preview shows it; none when nothing.
     std::shared_ptr<const TeamChange> change;
+    // New or Changed: its file as planned, when the plan keeps it.
+    std::shared_ptr<const MergeFile> planned;
 };
 
 // A team's file as the merge would write it now.
@@ -179,6 +184,9 @@ struct MergeContext
 {
     QStringList listed;
     std::function<bool(const QString &teamName)> hasUnsavedChanges;
+    // What the files the plan keeps planned may take at most; past it the
+    // writing plans a team again, which costs a read of its files.
+    qint64 keptFileBytes = 32 * 1024 * 1024;
 };
 
 // Called after each team with the number of teams done; false stops there.
@@ -219,6 +227,8 @@ private:
     TeamRecordReader m_reader;
     RecordMerge m_rules;
     QSet<QString> m_listed;
+    // What the files the plan keeps take.
+    qint64 m_keptBytes = 0;
 };
 
 // A team whose file could not be written, and why.
