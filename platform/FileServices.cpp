@@ -445,6 +445,8 @@ struct ReplacedFiles::Closer
 {
     // Enough to keep a disk that frees blocks one request at a time busy.
     static constexpr int threads = 4;
+    // Descriptors waiting to be closed at most, so a slow disk does not run the process out of them.
+    static constexpr std::size_t backlog = 512;
 
     ~Closer()
     {
@@ -469,12 +471,14 @@ struct ReplacedFiles::Closer
                 fd = descriptors.front();
                 descriptors.pop_front();
             }
+            drained.notify_one();
             ::close(fd);
         }
     }
 
     std::mutex mutex;
     std::condition_variable waiting;
+    std::condition_variable drained;
     std::deque<int> descriptors;
     bool done = false;
     std::vector<std::thread> workers;
@@ -482,29 +486,42 @@ struct ReplacedFiles::Closer
 
 ReplacedFiles::ReplacedFiles() = default;
 
-ReplacedFiles::~ReplacedFiles() = default;
-
-void ReplacedFiles::release(int fd)
+ReplacedFiles::~ReplacedFiles()
 {
+    letGo();
+    // Those that could not go to a worker.
+    for (const int fd : m_held)
+        ::close(fd);
+}
+
+void ReplacedFiles::hold(int fd) { m_held.push_back(fd); }
+
+void ReplacedFiles::letGo()
+{
+    if (m_held.empty())
+        return;
     if (!m_closer) {
-        m_closer = std::make_unique<Closer>();
+        auto closer = std::make_unique<Closer>();
         try {
             for (int k = 0; k < Closer::threads; ++k)
-                m_closer->workers.emplace_back([closer = m_closer.get()] { closer->run(); });
+                closer->workers.emplace_back([worker = closer.get()] { worker->run(); });
         } catch (const std::system_error &) {
-            // Where no thread can be started, what was not handed over is closed here.
-            if (m_closer->workers.empty()) {
-                m_closer.reset();
-                ::close(fd);
-                return;
-            }
         }
+        // Where no thread can be started, they are closed here.
+        if (closer->workers.empty()) {
+            for (const int fd : std::exchange(m_held, {}))
+                ::close(fd);
+            return;
+        }
+        m_closer = std::move(closer);
     }
     {
-        const std::lock_guard<std::mutex> lock(m_closer->mutex);
-        m_closer->descriptors.push_back(fd);
+        std::unique_lock<std::mutex> lock(m_closer->mutex);
+        m_closer->drained.wait(lock, [&] { return m_closer->descriptors.size() < Closer::backlog; });
+        m_closer->descriptors.insert(m_closer->descriptors.end(), m_held.cbegin(), m_held.cend());
     }
-    m_closer->waiting.notify_one();
+    m_held.clear();
+    m_closer->waiting.notify_all();
 }
 
 void StagedFile::commit(ReplacedFiles *replaced)
@@ -535,7 +552,7 @@ void StagedFile::commit(ReplacedFiles *replaced)
         throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno, m_fileName);
     m_committed = true;
     if (old.fd >= 0)
-        replaced->release(std::exchange(old.fd, -1));
+        replaced->hold(std::exchange(old.fd, -1));
 }
 
 void removeLeftTemporaryFiles(const ProgramFolder &folder)

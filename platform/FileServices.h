@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class ProgramFolder;
 class QFile;
@@ -89,11 +90,12 @@ bool sameContents(const QString &a, const QString &b);
 // Copies a file over target, which is replaced only once the copy is complete.
 void copyFile(const QString &from, const QString &target);
 
-// Lets go, on worker threads, of the files that committed writes replaced. A
-// file system may free a file's storage slowly (ext4 mounted with discard
-// waits for the disk to take back each file's blocks), and does it in the
-// rename that replaces the file unless the file is still held: held here, it
-// is freed beside the next writes, several at once. Waits for them all when it goes.
+// Holds the files that committed writes replaced, and lets go of them on
+// worker threads. A file system may free a file's storage slowly (ext4
+// mounted with discard waits for the disk to take back each file's blocks),
+// and does it in the rename that replaces the file unless the file is still
+// held: held here, it is freed beside the next writes, several at once.
+// Waits for them all when it goes.
 class ReplacedFiles
 {
 public:
@@ -102,11 +104,16 @@ public:
     ReplacedFiles(const ReplacedFiles &) = delete;
     ReplacedFiles &operator=(const ReplacedFiles &) = delete;
 
-    // Takes over the descriptor of a file a write has replaced, to close it.
-    void release(int fd);
+    // Takes over the descriptor of a file a write has replaced.
+    void hold(int fd);
+    // Lets go of the files held, to be freed on the worker threads: after a
+    // batch of renames, so the freeing runs beside the next batch's writes
+    // rather than among its renames. Waits while many are still being freed.
+    void letGo();
 
 private:
     struct Closer;
+    std::vector<int> m_held;
     std::unique_ptr<Closer> m_closer;
 };
 

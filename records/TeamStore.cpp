@@ -210,6 +210,7 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
         if (entry.row)
             unlisted.append(*entry.row);
     }
+    m_replaced.letGo();
     if (!unlisted.isEmpty() && m_listing.unlist)
         m_listing.unlist(unlisted);
     return placed;
