@@ -4,6 +4,7 @@
 
 #include "import/FolderMerge.h"
 #include "import/TextMerge.h"
+#include "platform/Failure.h"
 #include "tests/support/TestFolder.h"
 
 #include <QTest>
@@ -47,7 +48,8 @@ Merged merge(bool folderMerge, qint64 keptFileBytes, const std::function<void(co
     other.write(QStringLiteral("bravo.rob"), record({"#rdown", "-b "}));
     other.write(QStringLiteral("delta.rob"), record({"#rup", "-new team"}));
     here.write(QStringLiteral("input.txt"),
-               crlfLines({"$alpha", "!rdown", "-old", "-there", "$bravo", "#rdown", "-b ", "$delta", "#rup", "-new team"}));
+               crlfLines(
+                   {"$alpha", "!rdown", "-old", "-there", "$bravo", "#rdown", "-b ", "$delta", "#rup", "-new team"}));
     const MergeContext context{{"alpha", "bravo"}, {}, keptFileBytes};
     MergePlan plan;
     if (folderMerge) {
@@ -78,6 +80,7 @@ private slots:
     void keptOrPlannedAgain();
     void changedAfterPlanning_data();
     void changedAfterPlanning();
+    void inputChangedInPlace();
 };
 
 void TestImportMerge::keptOrPlannedAgain_data()
@@ -127,6 +130,20 @@ void TestImportMerge::changedAfterPlanning()
     QCOMPARE(merged.outcome.changed, 2);
     QCOMPARE(merged.alpha, alphaMerged(folderMerge, {"-old", "-meanwhile", "-there"}));
     QCOMPARE(merged.delta, record({"#rup", "-made meanwhile", "-new team", "$Driver"}));
+}
+
+// A combined file rewritten in place after the preview is not read for what it no longer holds.
+void TestImportMerge::inputChangedInPlace()
+{
+    QString failure;
+    try {
+        merge(false, 0, [](const TestFolder &here) {
+            here.write(QStringLiteral("input.txt"), crlfLines({"$alpha", "#rup", "-other lines, of another length"}));
+        });
+    } catch (const Failure &error) {
+        failure = error.message();
+    }
+    QCOMPARE(failure, QStringLiteral("input.txt was changed since it was read"));
 }
 
 QTEST_GUILESS_MAIN(TestImportMerge)
