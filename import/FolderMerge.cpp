@@ -167,8 +167,8 @@ public:
             MergePlanner::skip(team, MergeTeam::Skip::Failure, failure.message());
             return file;
         }
-        if (const FileServices::NameState state = MergePlanner::fileOf(file); state.takesName()) {
-            m_planner.mergeIntoFile(team, file, state, there.entries, [&](TeamRecord &record) {
+        if (MergePlanner::hasFile(file)) {
+            m_planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record) {
                 if (!there.picture.isEmpty() && layout().hasImage() && showsNoPicture(record)) {
                     takePicture(file, there.picture);
                     record.picture = file.change.pictureHere;

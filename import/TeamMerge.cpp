@@ -262,7 +262,9 @@ bool MergePlanner::start(MergeTeam &team, MergeFile &file)
     team.failure.clear();
     // The one check of the name: the folder refuses a path for one that is not bare.
     try {
-        file.path = m_files.pathOf(team.name);
+        const TeamFileLookup::Found found = m_files.find(team.name);
+        file.path = found.path;
+        file.state = found.state;
     } catch (const Failure &) {
         skip(team, MergeTeam::Skip::NameRefused);
         return false;
@@ -274,8 +276,6 @@ bool MergePlanner::start(MergeTeam &team, MergeFile &file)
     }
     return true;
 }
-
-FileServices::NameState MergePlanner::fileOf(const MergeFile &file) { return FileServices::stateOf(file.path); }
 
 namespace {
 
@@ -292,16 +292,15 @@ void refuseOversized(const QByteArray &bytes)
 
 } // namespace
 
-void MergePlanner::mergeIntoFile(MergeTeam &team, MergeFile &file, const FileServices::NameState &state,
-                                 const QList<TeamFile::Entry> &entries,
+void MergePlanner::mergeIntoFile(MergeTeam &team, MergeFile &file, const QList<TeamFile::Entry> &entries,
                                  const std::function<void(TeamRecord &record)> &more)
 {
     try {
         // Refused now, so the preview says so, rather than halfway through the writing.
-        if (state.kind == FileServices::NameState::Kind::Link)
+        if (file.state.kind == FileServices::NameState::Kind::Link)
             FileServices::refuseLink(file.path);
         // The record and what the file held come from one read, so the writing can tell a change since.
-        const std::optional<QByteArray> bytes = TeamFile::shownBytes(file.path);
+        const std::optional<QByteArray> bytes = TeamFile::shownBytes(file.path, file.state);
         file.read = bytes ? TeamFileState::ofBytes(*bytes) : TeamFileState::of(file.path);
         TeamRecord record = bytes ? m_reader.readBytes(*bytes) : m_reader.blank();
         file.change = m_rules.merge(record, entries);

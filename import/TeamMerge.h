@@ -155,6 +155,8 @@ struct MergeFile
 {
     // Its file here; empty for a name the folder refuses.
     QString path;
+    // What its name held when it was planned.
+    FileServices::NameState state;
     // What its file here held when it was planned.
     TeamFileState read;
     // New and Changed: what the file is to hold.
@@ -201,14 +203,14 @@ public:
 
     // A team to plan, its file's path found: false when it is skipped, for its name or its unsaved changes.
     bool start(MergeTeam &team, MergeFile &file);
-    // What the team's name holds here: a team file when it takes the name (a
-    // link counts, so nothing is created through it).
-    static FileServices::NameState fileOf(const MergeFile &file);
-    // The team whose name the file takes: its record, with the entries merged
+    // True when a team file takes the team's name here (a link counts, so
+    // nothing is created through it).
+    static bool hasFile(const MergeFile &file) { return file.state.takesName(); }
+    // The team whose name a file takes: its record, with the entries merged
     // in; more adds what else the merge takes. A failure to read the file, a
     // link, or a file too large before or after merging skips the team.
-    void mergeIntoFile(MergeTeam &team, MergeFile &file, const FileServices::NameState &state,
-                       const QList<TeamFile::Entry> &entries, const std::function<void(TeamRecord &record)> &more = {});
+    void mergeIntoFile(MergeTeam &team, MergeFile &file, const QList<TeamFile::Entry> &entries,
+                       const std::function<void(TeamRecord &record)> &more = {});
     // The team with no file here, to be written with these bytes, unless they are too many.
     static void addNew(MergeTeam &team, MergeFile &file, QByteArray bytes);
     static void skip(MergeTeam &team, MergeTeam::Skip why, const QString &failure = {});

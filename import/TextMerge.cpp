@@ -106,8 +106,8 @@ MergeFile planTeam(MergePlanner &planner, CombinedText &input, MergeTeam &team, 
         return file;
     }
     const CombinedText::Lines incoming = input.linesOf(k);
-    if (const FileServices::NameState state = MergePlanner::fileOf(file); state.takesName()) {
-        planner.mergeIntoFile(team, file, state, entriesOf(incoming.lines));
+    if (MergePlanner::hasFile(file)) {
+        planner.mergeIntoFile(team, file, entriesOf(incoming.lines));
         return file;
     }
     // The first "$" line's lines as Load Text writes them, then what the later ones add.

@@ -86,10 +86,11 @@ void readBytes(const QByteArray &bytes, const std::function<void(const Entry &)>
     readLines(file, take);
 }
 
-std::optional<QByteArray> shownBytes(const QString &path)
+std::optional<QByteArray> shownBytes(const QString &path) { return shownBytes(path, FileServices::stateOf(path)); }
+
+std::optional<QByteArray> shownBytes(const QString &path, const FileServices::NameState &name)
 {
     using Kind = FileServices::NameState::Kind;
-    const FileServices::NameState name = FileServices::stateOf(path);
     // A folder in its place is no team without a file: nothing could save it.
     if (name.kind == Kind::Folder)
         throw Failure::accessDenied();

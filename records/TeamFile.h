@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileServices.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -61,6 +63,8 @@ void read(const QString &fileName, const std::function<void(const Entry &)> &tak
 // fails before reading for a larger file ("NAME is too large to show") and as
 // reading does; nothing for a name that leads to no file.
 std::optional<QByteArray> shownBytes(const QString &path);
+// The same, what the name holds looked at already.
+std::optional<QByteArray> shownBytes(const QString &path, const FileServices::NameState &name);
 // Reads a file's bytes already read as read() reads the file.
 void readBytes(const QByteArray &bytes, const std::function<void(const Entry &)> &take);
 
