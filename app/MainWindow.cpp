@@ -514,7 +514,7 @@ void MainWindow::mergeText()
         if (!input->index([&](qint64 bytes) { return progress->advance(bytes); }))
             return;
     }
-    runMerge(command, *name, input->names().size(), [&](const MergeContext &context, const MergeProgress &advance) {
+    runMerge(command, *name, input->teamCount(), [&](const MergeContext &context, const MergeProgress &advance) {
         return planTextMerge(m_folder, input, context, advance);
     });
 }

@@ -188,7 +188,7 @@ struct MergeContext
     std::function<bool(const QString &teamName)> hasUnsavedChanges;
     // What the files the plan keeps planned may take at most; past it the
     // writing plans a team again, which costs a read of its files.
-    qint64 keptFileBytes = 32 * 1024 * 1024;
+    qint64 keptFileBytes = 16 * 1024 * 1024;
 };
 
 // Called after each team with the number of teams done; false stops there.

@@ -130,8 +130,9 @@ MergePlan planTextMerge(const ProgramFolder &folder, const std::shared_ptr<Combi
 {
     const auto planner = std::make_shared<MergePlanner>(folder, context);
     MergePlan plan;
-    plan.teams.reserve(input->names().size());
-    for (const QString &name : input->names())
+    const QStringList names = input->takeNames();
+    plan.teams.reserve(names.size());
+    for (const QString &name : names)
         plan.teams.emplaceBack().name = name;
     plan.rowOf = rowOf;
     plan.planFile = [planner, input](MergeTeam &team, qsizetype k) { return planTeam(*planner, *input, team, k); };

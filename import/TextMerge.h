@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 // A combined text file as Merge Text reads it, as Load Text does: its teams
 // each once, in the order of their first "$" lines, with every line the file
@@ -29,7 +30,9 @@ public:
     bool index(const std::function<bool(qint64 bytesRead)> &advance = {});
 
     qint64 size() const { return m_size; }
-    const QStringList &names() const { return m_names; }
+    qsizetype teamCount() const { return m_teams.size(); }
+    // The teams' names, in order, handed over to the plan that keeps them.
+    QStringList takeNames() { return std::exchange(m_names, {}); }
     // The bytes team k's carried lines take in a team file, each ended with CR LF.
     qint64 carriedBytes(qsizetype k) const { return m_teams.at(k).carried; }
 
