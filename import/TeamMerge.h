@@ -255,8 +255,9 @@ struct MergeOutcome
 };
 
 // Writes the plan through the store, in batches that list their rows as
-// they go, each team planned again against its file as it then stands (so
-// what another program wrote since the preview stays): a new team's file
+// they go, each team as the plan kept it or planned again, and planned again
+// against its file as it then stands when that changed since (so what
+// another program wrote after the preview stays): a new team's file
 // appears whole under its name and never in place of a file that is there, a
 // changed team's file is replaced only once the new one is whole and only
 // while it is what was read (a file changed meanwhile is planned again), a
