@@ -539,11 +539,18 @@ void MainWindow::mergeText()
         dialogs().inputQuery(QStringLiteral("Merge File"), QStringLiteral("Enter name of text file"), QString());
     if (!name)
         return;
-    const QList<IncomingTeam> teams = readCombinedTeams(m_folder.resolve(*name));
-    runMerge(QStringLiteral("Merge Text"), *name, teams.size(),
-             [&](const MergeContext &context, const MergeProgress &advance) {
-                 return planTextMerge(m_folder, teams, context, advance);
-             });
+    const QString command = QStringLiteral("Merge Text");
+    const auto input = std::make_shared<CombinedText>(m_folder.resolve(*name));
+    {
+        // The bar follows the bytes read until the number of teams is known.
+        const std::unique_ptr<Progress> progress =
+            dialogs().startProgress(command + QStringLiteral(": ") + *name, input->size());
+        if (!input->index([&](qint64 bytes) { return progress->advance(bytes); }))
+            return;
+    }
+    runMerge(command, *name, input->teamCount(), [&](const MergeContext &context, const MergeProgress &advance) {
+        return planTextMerge(m_folder, input, context, advance);
+    });
 }
 
 void MainWindow::mergeFolder()

@@ -30,10 +30,19 @@ QString namesText(const QStringList &names)
 QStringList leftOutLines(const ImportOutcome &outcome, const QString &inputName)
 {
     QStringList lines;
-    if (!outcome.skipped.isEmpty())
+    QStringList outside;
+    QStringList refused;
+    for (const QString &name : outcome.skipped) {
+        if (ProgramFolder::faultOf(name) == ProgramFolder::NameFault::FolderOrDrive)
+            outside.append(name);
+        else
+            refused.append(QStringLiteral("Not imported: ") + ProgramFolder::refusalMessage(name));
+    }
+    if (!outside.isEmpty())
         lines.append(QStringLiteral("These teams were not imported, because their names would lead outside "
                                     "the program's folder: ")
-                     + namesText(outcome.skipped));
+                     + namesText(outside));
+    lines += refused;
     if (!outcome.leftAlone.isEmpty())
         lines.append(QStringLiteral("These teams' files existed already and were left as they were; their lines "
                                     "in %1 were not imported: %2")
@@ -86,8 +95,10 @@ QStringList changeParts(const TeamChange &change)
 QString skipText(const MergeTeam &team)
 {
     switch (team.skip) {
-    case MergeTeam::Skip::NameLeavesFolder:
-        return QStringLiteral("skipped, its name would lead outside the program's folder");
+    case MergeTeam::Skip::NameRefused:
+        if (ProgramFolder::faultOf(team.name) == ProgramFolder::NameFault::FolderOrDrive)
+            return QStringLiteral("skipped, its name would lead outside the program's folder");
+        return QLatin1String("skipped, ") + ProgramFolder::refusalMessage(team.name);
     case MergeTeam::Skip::UnsavedChanges:
         return QStringLiteral("skipped, it is open in a team window with changes not saved");
     case MergeTeam::Skip::NoFileThere:
@@ -100,16 +111,18 @@ QString skipText(const MergeTeam &team)
 
 QString teamLine(const MergeTeam &team)
 {
+    static const TeamChange none;
+    const TeamChange &change = team.change ? *team.change : none;
     QStringList parts;
     switch (team.outcome) {
     case MergeTeam::Outcome::New:
         parts.append(QStringLiteral("new team"));
-        if (!team.change.pictureHere.isEmpty())
-            parts.append(pictureText(team.change));
+        if (!change.pictureHere.isEmpty())
+            parts.append(pictureText(change));
         break;
     case MergeTeam::Outcome::Changed:
     case MergeTeam::Outcome::Unchanged:
-        parts = changeParts(team.change);
+        parts = changeParts(change);
         if (team.outcome == MergeTeam::Outcome::Unchanged && parts.isEmpty())
             parts.append(QStringLiteral("no change"));
         break;
@@ -162,9 +175,8 @@ MergePreview mergePreviewOf(const MergePlan &plan)
                                  plan.count(MergeTeam::Outcome::Unchanged));
     if (const qsizetype skipped = plan.count(MergeTeam::Outcome::Skipped); skipped > 0)
         preview.summary += QStringLiteral(", %1 skipped").arg(countText(skipped));
-    preview.lines.reserve(plan.teams.size());
-    for (const MergeTeam &team : plan.teams)
-        preview.lines.append(teamLine(team));
+    preview.count = plan.teams.size();
+    preview.line = [&plan](qsizetype k) { return teamLine(plan.teams.at(k)); };
     return preview;
 }
 
@@ -188,6 +200,8 @@ TeamNameJudgement judgeTeamName(const TeamStore &store, const QString &name, boo
     case ProgramFolder::NameFault::FolderOrDrive:
         return {.messages = {QStringLiteral("Reenter with no folder or drive")}};
     case ProgramFolder::NameFault::ControlCharacter:
+    case ProgramFolder::NameFault::NulByte:
+    case ProgramFolder::NameFault::UnassignedByte:
     case ProgramFolder::NameFault::NotStorable:
         return {.messages = {ProgramFolder::refusalMessage(name)}};
     }
@@ -213,6 +227,8 @@ CopyIn copyInOf(const TeamStore &store, const QString &chosen)
         return {.step = CopyIn::Step::Refuse,
                 .text = QStringLiteral("A file whose name holds a folder or drive cannot be added: ") + name};
     case ProgramFolder::NameFault::ControlCharacter:
+    case ProgramFolder::NameFault::NulByte:
+    case ProgramFolder::NameFault::UnassignedByte:
     case ProgramFolder::NameFault::NotStorable:
         throw Failure(ProgramFolder::refusalMessage(name));
     }

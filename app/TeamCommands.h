@@ -65,7 +65,8 @@ QString exportReport(const QString &command, const ExportOutcome &outcome, qsize
 
 // What a merge's preview shows: "2 new, 5 changed, 3 unchanged" (and the
 // teams skipped), then one line for each team in the order of the input,
-// "alpha: ticks Climbs, marks Defends, notes +2".
+// "alpha: ticks Climbs, marks Defends, notes +2", made from the plan, which
+// is to outlive the preview.
 MergePreview mergePreviewOf(const MergePlan &plan);
 // The merge's report once it ended or was cancelled, the source called
 // sourceName: "N teams merged from FILE: A new, C changed, U unchanged",

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr int minSamples = 11;
 constexpr int maxSamples = 400;
 constexpr double minSeconds = 2;
 
@@ -56,7 +55,7 @@ double timeOf(const std::function<void()> &op)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-Timing compare(const Sample &subject, const Sample &reference)
+Timing compare(const Sample &subject, const Sample &reference, int samples)
 {
     // A first run each keeps lazy loading and first-use set-up out of the figures.
     subject();
@@ -68,7 +67,7 @@ Timing compare(const Sample &subject, const Sample &reference)
     const auto elapsed = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    while (int(subjectTimes.size()) < maxSamples && (int(subjectTimes.size()) < minSamples || elapsed() < minSeconds)) {
+    while (int(subjectTimes.size()) < maxSamples && (int(subjectTimes.size()) < samples || elapsed() < minSeconds)) {
         // Turns alternate who goes first, so neither always finds the caches warmed by the other.
         if (subjectTimes.size() % 2) {
             referenceTimes.push_back(reference());

@@ -23,8 +23,8 @@ struct Timing
     double ratio;
 };
 
-// Samples subject and reference by turns.
-Timing compare(const Sample &subject, const Sample &reference);
+// Samples subject and reference by turns, at least samples pairs of them.
+Timing compare(const Sample &subject, const Sample &reference, int samples = 11);
 
 // One line of the table: the subject's time against its reference's.
 struct Row

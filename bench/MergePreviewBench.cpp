@@ -22,13 +22,12 @@ constexpr double maxPreviewSeconds = 1;
 
 MergePreview previewOf(int teams)
 {
-    MergePreview preview{QStringLiteral("0 new, %1 changed, 0 unchanged").arg(teams), {}};
-    for (int n = 0; n < teams; ++n)
-        preview.lines.append(
-            QStringLiteral("team%1: ticks Ability 2, marks Ability 14, notes +5, Edit 3: here Sam, there Alex \u2014 "
+    return {QStringLiteral("0 new, %1 changed, 0 unchanged").arg(teams), teams, [](qsizetype n) {
+                return QStringLiteral(
+                           "team%1: ticks Ability 2, marks Ability 14, notes +5, Edit 3: here Sam, there Alex \u2014 "
                            "kept Sam")
-                .arg(n));
-    return preview;
+                    .arg(n);
+            }};
 }
 
 // Shows the window until its list is painted and the window system has it.

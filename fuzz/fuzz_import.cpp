@@ -32,19 +32,24 @@ bool onlyEntryLines(const QByteArray &bytes)
 // merge finds nothing to change and no team to list.
 void checkMergeTwice(const QString &input)
 {
-    QList<IncomingTeam> teams;
-    MergeOutcome first;
+    const auto plan = [&](const QStringList &listed) {
+        const auto combined = std::make_shared<CombinedText>(input);
+        combined->index();
+        return planTextMerge(Fuzz::programFolder(), combined, {listed, {}});
+    };
+    QStringList listed;
+    MergePlan second;
     try {
-        teams = readCombinedTeams(input);
-        MergePlan plan = planTextMerge(Fuzz::programFolder(), teams, {});
+        MergePlan first = plan({});
         TeamStore store(Fuzz::programFolder());
-        writeMerge(store, plan, first);
+        MergeOutcome outcome;
+        writeMerge(store, first, outcome, {}, {[&](const QStringList &rows) { listed += rows; }, {}});
+        second = plan(listed);
     } catch (const Failure &) {
         return;
     }
-    const MergePlan second = planTextMerge(Fuzz::programFolder(), teams, {first.rows, {}});
     for (const MergeTeam &team : second.teams) {
-        if (team.outcome == MergeTeam::Outcome::New || team.outcome == MergeTeam::Outcome::Changed || team.row) {
+        if (team.outcome == MergeTeam::Outcome::New || team.outcome == MergeTeam::Outcome::Changed || team.getsRow) {
             std::fprintf(stderr, "merging the input a second time changes team %s\n", qPrintable(team.name));
             std::abort();
         }

@@ -86,66 +86,68 @@ public:
     {
     }
 
+    MergePlanner &planner() { return m_planner; }
     const Layout &layout() const { return m_planner.layout(); }
 
-    void plan(MergeTeam &team)
+    MergeFile plan(MergeTeam &team)
     {
-        if (!m_planner.start(team))
-            return;
+        MergeFile file;
+        if (!m_planner.start(team, file))
+            return file;
         const QString otherPath = m_other.teamFilePath(team.name);
         if (!FileServices::readableFileExists(otherPath)) {
             MergePlanner::skip(team, MergeTeam::Skip::NoFileThere);
-            return;
+            return file;
         }
         OtherRecord there;
         try {
             there = readOther(m_other, otherPath);
         } catch (const Failure &failure) {
             MergePlanner::skip(team, MergeTeam::Skip::Failure, failure.message());
-            return;
+            return file;
         }
-        m_planner.list(team, team.name);
-        if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
+        if (MergePlanner::hasFile(file)) {
             m_planner.mergeIntoFile(team, file, there.entries, [&](TeamRecord &record) {
                 if (!there.picture.isEmpty() && layout().hasImage() && !record.hasOwnPicture()) {
-                    takePicture(team, there.picture);
-                    record.picture = team.change.pictureHere;
+                    takePicture(file, there.picture);
+                    record.picture = file.change.pictureHere;
                 }
             });
-            return;
+            return file;
         }
         try {
             if (!there.picture.isEmpty())
-                takePicture(team, there.picture);
+                takePicture(file, there.picture);
         } catch (const Failure &failure) {
-            team.row.reset();
             MergePlanner::skip(team, MergeTeam::Skip::Failure, failure.message());
-            return;
+            return file;
         }
-        if (team.change.pictureHere == there.picture) {
-            m_planner.addNew(team, std::move(there.lines));
-            return;
+        if (file.change.pictureHere == there.picture) {
+            MergePlanner::addNew(team, file, fileBytesOf(there.lines));
+            return file;
         }
         // The copy names the picture by its name here.
-        LineBlock file;
+        QByteArray bytes;
         there.lines.forEach([&](QByteArrayView line) {
             if (line.startsWith('@') && Cp1252::decode(line.sliced(1)) == there.picture)
-                file.append(Cp1252::encode(u'@' + team.change.pictureHere));
+                bytes += Cp1252::encode(u'@' + file.change.pictureHere);
             else
-                file.append(line);
+                bytes += line;
+            bytes += "\r\n";
         });
-        m_planner.addNew(team, std::move(file));
+        MergePlanner::addNew(team, file, std::move(bytes));
+        return file;
     }
 
 private:
-    void takePicture(MergeTeam &team, const QString &there)
+    void takePicture(MergeFile &file, const QString &there)
     {
         const PicturePlace place = m_pictures.place(m_other.filePath(there), there);
-        team.change.pictureThere = there;
-        team.change.pictureHere = place.name;
-        team.change.pictureAlreadyHere = place.alreadyHere;
+        file.change.pictureThere = there;
+        file.change.pictureHere = place.name;
+        file.change.pictureAlreadyHere = place.alreadyHere;
         if (place.copy)
-            team.pictureSource = m_other.filePath(there);
+            file.pictureSource = m_other.filePath(there);
     }
 
     MergePlanner m_planner;
@@ -159,22 +161,12 @@ MergePlan planFolderMerge(const ProgramFolder &folder, const ProgramFolder &othe
                           const MergeContext &context, const MergeProgress &advance)
 {
     const auto planner = std::make_shared<FolderPlanner>(folder, other, context);
-    MergePlan plan{planner->layout(), {}, false, {}};
+    MergePlan plan;
     plan.teams.reserve(teams.size());
-    for (const QString &name : teams) {
-        if (!plan.teams.isEmpty() && advance && !advance(plan.teams.size())) {
-            plan.cancelled = true;
-            return plan;
-        }
-        MergeTeam &team = plan.teams.emplaceBack();
-        team.name = name;
-        planner->plan(team);
-    }
-    plan.replan = [planner](MergeTeam &team) {
-        MergePlanner::reset(team);
-        planner->plan(team);
-    };
-    if (advance)
-        advance(plan.teams.size());
+    for (const QString &name : teams)
+        plan.teams.emplaceBack().name = name;
+    plan.rowOf = [](const QString &teamName) { return teamName; };
+    plan.planFile = [planner](MergeTeam &team, qsizetype) { return planner->plan(team); };
+    planner->planner().planAll(plan, advance);
     return plan;
 }

@@ -4,13 +4,11 @@
 #include "platform/FileServices.h"
 #include "platform/TextFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 void LineBlock::forEach(const std::function<void(QByteArrayView line)> &take, qsizetype from, qsizetype to) const
@@ -38,6 +36,18 @@ QList<TeamFile::Entry> entriesOf(const LineBlock &lines, qsizetype from, qsizety
         },
         from, to);
     return entries;
+}
+
+QByteArray fileBytesOf(const LineBlock &lines, qsizetype from, qsizetype to)
+{
+    QByteArray bytes;
+    lines.forEach(
+        [&](QByteArrayView line) {
+            bytes += line;
+            bytes += "\r\n";
+        },
+        from, to);
+    return bytes;
 }
 
 bool TeamChange::changesRecord() const
@@ -83,6 +93,15 @@ QHash<int, Mark> keptMarks(const QStringList &keptLines)
 
 bool isNoteLine(const QString &line) { return line.startsWith(u'-'); }
 
+// A notes line as lines are compared: without the spaces at its end.
+QString noteKey(const QString &line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1) == u' ')
+        --end;
+    return end == line.size() ? line : line.left(end);
+}
+
 } // namespace
 
 TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &entries,
@@ -93,12 +112,20 @@ TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &
     const qsizetype keptBefore = record.keptLines.size();
     // Without a memo the notes are among the kept lines, as the reader put them
     // there; only notes lines there start with "-", so the others never match.
-    QStringList &notes = m_hasMemo ? record.notes : record.keptLines;
+    QStringList &notes = notesOf(record);
     // Hashed only when long: a scout's record holds a few lines, quicker compared one by one.
     constexpr qsizetype hashedFrom = 64;
     std::optional<QSet<QString>> hashed;
-    if (notes.size() + entries.size() > hashedFrom)
-        hashed.emplace(notes.cbegin(), notes.cend());
+    if (notes.size() + entries.size() > hashedFrom) {
+        hashed.emplace();
+        for (const QString &note : std::as_const(notes))
+            hashed->insert(noteKey(note));
+    }
+    const auto held = [&](const QString &key) {
+        return hashed
+            ? hashed->contains(key)
+            : std::any_of(notes.cbegin(), notes.cend(), [&](const QString &note) { return noteKey(note) == key; });
+    };
     QHash<int, Mark> kept = keptMarks(record.keptLines);
     // The reader keeps the last text of each edit.
     std::array<std::optional<QString>, TeamFile::editPrefixes.size()> edits;
@@ -116,20 +143,22 @@ TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &
             }
             break;
         }
-        case TeamFile::Entry::Kind::MemoLine:
-            if (entry.text != QLatin1String("-")
-                && !(hashed ? hashed->contains(entry.text) : notes.contains(entry.text))) {
+        case TeamFile::Entry::Kind::MemoLine: {
+            const QString key = noteKey(entry.text);
+            if (key != QLatin1String("-") && !held(key)) {
                 if (hashed)
-                    hashed->insert(entry.text);
+                    hashed->insert(key);
                 notes.append(entry.text);
                 ++change.notes;
                 changed = true;
             }
             break;
+        }
         case TeamFile::Entry::Kind::EditText:
             edits[std::size_t(entry.number)] = entry.text;
             break;
         case TeamFile::Entry::Kind::Picture:
+        case TeamFile::Entry::Kind::Other:
         case TeamFile::Entry::Kind::None:
             break;
         }
@@ -165,7 +194,7 @@ void RecordMerge::mergeEdit(TeamRecord &record, int n, const QString &there, Tea
             here = there;
             change.edits.append({editName(n), there});
         } else {
-            change.conflicts.append({editName(n), here, there});
+            keepInNotes(record, n, here, there, change);
         }
         return;
     }
@@ -176,11 +205,34 @@ void RecordMerge::mergeEdit(TeamRecord &record, int n, const QString &there, Tea
         if (!line.startsWith(prefix))
             continue;
         if (line.mid(1) != there)
-            change.conflicts.append({editName(n), line.mid(1), there});
+            keepInNotes(record, n, line.mid(1), there, change);
         return;
     }
     record.keptLines.append(prefix + there);
     change.keptLines.append(record.keptLines.constLast());
+}
+
+void RecordMerge::keepInNotes(TeamRecord &record, int n, const QString &here, const QString &there,
+                              TeamChange &change) const
+{
+    const QString name = editName(n);
+    const QString text = noteKey(there);
+    // "-Driver: Alex", or with any words in brackets after the edit's name.
+    const QString start = u'-' + name;
+    const QString end = QLatin1String(": ") + text;
+    QStringList &notes = notesOf(record);
+    const bool held = std::any_of(notes.cbegin(), notes.cend(), [&](const QString &note) {
+        const QString key = noteKey(note);
+        if (!key.startsWith(start) || !key.endsWith(end))
+            return false;
+        const QStringView between = QStringView(key).sliced(start.size(), key.size() - start.size() - end.size());
+        return between.isEmpty() || (between.startsWith(QLatin1String(" (")) && between.endsWith(u')'));
+    });
+    if (held)
+        return;
+    notes.append(QStringLiteral("-%1 (other scout): %2").arg(name, there));
+    ++change.notes;
+    change.conflicts.append({name, here, there});
 }
 
 qsizetype MergePlan::count(MergeTeam::Outcome outcome) const
@@ -190,20 +242,12 @@ qsizetype MergePlan::count(MergeTeam::Outcome outcome) const
 }
 
 MergePlanner::MergePlanner(const ProgramFolder &folder, const MergeContext &context)
-    : m_folder(folder)
-    , m_files(folder)
+    : m_files(folder)
     , m_context(context)
     , m_reader(folder)
     , m_rules(m_reader.layout())
     , m_listed(context.listed.cbegin(), context.listed.cend())
 {
-}
-
-void MergePlanner::reset(MergeTeam &team)
-{
-    MergeTeam fresh;
-    fresh.name = team.name;
-    team = std::move(fresh);
 }
 
 void MergePlanner::skip(MergeTeam &team, MergeTeam::Skip why, const QString &failure)
@@ -213,65 +257,119 @@ void MergePlanner::skip(MergeTeam &team, MergeTeam::Skip why, const QString &fai
     team.failure = failure;
 }
 
-bool MergePlanner::start(MergeTeam &team)
+bool MergePlanner::start(MergeTeam &team, MergeFile &file)
 {
+    team.failure.clear();
     // The one check of the name: the folder refuses a path for one that is not bare.
     try {
-        team.path = m_files.pathOf(team.name);
+        const TeamFileLookup::Found found = m_files.find(team.name);
+        file.path = found.path;
+        file.state = found.state;
     } catch (const Failure &) {
-        skip(team, MergeTeam::Skip::NameLeavesFolder);
+        skip(team, MergeTeam::Skip::NameRefused);
         return false;
     }
     if (m_context.hasUnsavedChanges && m_context.hasUnsavedChanges(team.name)) {
-        team.path.clear();
+        file.path.clear();
         skip(team, MergeTeam::Skip::UnsavedChanges);
         return false;
     }
     return true;
 }
 
-void MergePlanner::list(MergeTeam &team, const QString &row)
+namespace {
+
+constexpr qint64 mebibyte = 1024 * 1024;
+
+// A window would not open a larger file, so a merge never writes one.
+void refuseOversized(const QByteArray &bytes)
 {
-    // Listed once, however often the team comes.
-    if (!m_listed.contains(row)) {
-        m_listed.insert(row);
-        team.row = row;
-    }
+    if (bytes.size() > FileServices::largestShownFile)
+        throw Failure(QStringLiteral("its merged file would be too large to show (%1 MiB; at most %2 MiB)")
+                          .arg((bytes.size() + mebibyte - 1) / mebibyte)
+                          .arg(FileServices::largestShownFile / mebibyte));
 }
 
-FileServices::NameState MergePlanner::fileOf(const MergeTeam &team) { return FileServices::stateOf(team.path); }
+} // namespace
 
-void MergePlanner::mergeIntoFile(MergeTeam &team, const FileServices::NameState &file,
-                                 const QList<TeamFile::Entry> &entries,
+void MergePlanner::mergeIntoFile(MergeTeam &team, MergeFile &file, const QList<TeamFile::Entry> &entries,
                                  const std::function<void(TeamRecord &record)> &more)
 {
     try {
         // Refused now, so the preview says so, rather than halfway through the writing.
-        if (file.kind == FileServices::NameState::Kind::Link)
-            FileServices::refuseLink(team.path);
+        if (file.state.kind == FileServices::NameState::Kind::Link)
+            FileServices::refuseLink(file.path);
         // The record and what the file held come from one read, so the writing can tell a change since.
-        const std::optional<QByteArray> bytes = TeamFile::shownBytes(team.path);
-        team.read = bytes ? TeamFileState::ofBytes(*bytes) : TeamFileState::of(team.path);
-        team.record = bytes ? m_reader.readBytes(*bytes) : m_reader.blank();
-        team.change = m_rules.merge(team.record, entries);
+        const std::optional<QByteArray> bytes = TeamFile::shownBytes(file.path, file.state);
+        file.read = bytes ? TeamFileState::ofBytes(*bytes) : TeamFileState::of(file.path);
+        TeamRecord record = bytes ? m_reader.readBytes(*bytes) : m_reader.blank();
+        file.change = m_rules.merge(record, entries);
         if (more)
-            more(team.record);
+            more(record);
+        if (file.change.changesRecord()) {
+            file.bytes = TeamFile::bytesOf(record.lines(layout()).lines);
+            refuseOversized(file.bytes);
+        }
     } catch (const Failure &failure) {
-        team.row.reset();
-        team.record = {};
+        file.bytes.clear();
         skip(team, MergeTeam::Skip::Failure, failure.message());
         return;
     }
-    team.outcome = team.change.changesRecord() ? MergeTeam::Outcome::Changed : MergeTeam::Outcome::Unchanged;
-    // Only what is written is kept: ten thousand records unchanged need no memory.
-    if (team.outcome == MergeTeam::Outcome::Unchanged)
-        team.record = {};
+    team.outcome = file.change.changesRecord() ? MergeTeam::Outcome::Changed : MergeTeam::Outcome::Unchanged;
 }
 
-void MergePlanner::addNew(MergeTeam &team, LineBlock file)
+void MergePlanner::addNew(MergeTeam &team, MergeFile &file, QByteArray bytes)
 {
+    try {
+        refuseOversized(bytes);
+    } catch (const Failure &failure) {
+        skip(team, MergeTeam::Skip::Failure, failure.message());
+        return;
+    }
     team.outcome = MergeTeam::Outcome::New;
-    team.newFile = std::move(file);
+    file.bytes = std::move(bytes);
+}
+
+namespace {
+
+// What a kept file takes: its bytes, its path and what comes with them.
+qint64 keptSize(const MergeFile &file)
+{
+    return file.bytes.size() + 2 * (file.path.size() + file.pictureSource.size()) + qint64(sizeof(MergeFile)) + 64;
+}
+
+} // namespace
+
+void MergePlanner::planAll(MergePlan &plan, const MergeProgress &advance)
+{
+    for (qsizetype k = 0; k < plan.teams.size(); ++k) {
+        if (k > 0 && advance && !advance(k)) {
+            plan.cancelled = true;
+            return;
+        }
+        MergeTeam &team = plan.teams[k];
+        MergeFile file = plan.planFile(team, k);
+        if (team.outcome == MergeTeam::Outcome::Skipped)
+            continue;
+        // Listed once, however often the team comes.
+        const QString row = plan.rowOf(team.name);
+        if (!m_listed.contains(row)) {
+            m_listed.insert(row);
+            team.getsRow = true;
+        }
+        const bool keep =
+            team.outcome != MergeTeam::Outcome::Unchanged && m_keptBytes + keptSize(file) <= m_context.keptFileBytes;
+        if (keep) {
+            m_keptBytes += keptSize(file);
+            team.planned = std::make_shared<const MergeFile>(std::move(file));
+            // The preview's change is the kept file's.
+            team.change = std::shared_ptr<const TeamChange>(team.planned, &team.planned->change);
+        } else if (file.change.changesRecord() || !file.change.conflicts.isEmpty()) {
+            team.change = std::make_shared<const TeamChange>(std::move(file.change));
+        }
+    }
+    if (advance)
+        advance(plan.teams.size());
 }
 
 namespace {
@@ -285,10 +383,6 @@ Failure stoppedAt(const Failure &failure, const QString &fileName, const QString
 // A file that another program changes again and again is left to it after this many plans.
 constexpr int plansPerTeam = 3;
 
-} // namespace
-
-namespace {
-
 // Writes the teams of a plan a batch at a time, and counts what became of them.
 class MergeWriter
 {
@@ -300,48 +394,54 @@ public:
     {
     }
 
-    // Adds the team to the batch; fails, naming the team, when its file cannot be written out.
-    void stage(MergeTeam &team, int plans = 1)
+    // Adds the team to the batch as planned, or planned again against its
+    // file as it now stands; fails, naming the team, when the disk is full.
+    void write(qsizetype k, int plans = 1)
     {
-        if (team.outcome == MergeTeam::Outcome::Unchanged) {
-            ++m_outcome.unchanged;
-            if (team.row) {
-                m_batch.addRow(*team.row);
-                m_outcome.rows.append(*team.row);
-            }
+        MergeTeam &team = m_plan.teams[k];
+        // A file changed since it was planned is planned again.
+        if (plans > 1)
+            team.planned.reset();
+        const MergeFile file = team.planned ? *team.planned : m_plan.planFile(team, k);
+        switch (team.outcome) {
+        case MergeTeam::Outcome::Skipped:
             return;
+        case MergeTeam::Outcome::Unchanged:
+            ++m_outcome.unchanged;
+            if (team.getsRow)
+                m_batch.addRow(m_plan.rowOf(team.name));
+            return;
+        case MergeTeam::Outcome::New:
+        case MergeTeam::Outcome::Changed:
+            break;
         }
-        const QString fileName = QFileInfo(team.path).fileName();
+        const bool isNew = team.outcome == MergeTeam::Outcome::New;
+        const QString fileName = QFileInfo(file.path).fileName();
+        const std::optional<QString> row = team.getsRow ? std::optional(m_plan.rowOf(team.name)) : std::nullopt;
         try {
-            TextFileWriter &file = team.outcome == MergeTeam::Outcome::New
-                ? m_batch.addNew(team.name, team.row)
-                : m_batch.addReplacement(team.name, fileName, team.read, team.row);
+            TextFileWriter &writer =
+                isNew ? m_batch.addNew(team.name, row) : m_batch.addReplacement(team.name, fileName, file.read, row);
             try {
-                if (!team.pictureSource.isEmpty())
-                    m_batch.addCopy(team.pictureSource, team.change.pictureHere);
-                if (team.outcome == MergeTeam::Outcome::New)
-                    team.newFile.forEach([&](QByteArrayView line) { file.writeLine(line); });
-                else
-                    for (const QString &line : team.record.lines(m_plan.layout).lines)
-                        file.writeLine(line);
+                if (!file.pictureSource.isEmpty())
+                    m_batch.addCopy(file.pictureSource, file.change.pictureHere);
+                writer.write(file.bytes);
             } catch (...) {
                 m_batch.discardLast();
                 throw;
             }
         } catch (const Failure &failure) {
-            // A file made or changed since the plan read it: planned again as it now stands.
-            if (changedSincePlanned(team) && plans < plansPerTeam && m_plan.replan) {
-                replan(team, plans);
+            // A file made or changed since it was planned: planned again as it now stands.
+            const bool changed = isNew ? FileServices::stateOf(file.path).takesName() : file.read.changedAt(file.path);
+            if (changed && plans < plansPerTeam) {
+                write(k, plans + 1);
                 return;
             }
-            // A name this file system cannot hold is no reason to leave the other teams unmerged.
-            if (failure.refusesName()) {
-                m_outcome.failed.append({team.name, failure.message()});
-                return;
-            }
-            throw stoppedAt(failure, fileName, team.name);
+            if (failure.isDiskFull())
+                throw stoppedAt(failure, fileName, team.name);
+            m_outcome.failed.append({team.name, failure.message()});
+            return;
         }
-        m_staged.append({&team, plans});
+        m_staged.append({k, plans});
         if (m_batch.isFull())
             place();
     }
@@ -351,37 +451,39 @@ public:
     {
         using Placed = TeamStore::Batch::Placed;
         while (!m_staged.isEmpty()) {
-            const QList<std::pair<MergeTeam *, int>> teams = std::exchange(m_staged, {});
+            const QList<std::pair<qsizetype, int>> teams = std::exchange(m_staged, {});
             QList<Placed> placed;
             try {
                 placed = m_batch.place();
             } catch (const Failure &failure) {
                 // The batch's files could not go to the disk, or its rows into the list: no file of theirs.
                 throw Failure(QStringLiteral("%1, so the merge stopped at team %2")
-                                  .arg(failure.message(), ProgramFolder::printable(teams.constFirst().first->name)));
+                                  .arg(failure.message(),
+                                       ProgramFolder::printable(m_plan.teams.at(teams.constFirst().first).name)));
             }
             std::optional<Failure> stop;
-            for (qsizetype k = 0; k < placed.size(); ++k) {
-                auto [team, plans] = teams.at(k);
-                switch (placed.at(k).result) {
+            for (qsizetype i = 0; i < placed.size(); ++i) {
+                const auto [k, plans] = teams.at(i);
+                const MergeTeam &team = m_plan.teams.at(k);
+                switch (placed.at(i).result) {
                 case Placed::Result::Written:
-                    ++(team->outcome == MergeTeam::Outcome::New ? m_outcome.added : m_outcome.changed);
-                    m_outcome.written.append(team->name);
-                    if (team->row)
-                        m_outcome.rows.append(*team->row);
+                    ++(team.outcome == MergeTeam::Outcome::New ? m_outcome.added : m_outcome.changed);
                     break;
                 case Placed::Result::Changed:
-                    if (plans < plansPerTeam && m_plan.replan) {
-                        replan(*team, plans);
+                    if (plans < plansPerTeam) {
+                        write(k, plans + 1);
                         break;
                     }
-                    m_outcome.failed.append({team->name, placed.at(k).failure->message()});
+                    m_outcome.failed.append({team.name, placed.at(i).failure->message()});
                     break;
                 case Placed::Result::Failed:
-                    if (placed.at(k).failure->refusesName())
-                        m_outcome.failed.append({team->name, placed.at(k).failure->message()});
-                    else if (!stop)
-                        stop = stoppedAt(*placed.at(k).failure, QFileInfo(team->path).fileName(), team->name);
+                    // A full disk stops the merge, as it does a team's writing; the batch's others are placed.
+                    if (placed.at(i).failure->isDiskFull()) {
+                        if (!stop)
+                            stop = stoppedAt(*placed.at(i).failure, ProgramFolder::teamFileName(team.name), team.name);
+                    } else {
+                        m_outcome.failed.append({team.name, placed.at(i).failure->message()});
+                    }
                     break;
                 }
             }
@@ -393,29 +495,11 @@ public:
     }
 
 private:
-    // Merged again into the file as another program left it, so what it wrote stays.
-    void replan(MergeTeam &team, int plans)
-    {
-        // Its row is not listed yet: the plan took it as listed once planned.
-        const std::optional<QString> row = team.row;
-        m_plan.replan(team);
-        if (team.outcome == MergeTeam::Outcome::Skipped)
-            return;
-        team.row = row;
-        stage(team, plans + 1);
-    }
-
-    static bool changedSincePlanned(const MergeTeam &team)
-    {
-        return team.outcome == MergeTeam::Outcome::New ? FileServices::stateOf(team.path).takesName()
-                                                       : team.read.changedAt(team.path);
-    }
-
     TeamStore::Batch m_batch;
     MergePlan &m_plan;
     MergeOutcome &m_outcome;
     // The teams staged in the batch, in its order, and how often each was planned.
-    QList<std::pair<MergeTeam *, int>> m_staged;
+    QList<std::pair<qsizetype, int>> m_staged;
 };
 
 } // namespace
@@ -426,14 +510,14 @@ void writeMerge(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const 
     MergeWriter writer(store, plan, outcome, listing);
     qsizetype done = 0;
     try {
-        for (MergeTeam &team : plan.teams) {
+        for (qsizetype k = 0; k < plan.teams.size(); ++k) {
             if (done > 0 && advance && !advance(done)) {
                 outcome.cancelled = true;
                 break;
             }
             ++done;
-            if (team.outcome != MergeTeam::Outcome::Skipped)
-                writer.stage(team);
+            if (plan.teams.at(k).outcome != MergeTeam::Outcome::Skipped)
+                writer.write(k);
         }
     } catch (const Failure &) {
         // The teams staged before the failure are whole: they stay merged if they can.

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Lines kept as the bytes they are, one buffer for all of them, each followed
@@ -42,6 +43,9 @@ private:
 // What the other record of a team said, line by line, as its file's reader takes them.
 QList<TeamFile::Entry> entriesOf(const LineBlock &lines, qsizetype from = 0, qsizetype to = -1);
 
+// The bytes of a team file of the lines that start in [from, to), each ended with CR LF.
+QByteArray fileBytesOf(const LineBlock &lines, qsizetype from = 0, qsizetype to = -1);
+
 // An edit whose text here stays, while the other record has another.
 struct EditConflict
 {
@@ -65,9 +69,10 @@ struct TeamChange
     QStringList marked;
     // Lines added to those the layout cannot show.
     QStringList keptLines;
+    // Notes lines added, those that keep another's text of a conflicting edit included.
     qsizetype notes = 0;
     QList<EditTaken> edits;
-    // Not changes: this record's texts stay.
+    // This record's texts stay; the other's come into the notes.
     QList<EditConflict> conflicts;
     // The other folder's picture the record now shows: its name there, its
     // name here, and whether a file of the same bytes was here before the merge.
@@ -82,9 +87,12 @@ struct TeamChange
 // ability ticked or marked there ticks or marks it here, and nothing is ever
 // cleared or unmarked; an ability without a check box here joins the lines the
 // layout cannot show, unless they hold it already; each notes line there that
-// the notes here did not hold is appended, in order, once, and no empty one
-// ("-"); an edit that is empty or still shows the layout's text takes the
-// other's text, and two different texts keep this one's as a conflict.
+// the notes here did not hold (spaces at the end of a line do not count) is
+// appended, in order, once, and no empty one ("-"); an edit that is empty or
+// still shows the layout's text takes the other's text, and of two different
+// texts this one's stays and the other's comes into the notes as
+// "-Driver (other scout): Alex", unless a line "-Driver: Alex" or
+// "-Driver (...): Alex" holds it already.
 class RecordMerge
 {
 public:
@@ -101,54 +109,73 @@ public:
 
 private:
     void mergeEdit(TeamRecord &record, int n, const QString &there, TeamChange &change) const;
+    // Keeps the other's text of a conflicting edit in the notes, unless they hold it.
+    void keepInNotes(TeamRecord &record, int n, const QString &here, const QString &there, TeamChange &change) const;
+    QStringList &notesOf(TeamRecord &record) const { return m_hasMemo ? record.notes : record.keptLines; }
 
     QStringList m_captions;
     QStringList m_editTexts;
     bool m_hasMemo;
 };
 
-// One team of a merge, as the preview shows it and the writer writes it.
+struct MergeFile;
+
+// One team of a merge as its plan keeps it, for the preview and the writing.
+// What its file is to hold is kept while the plan's files take little memory,
+// and planned again when it is written past that, so a plan of a million
+// teams holds few of their lines.
 struct MergeTeam
 {
     enum class Outcome { New, Changed, Unchanged, Skipped };
     enum class Skip {
         // No bare name of a file in the program's folder.
-        NameLeavesFolder,
+        NameRefused,
         // Open in a team window with changes not saved, which the merge would overwrite.
         UnsavedChanges,
         // Listed in the other folder without a team file there.
         NoFileThere,
-        // Its file here or there could not be read or written: failure says why.
+        // Its file here or there could not be read or written, or would be too large: failure says why.
         Failure,
     };
 
     QString name;
-    // Its file here; empty for a name the folder refuses.
-    QString path;
-    // What its file here held when it was planned.
-    TeamFileState read;
     Outcome outcome = Outcome::Skipped;
     Skip skip = Skip::Failure;
+    // It gets a row in the team list (MergePlan::rowOf), not being listed yet.
+    bool getsRow = false;
     QString failure;
-    // The row it gets in the team list, when it is not listed yet.
-    std::optional<QString> row;
-    TeamChange change;
-    // Changed: the record to write.
-    TeamRecord record;
-    // New: the lines of its file.
-    LineBlock newFile;
+    // What merging changes in its record, as the preview shows it; none when nothing.
+    std::shared_ptr<const TeamChange> change;
+    // New or Changed: its file as planned, when the plan keeps it.
+    std::shared_ptr<const MergeFile> planned;
+};
+
+// A team's file as the merge would write it now.
+struct MergeFile
+{
+    // Its file here; empty for a name the folder refuses.
+    QString path;
+    // What its name held when it was planned.
+    FileServices::NameState state;
+    // What its file here held when it was planned.
+    TeamFileState read;
+    // New and Changed: what the file is to hold.
+    QByteArray bytes;
     // The other folder's picture file to copy in as change.pictureHere; empty for none.
     QString pictureSource;
+    TeamChange change;
 };
 
 struct MergePlan
 {
-    Layout layout;
     QList<MergeTeam> teams;
     // The user stopped planning: nothing is to be written.
     bool cancelled = false;
-    // Plans the team again, its name kept, against its file as it now stands.
-    std::function<void(MergeTeam &team)> replan;
+    // The row a team gets in the team list.
+    std::function<QString(const QString &teamName)> rowOf;
+    // Plans teams[k] against its file as it now stands: its outcome, and what
+    // its file is to hold. May fail when the merge's input changed meanwhile.
+    std::function<MergeFile(MergeTeam &team, qsizetype k)> planFile;
 
     qsizetype count(MergeTeam::Outcome outcome) const;
 };
@@ -159,6 +186,9 @@ struct MergeContext
 {
     QStringList listed;
     std::function<bool(const QString &teamName)> hasUnsavedChanges;
+    // What the files the plan keeps planned may take at most; past it the
+    // writing plans a team again, which costs a read of its files.
+    qint64 keptFileBytes = 16 * 1024 * 1024;
 };
 
 // Called after each team with the number of teams done; false stops there.
@@ -171,37 +201,36 @@ public:
     // Reads the folder's layout, failing as the layout reader does.
     MergePlanner(const ProgramFolder &folder, const MergeContext &context);
 
-    // Starts the team anew, its name kept, for planning it again.
-    static void reset(MergeTeam &team);
-
-    // A team to plan, its path found: false when it is skipped, for its name or its unsaved changes.
-    bool start(MergeTeam &team);
-    // The team gets row in the team list, unless the list has it.
-    void list(MergeTeam &team, const QString &row);
-    // What the team's name holds here: a team file when it takes the name (a
-    // link counts, so nothing is created through it).
-    static FileServices::NameState fileOf(const MergeTeam &team);
-    // The team whose name the file takes: its record, with the entries merged
+    // A team to plan, its file's path found: false when it is skipped, for its name or its unsaved changes.
+    bool start(MergeTeam &team, MergeFile &file);
+    // True when a team file takes the team's name here (a link counts, so
+    // nothing is created through it).
+    static bool hasFile(const MergeFile &file) { return file.state.takesName(); }
+    // The team whose name a file takes: its record, with the entries merged
     // in; more adds what else the merge takes. A failure to read the file, a
-    // link or a file too large skips the team.
-    void mergeIntoFile(MergeTeam &team, const FileServices::NameState &file, const QList<TeamFile::Entry> &entries,
+    // link, or a file too large before or after merging skips the team.
+    void mergeIntoFile(MergeTeam &team, MergeFile &file, const QList<TeamFile::Entry> &entries,
                        const std::function<void(TeamRecord &record)> &more = {});
-    // The team with no file here, to be written with these lines.
-    void addNew(MergeTeam &team, LineBlock file);
+    // The team with no file here, to be written with these bytes, unless they are too many.
+    static void addNew(MergeTeam &team, MergeFile &file, QByteArray bytes);
     static void skip(MergeTeam &team, MergeTeam::Skip why, const QString &failure = {});
 
-    const ProgramFolder &folder() const { return m_folder; }
+    // Plans every team of the plan, in order, keeping of each what the preview
+    // shows, and gives a row to each merged team the list lacks.
+    void planAll(MergePlan &plan, const MergeProgress &advance);
+
     const RecordMerge &rules() const { return m_rules; }
     TeamRecordReader &reader() { return m_reader; }
     const Layout &layout() const { return m_reader.layout(); }
 
 private:
-    ProgramFolder m_folder;
     TeamFileLookup m_files;
     MergeContext m_context;
     TeamRecordReader m_reader;
     RecordMerge m_rules;
     QSet<QString> m_listed;
+    // What the files the plan keeps take.
+    qint64 m_keptBytes = 0;
 };
 
 // A team whose file could not be written, and why.
@@ -215,10 +244,6 @@ struct TeamFailure
 // merge got that failed or was cancelled.
 struct MergeOutcome
 {
-    // The rows listed, in the order of the teams.
-    QStringList rows;
-    // The teams whose file was written.
-    QStringList written;
     // The teams whose file could not be written: skipped, the others merged.
     QList<TeamFailure> failed;
     qsizetype added = 0;
@@ -230,13 +255,15 @@ struct MergeOutcome
 };
 
 // Writes the plan through the store, in batches that list their rows as
-// they go: a new team's file appears whole under its name and never in place
-// of a file that is there, a changed team's file is replaced only once the
-// new one is whole and only while it is what the plan read (a file another
-// program changed meanwhile is planned again as it now stands, so what it
-// wrote stays), a picture is copied in before the file that names it, and an
-// unchanged team's file is not touched. A team whose file cannot be written
-// is skipped and named; a failure that stops the whole names the team it
-// stopped at, and what was written before stays.
+// they go, each team as the plan kept it or planned again, and planned again
+// against its file as it then stands when that changed since (so what
+// another program wrote after the preview stays): a new team's file
+// appears whole under its name and never in place of a file that is there, a
+// changed team's file is replaced only once the new one is whole and only
+// while it is what was read (a file changed meanwhile is planned again), a
+// picture is copied in before the file that names it, and an unchanged team's
+// file is not touched. A team whose file cannot be written is skipped and
+// named; a full disk stops the whole, naming the team it stopped at, and what
+// was written before stays.
 void writeMerge(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const MergeProgress &advance = {},
                 const TeamStore::Batch::Listing &listing = {});

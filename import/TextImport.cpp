@@ -56,12 +56,16 @@ public:
         m_staged.insert(name);
     }
 
-    void writeLine(QByteArrayView line)
+    // A piece of a line the current team's file receives; more when the line goes on.
+    void write(QByteArrayView piece, bool more)
     {
         if (!m_file)
             return;
         try {
-            m_file->writeLine(line);
+            if (more)
+                m_file->write(piece);
+            else
+                m_file->writeLine(piece);
         } catch (const Failure &failure) {
             m_batch.discardLast();
             m_file = nullptr;
@@ -152,26 +156,19 @@ void importCombinedText(TeamStore &store, const QString &inputPath, ImportOutcom
 {
     TextFileReader input(inputPath);
     Import import(store, outcome, listing);
-    QByteArray line;
     try {
-        // lineStart: where the line just read starts, so a stop at a "$" line counts the bytes before it.
-        for (qint64 lineStart = 0; input.readLine(line); lineStart = input.position()) {
-            if (line.isEmpty())
-                continue;
-            if (TeamFile::isCarriedLine(line)) {
-                import.writeLine(line);
-                continue;
-            }
-            if (line.front() != '$')
-                continue;
+        const auto team = [&](const QString &name, qint64 lineStart) {
             import.endTeam();
+            // The bytes before the "$" line are done.
             if (outcome.teams > 0 && advance && !advance(lineStart)) {
                 outcome.cancelled = true;
-                break;
+                return false;
             }
             ++outcome.teams;
-            import.startTeam(Cp1252::decode(line).mid(1));
-        }
+            import.startTeam(name);
+            return true;
+        };
+        TeamFile::readCombined(input, team, [&](QByteArrayView piece, bool more) { import.write(piece, more); });
         import.endTeam();
     } catch (const Failure &) {
         // The teams written whole before the failure stay imported and listed, if they can.

@@ -1,43 +1,85 @@
 #include "import/TextMerge.h"
 
+#include "platform/Failure.h"
 #include "platform/Names.h"
-#include "platform/TextFile.h"
 
-#include <QHash>
+#include <QFileInfo>
 
-#include <memory>
-
-QList<IncomingTeam> readCombinedTeams(const QString &inputPath)
+CombinedText::CombinedText(const QString &path)
+    : m_path(path)
+    , m_input(path)
+    , m_size(m_input.size())
 {
-    TextFileReader input(inputPath);
-    QList<IncomingTeam> teams;
+}
+
+bool CombinedText::index(const std::function<bool(qint64 bytesRead)> &advance)
+{
     QHash<QString, qsizetype> indexOf;
-    // The team whose lines are read now; -1 before the first "$" line.
+    // The team whose lines are read now, -1 before the first "$" line, and where they started.
     qsizetype current = -1;
-    const auto endGroup = [&] {
-        if (current >= 0 && teams[current].firstEnd < 0)
-            teams[current].firstEnd = teams[current].lines.end();
+    bool firstGroup = false;
+    qint64 groupStart = 0;
+    const auto endGroup = [&](qint64 end) {
+        if (current < 0)
+            return;
+        const Range range{groupStart, end};
+        if (firstGroup)
+            m_teams[current].first = range;
+        else
+            m_later[current].append(range);
     };
-    QByteArrayView line;
-    while (input.readLine(line)) {
-        if (TeamFile::isCarriedLine(line)) {
-            if (current >= 0)
-                teams[current].lines.append(line);
-            continue;
-        }
-        if (line.isEmpty() || line.front() != '$')
-            continue;
-        endGroup();
-        const QString name = Cp1252::decode(line.sliced(1));
+    const auto team = [&](const QString &name, qint64 lineStart) {
+        endGroup(lineStart);
+        if (current >= 0 && advance && !advance(lineStart))
+            return false;
         current = indexOf.value(name, -1);
-        if (current < 0) {
-            current = teams.size();
+        firstGroup = current < 0;
+        if (firstGroup) {
+            current = m_teams.size();
             indexOf.insert(name, current);
-            teams.append({name, {}, -1});
+            m_names.append(name);
+            m_teams.emplaceBack();
         }
+        groupStart = m_input.position();
+        return true;
+    };
+    const auto carried = [&](QByteArrayView piece, bool more) {
+        if (current >= 0)
+            m_teams[current].carried += piece.size() + (more ? 0 : 2);
+    };
+    if (!TeamFile::readCombined(m_input, team, carried))
+        return false;
+    endGroup(m_input.position());
+    return true;
+}
+
+void CombinedText::readRange(Range range, LineBlock &lines)
+{
+    m_input.seek(range.start);
+    bool more = false;
+    bool carried = false;
+    QByteArrayView piece;
+    while (m_input.position() < range.end) {
+        const bool atLineStart = !more;
+        if (!m_input.readPiece(piece, FileServices::largestShownFile, more))
+            break;
+        if (atLineStart)
+            carried = TeamFile::isCarriedLine(piece) && !more;
+        if (carried)
+            lines.append(piece);
     }
-    endGroup();
-    return teams;
+}
+
+CombinedText::Lines CombinedText::linesOf(qsizetype k)
+{
+    if (m_input.size() != m_size)
+        throw Failure(QStringLiteral("%1 was changed since it was read").arg(QFileInfo(m_path).fileName()));
+    Lines lines;
+    readRange(m_teams.at(k).first, lines.lines);
+    lines.firstEnd = lines.lines.end();
+    for (const Range &range : m_later.value(k))
+        readRange(range, lines.lines);
+    return lines;
 }
 
 namespace {
@@ -45,66 +87,55 @@ namespace {
 constexpr qint64 mebibyte = 1024 * 1024;
 
 // A team's row is its name's file name up to the first ".", as Load Text lists it.
-QString rowOf(const MergeTeam &team) { return teamNameOf(ProgramFolder::teamFileName(team.name)); }
-
-} // namespace
-
-namespace {
-
-void planTeam(MergePlanner &planner, MergeTeam &team, const IncomingTeam &incoming)
+QString rowOf(const QString &teamName)
 {
-    if (!planner.start(team))
-        return;
-    // Its file would be too large to show.
-    if (incoming.lines.end() > FileServices::largestShownFile) {
+    return teamName.contains(u'.') ? teamNameOf(ProgramFolder::teamFileName(teamName)) : teamName;
+}
+
+MergeFile planTeam(MergePlanner &planner, CombinedText &input, MergeTeam &team, qsizetype k)
+{
+    MergeFile file;
+    if (!planner.start(team, file))
+        return file;
+    // Not even read: its file would be too large to show.
+    if (input.carriedBytes(k) > FileServices::largestShownFile) {
         MergePlanner::skip(team, MergeTeam::Skip::Failure,
                            QStringLiteral("its lines in the input are too large to merge (%1 MiB; at most %2 MiB)")
-                               .arg((incoming.lines.end() + mebibyte - 1) / mebibyte)
+                               .arg((input.carriedBytes(k) + mebibyte - 1) / mebibyte)
                                .arg(FileServices::largestShownFile / mebibyte));
-        return;
+        return file;
     }
-    planner.list(team, rowOf(team));
-    if (const FileServices::NameState file = MergePlanner::fileOf(team); file.takesName()) {
+    const CombinedText::Lines incoming = input.linesOf(k);
+    if (MergePlanner::hasFile(file)) {
         planner.mergeIntoFile(team, file, entriesOf(incoming.lines));
-        return;
+        return file;
     }
     // The first "$" line's lines as Load Text writes them, then what the later ones add.
-    LineBlock lines;
-    incoming.lines.forEach([&](QByteArrayView line) { lines.append(line); }, 0, incoming.firstEnd);
+    QByteArray bytes = fileBytesOf(incoming.lines, 0, incoming.firstEnd);
     TeamRecord record = planner.reader().blank();
     for (const TeamFile::Entry &entry : entriesOf(incoming.lines, 0, incoming.firstEnd))
         planner.reader().take(record, entry);
-    planner.rules().merge(record, entriesOf(incoming.lines, incoming.firstEnd),
-                          [&](const TeamFile::Entry &entry) { lines.append(Cp1252::encode(entry.line)); });
-    planner.addNew(team, std::move(lines));
+    planner.rules().merge(record, entriesOf(incoming.lines, incoming.firstEnd), [&](const TeamFile::Entry &entry) {
+        Cp1252::append(bytes, entry.line);
+        bytes += "\r\n";
+    });
+    MergePlanner::addNew(team, file, std::move(bytes));
+    return file;
 }
 
 } // namespace
 
-MergePlan planTextMerge(const ProgramFolder &folder, const QList<IncomingTeam> &teams, const MergeContext &context,
-                        const MergeProgress &advance)
+MergePlan planTextMerge(const ProgramFolder &folder, const std::shared_ptr<CombinedText> &input,
+                        const MergeContext &context, const MergeProgress &advance)
 {
     const auto planner = std::make_shared<MergePlanner>(folder, context);
-    MergePlan plan{planner->layout(), {}, false, {}};
-    plan.teams.reserve(teams.size());
-    for (const IncomingTeam &incoming : teams) {
-        if (!plan.teams.isEmpty() && advance && !advance(plan.teams.size())) {
-            plan.cancelled = true;
-            return plan;
-        }
-        MergeTeam &team = plan.teams.emplaceBack();
-        team.name = incoming.name;
-        planTeam(*planner, team, incoming);
-    }
-    // The teams' place in the input, by name, for planning one again while it is written.
-    QHash<QString, qsizetype> indexOf;
-    for (qsizetype k = 0; k < teams.size(); ++k)
-        indexOf.insert(teams.at(k).name, k);
-    plan.replan = [planner, &teams, indexOf](MergeTeam &team) {
-        MergePlanner::reset(team);
-        planTeam(*planner, team, teams.at(indexOf.value(team.name)));
-    };
-    if (advance)
-        advance(plan.teams.size());
+    MergePlan plan;
+    const QStringList names = input->takeNames();
+    plan.teams.reserve(names.size());
+    for (const QString &name : names)
+        plan.teams.emplaceBack().name = name;
+    plan.rowOf = rowOf;
+    plan.planFile = [planner, input](MergeTeam &team, qsizetype k) { return planTeam(*planner, *input, team, k); };
+    planner->planAll(plan, advance);
     return plan;
 }

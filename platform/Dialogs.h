@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,8 +28,14 @@ struct MergePreview
 {
     // Above the list: "2 new, 5 changed, 3 unchanged".
     QString summary;
-    // One line per team: "alpha: ticks Climbs, marks Defends, notes +2".
-    QStringList lines;
+    // One line per team, "alpha: ticks Climbs, marks Defends, notes +2", made
+    // as it comes into sight: a preview of a million teams holds no line for each.
+    qsizetype count = 0;
+    std::function<QString(qsizetype k)> line;
+
+    // A preview of lines made beforehand.
+    static MergePreview ofLines(const QString &summary, const QStringList &lines);
+    QStringList lines() const;
 };
 
 // A progress bar with Cancel for long work, gone when this is destroyed.

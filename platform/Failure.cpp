@@ -90,20 +90,7 @@ Failure Failure::accessDenied() { return Failure(QStringLiteral("File access den
 
 Failure Failure::diskFull() { return Failure(QStringLiteral("Disk full")); }
 
-bool Failure::refusesName() const noexcept
-{
-    // EINVAL and EILSEQ: a character FAT or another file system cannot hold in a name.
-    return m_error == ENAMETOOLONG || m_error == EILSEQ || m_error == EINVAL;
-}
-
 Failure Failure::fromErrno(int error, const QString &fileName)
-{
-    Failure failure = fromErrnoMessage(error, fileName);
-    failure.m_error = error;
-    return failure;
-}
-
-Failure Failure::fromErrnoMessage(int error, const QString &fileName)
 {
     switch (error) {
     case ENOENT:

@@ -19,9 +19,8 @@ public:
     // The message with the name of the file it was about before it, "NAME: ",
     // NAME as fileNotFound() shows it, unless it names it there already.
     QString messageAbout(const QString &fileName) const;
-    // True for a failure of the file system to take a file's name (too long,
-    // or with characters it cannot hold), which other names do not share.
-    bool refusesName() const noexcept;
+    // True for a disk that is full or over its quota, which no other file written there escapes.
+    bool isDiskFull() const { return m_message == diskFull().m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
     // "NAME: File not found", NAME the last part of fileName (never the rest of
@@ -54,10 +53,6 @@ public:
     static Failure fromFile(const QFileDevice &file);
 
 private:
-    static Failure fromErrnoMessage(int error, const QString &fileName);
-
     QString m_message;
     QByteArray m_utf8;
-    // The errno value of a failed system call; 0 for other failures.
-    int m_error = 0;
 };

@@ -9,9 +9,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -243,6 +249,12 @@ qint64 ReadOnlyFile::size() const
     return info.st_size;
 }
 
+void ReadOnlyFile::seek(qint64 position)
+{
+    if (::lseek(m_fd, off_t(position), SEEK_SET) < 0)
+        throw Failure::fromErrno(errno, m_name);
+}
+
 void openForWriting(QFile &file)
 {
     // The file would be written through a link.
@@ -350,13 +362,17 @@ StagedFile::~StagedFile()
 
 void StagedFile::createTemporaryFile()
 {
-    m_file.fd = ::openat(m_folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (m_file.fd >= 0)
-        return;
-    // FAT, exFAT and NFS have no unnamed files: a fresh name of the program's
-    // own pattern is created instead, never opening anything that is there.
-    if (errno != EOPNOTSUPP && errno != EISDIR)
-        throw Failure::fromErrno(errno, m_fileName);
+    if (m_placing == Placing::New) {
+        m_file.fd = ::openat(m_folder.fd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_file.fd >= 0)
+            return;
+        // FAT, exFAT and NFS have no unnamed files.
+        if (errno != EOPNOTSUPP && errno != EISDIR)
+            throw Failure::fromErrno(errno, m_fileName);
+    }
+    // A fresh name of the program's own pattern, never opening anything that
+    // is there. A replacement takes one at once, as it needs one to be renamed
+    // onto its file: an unnamed file would first have to be given it.
     for (;;) {
         const QByteArray name = QFile::encodeName(ProgramFolder::newTemporaryName());
         m_file.fd = ::openat(m_folder.fd, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -451,7 +467,88 @@ void StagedFile::syncAll(const QList<StagedFile *> &files)
         file->sync();
 }
 
-void StagedFile::commit()
+struct ReplacedFiles::Closer
+{
+    // Enough to keep a disk that frees blocks one request at a time busy.
+    static constexpr int threads = 4;
+
+    ~Closer()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        waiting.notify_all();
+        for (std::thread &thread : workers)
+            thread.join();
+    }
+
+    void run()
+    {
+        for (;;) {
+            int fd = -1;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                waiting.wait(lock, [this] { return done || !descriptors.empty(); });
+                if (descriptors.empty())
+                    return;
+                fd = descriptors.front();
+                descriptors.pop_front();
+            }
+            drained.notify_one();
+            ::close(fd);
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable waiting;
+    std::condition_variable drained;
+    std::deque<int> descriptors;
+    bool done = false;
+    std::vector<std::thread> workers;
+};
+
+ReplacedFiles::ReplacedFiles() = default;
+
+ReplacedFiles::~ReplacedFiles()
+{
+    letGo();
+    // Those that could not go to a worker.
+    for (const int fd : m_held)
+        ::close(fd);
+}
+
+void ReplacedFiles::hold(int fd) { m_held.push_back(fd); }
+
+void ReplacedFiles::letGo()
+{
+    if (m_held.empty())
+        return;
+    if (!m_closer) {
+        auto closer = std::make_unique<Closer>();
+        try {
+            for (int k = 0; k < Closer::threads; ++k)
+                closer->workers.emplace_back([worker = closer.get()] { worker->run(); });
+        } catch (const std::system_error &) {
+        }
+        // Where no thread can be started, they are closed here.
+        if (closer->workers.empty()) {
+            for (const int fd : std::exchange(m_held, {}))
+                ::close(fd);
+            return;
+        }
+        m_closer = std::move(closer);
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_closer->mutex);
+        m_closer->drained.wait(lock, [&] { return m_closer->descriptors.size() < std::size_t(mostWaiting); });
+        m_closer->descriptors.insert(m_closer->descriptors.end(), m_held.cbegin(), m_held.cend());
+    }
+    m_held.clear();
+    m_closer->waiting.notify_all();
+}
+
+void StagedFile::commit(ReplacedFiles *replaced)
 {
     sync();
     // A link there now is refused by name; one swapped in after this look is
@@ -470,10 +567,16 @@ void StagedFile::commit()
     m_file.close(m_fileName);
     const char *from = m_temporaryName.constData();
     const char *to = m_name.constData();
+    // Held, the file replaced is not freed in the rename.
+    OwnedDescriptor old;
+    if (replaced && m_placing == Placing::Replace)
+        old.fd = ::openat(m_folder.fd, to, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (m_placing == Placing::New ? !renameWithoutReplacing(m_folder.fd, from, m_folder.fd, to)
                                   : ::renameat(m_folder.fd, from, m_folder.fd, to) != 0)
         throw errno == EEXIST ? alreadyExists() : Failure::fromErrno(errno, m_fileName);
     m_committed = true;
+    if (old.fd >= 0)
+        replaced->hold(std::exchange(old.fd, -1));
 }
 
 qint64 openFilesAllowed()

@@ -5,7 +5,9 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 class ProgramFolder;
 class QFile;
@@ -64,6 +66,8 @@ public:
     qint64 read(char *into, qint64 size);
     // The file's size now.
     qint64 size() const;
+    // Reads on from position.
+    void seek(qint64 position);
 
 private:
     QString m_name;
@@ -96,6 +100,37 @@ struct OwnedDescriptor
     // A failure names the file it was open for.
     void close(const QString &name);
     int fd = -1;
+};
+
+// Holds the files that committed writes replaced, and lets go of them on
+// worker threads. A file system may free a file's storage slowly (ext4
+// mounted with discard waits for the disk to take back each file's blocks),
+// and does it in the rename that replaces the file unless the file is still
+// held: held here, it is freed beside the next writes, several at once.
+// Waits for them all when it goes.
+class ReplacedFiles
+{
+public:
+    ReplacedFiles();
+    ~ReplacedFiles();
+    ReplacedFiles(const ReplacedFiles &) = delete;
+    ReplacedFiles &operator=(const ReplacedFiles &) = delete;
+
+    // Descriptors let go of and waiting to be closed at most, so a slow disk
+    // does not run the process out of them.
+    static constexpr qint64 mostWaiting = 512;
+
+    // Takes over the descriptor of a file a write has replaced.
+    void hold(int fd);
+    // Lets go of the files held, to be freed on the worker threads: after a
+    // batch of renames, so the freeing runs beside the next batch's writes
+    // rather than among its renames. Waits while many are still being freed.
+    void letGo();
+
+private:
+    struct Closer;
+    std::vector<int> m_held;
+    std::unique_ptr<Closer> m_closer;
 };
 
 // A file written in the folder of its name, without a name of its own or
@@ -134,7 +169,8 @@ public:
     void write(QByteArrayView bytes);
     // Forces what was written to disk, for a file synced to disk; commit() then does not again.
     void sync();
-    void commit();
+    // The file it replaces, if any, goes to replaced when given, to be freed there.
+    void commit(ReplacedFiles *replaced = nullptr);
     // Forces all of the files to disk, as sync() on each would, at once
     // where the system can: one look at the disk for a batch of thousands.
     static void syncAll(const QList<StagedFile *> &files);

@@ -1,11 +1,44 @@
 #include "platform/MergePreviewDialog.h"
 
+#include <QAbstractListModel>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QStringListModel>
 #include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+// The preview's lines, each made when the list shows it.
+class PreviewLines : public QAbstractListModel
+{
+public:
+    PreviewLines(const MergePreview &preview, QObject *parent)
+        : QAbstractListModel(parent)
+        , m_preview(preview)
+    {
+    }
+
+    int rowCount(const QModelIndex &parent) const override
+    {
+        // A list view counts its rows in an int.
+        return parent.isValid() ? 0 : int(qMin<qsizetype>(m_preview.count, std::numeric_limits<int>::max()));
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return {};
+        return m_preview.line(index.row());
+    }
+
+private:
+    MergePreview m_preview;
+};
+
+} // namespace
 
 MergePreviewDialog::MergePreviewDialog(const MergePreview &preview, QWidget *parent)
     : QDialog(parent)
@@ -18,7 +51,7 @@ MergePreviewDialog::MergePreviewDialog(const MergePreview &preview, QWidget *par
     // Rows of one height are laid out without measuring each one.
     m_list->setUniformItemSizes(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setModel(new QStringListModel(preview.lines, m_list));
+    m_list->setModel(new PreviewLines(preview, m_list));
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *merge = buttons->addButton(QStringLiteral("Merge"), QDialogButtonBox::AcceptRole);
     merge->setObjectName(QStringLiteral("merge"));

@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <optional>
 
 ProgramFolder::ProgramFolder(const QString &path, const QString &executableName)
     : m_path(QDir(path).absolutePath())
@@ -91,6 +92,20 @@ bool ProgramFolder::isTemporaryName(const QString &name)
 
 QString ProgramFolder::resolve(const QString &name) const { return QDir(m_path).filePath(name); }
 
+namespace {
+
+// The first character of the name that is a control character, or none.
+std::optional<QChar> firstControl(const QString &name)
+{
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return c;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 ProgramFolder::NameFault ProgramFolder::faultOf(const QString &name)
 {
     if (name == u"." || name == u"..")
@@ -99,10 +114,10 @@ ProgramFolder::NameFault ProgramFolder::faultOf(const QString &name)
         if (c == u'/' || c == u'\\' || c == u':')
             return NameFault::FolderOrDrive;
     }
-    for (const QChar c : name) {
-        if (c.category() == QChar::Other_Control)
-            return NameFault::ControlCharacter;
-    }
+    if (const std::optional<QChar> control = firstControl(name))
+        return control->isNull()             ? NameFault::NulByte
+            : Cp1252::isUnassigned(*control) ? NameFault::UnassignedByte
+                                             : NameFault::ControlCharacter;
     try {
         Cp1252::encode(name);
     } catch (const Failure &) {
@@ -136,6 +151,11 @@ QString ProgramFolder::refusalMessage(const QString &name)
         return QStringLiteral("\"%1\" names a folder or drive, not a file in the program's folder").arg(shown);
     case NameFault::ControlCharacter:
         return QStringLiteral("\"%1\" holds a control character, which no file name of the program may").arg(shown);
+    case NameFault::NulByte:
+        return QStringLiteral("\"%1\" holds a NUL byte, which no file name may").arg(shown);
+    case NameFault::UnassignedByte:
+        return QStringLiteral("\"%1\" holds the byte 0x%2, which the code page leaves unassigned")
+            .arg(shown, QString::number(firstControl(name)->unicode(), 16).toUpper());
     case NameFault::NotStorable:
         try {
             Cp1252::encode(name);

@@ -30,11 +30,13 @@ public:
     // folder, an absolute one is taken as it is.
     QString resolve(const QString &name) const;
 
-    enum class NameFault { None, FolderOrDrive, ControlCharacter, NotStorable };
+    enum class NameFault { None, FolderOrDrive, ControlCharacter, NulByte, UnassignedByte, NotStorable };
     // What keeps a name from being a file's bare name in the folder: a folder
     // separator, a drive colon, "." or "..", a control character (a line break
-    // would split a row of the team list), or a character the 8-bit team list
-    // cannot hold. An empty name is bare.
+    // would split a row of the team list), a NUL byte, a byte the code page
+    // leaves unassigned (read as the control character of its value), or a
+    // character the 8-bit team list cannot hold. The first character at fault
+    // says which. An empty name is bare.
     static NameFault faultOf(const QString &name);
     static bool isBareName(const QString &name) { return faultOf(name) == NameFault::None; }
     // Why the name is refused: naming it, or the character the list cannot hold.

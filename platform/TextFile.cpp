@@ -117,6 +117,13 @@ QString Cp1252::decode(QByteArrayView bytes)
 
 void Cp1252::append(QByteArray &bytes, QStringView text) { appendEncoded(bytes, text, {}); }
 
+bool Cp1252::isUnassigned(QChar c)
+{
+    // Those the table maps to themselves.
+    const char16_t code = c.unicode();
+    return code >= 0x80 && code < 0xA0 && highControls[code - 0x80] == code;
+}
+
 QByteArray Cp1252::encode(QStringView text)
 {
     QByteArray bytes;
@@ -169,7 +176,7 @@ qsizetype TextFileReader::nextLf(qsizetype from)
     return m_nextLf;
 }
 
-bool TextFileReader::nextLine(QByteArrayView &line)
+bool TextFileReader::nextLine(QByteArrayView &line, qsizetype longest, bool *more)
 {
     qsizetype scanFrom = m_pos;
     for (;;) {
@@ -178,13 +185,25 @@ bool TextFileReader::nextLine(QByteArrayView &line)
         const qsizetype lf = nextLf(scanFrom);
         const void *cr = std::memchr(data + scanFrom, '\r', size_t(lf - scanFrom));
         const qsizetype i = cr ? static_cast<const char *>(cr) - data : lf;
+        // Bytes of the line no line end follows within longest: a piece of it.
+        if (i - m_pos > longest) {
+            line = QByteArrayView(data + m_pos, longest);
+            m_pos += longest;
+            m_inLine = true;
+            *more = true;
+            return true;
+        }
         // A CR at the end of the bytes read so far may be the first half of CR LF.
         const bool complete = i < size && !(data[i] == '\r' && i + 1 == size && !m_atEnd);
-        if (complete || (m_atEnd && i == size && m_pos < size)) {
+        // The last line may lack its end, and the last piece of a line may be empty.
+        if (complete || (m_atEnd && i == size && (m_pos < size || m_inLine))) {
             line = QByteArrayView(data + m_pos, i - m_pos);
             m_pos = i < size ? i + 1 : size;
             if (i < size && data[i] == '\r' && m_pos < size && data[m_pos] == '\n')
                 ++m_pos;
+            m_inLine = false;
+            if (more)
+                *more = false;
             return true;
         }
         if (m_atEnd)
@@ -195,10 +214,29 @@ bool TextFileReader::nextLine(QByteArrayView &line)
     }
 }
 
+void TextFileReader::seek(qint64 position)
+{
+    const qint64 bufferStart = m_bytesRead - m_buffer.size();
+    // Within what was read: as the next teams of a file read in order are.
+    if (position >= bufferStart && position <= m_bytesRead) {
+        m_pos = qsizetype(position - bufferStart);
+        m_nextLf = -1;
+        m_inLine = false;
+        return;
+    }
+    m_file->seek(position);
+    m_buffer.clear();
+    m_pos = 0;
+    m_nextLf = -1;
+    m_bytesRead = position;
+    m_atEnd = false;
+    m_inLine = false;
+}
+
 bool TextFileReader::readLine(QByteArray &line)
 {
     QByteArrayView view;
-    if (!nextLine(view))
+    if (!readLine(view))
         return false;
     line = view.toByteArray();
     return true;
@@ -207,7 +245,7 @@ bool TextFileReader::readLine(QByteArray &line)
 bool TextFileReader::readLine(QString &line)
 {
     QByteArrayView view;
-    if (!nextLine(view))
+    if (!readLine(view))
         return false;
     Cp1252::decode(view, line);
     return true;
@@ -279,11 +317,11 @@ void TextFileWriter::flush()
         throw Failure::fromFile(*m_direct);
 }
 
-void TextFileWriter::commit()
+void TextFileWriter::commit(FileServices::ReplacedFiles *replaced)
 {
     flush();
     if (m_staged) {
-        m_staged->commit();
+        m_staged->commit(replaced);
     } else {
         errno = 0;
         if (!m_direct->flush())

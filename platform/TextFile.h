@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -25,6 +26,8 @@ QByteArray encode(QStringView text);
 std::optional<char32_t> firstUnheld(QStringView text);
 // Encodes onto the end of bytes, which is left as it was on a failure.
 void append(QByteArray &bytes, QStringView text);
+// True for the character one of the undefined bytes decodes to.
+bool isUnassigned(QChar c);
 } // namespace Cp1252
 
 // Reads a text file line by line; a line ends at CR, LF or CR LF, and a last
@@ -43,16 +46,26 @@ public:
     // no copies of it allocates nothing per line.
     bool readLine(QString &line);
     // The line as a view into the reader's buffer, valid until the next call.
-    bool readLine(QByteArrayView &line) { return nextLine(line); }
+    bool readLine(QByteArrayView &line) { return nextLine(line, unbounded, nullptr); }
+    // readLine(), but a line longer than longest comes in pieces of longest
+    // bytes, more set for every piece but its last (which may be empty): a
+    // line of any length is read without holding it.
+    bool readPiece(QByteArrayView &piece, qsizetype longest, bool &more) { return nextLine(piece, longest, &more); }
 
     // How many bytes of the file the lines read so far took, and the file's size.
     qint64 position() const { return m_bytesRead - (m_buffer.size() - m_pos); }
     qint64 size() const { return m_file ? m_file->size() : m_bytesRead; }
+    // Reads on from position, which is the start of a line.
+    void seek(qint64 position);
 
 private:
+    static constexpr qsizetype unbounded = std::numeric_limits<qsizetype>::max();
+
     void fill();
-    // The next line as a view into the buffer, valid until the next call.
-    bool nextLine(QByteArrayView &line);
+    // The next line, or its next piece of at most longest bytes, as a view into
+    // the buffer, valid until the next call; more, when given, tells whether
+    // the line goes on.
+    bool nextLine(QByteArrayView &line, qsizetype longest, bool *more);
     // The first LF in the buffer at or after from, or the buffer's end.
     qsizetype nextLf(qsizetype from);
 
@@ -64,6 +77,8 @@ private:
     // Found once for all the lines before it: a file of CR line ends has none to find.
     qsizetype m_nextLf = -1;
     bool m_atEnd = false;
+    // A piece of a line was handed on, and its last piece is still to come.
+    bool m_inLine = false;
 };
 
 // Writes a text file line by line with CR LF line ends.
@@ -95,8 +110,9 @@ public:
     void flush();
     // The file a staged write writes; null for a direct one.
     FileServices::StagedFile *stagedFile() { return m_staged ? &*m_staged : nullptr; }
-    // Flushes, closes and, but for a direct write, puts the file in place.
-    void commit();
+    // Flushes, closes and, but for a direct write, puts the file in place;
+    // the file it replaces goes to replaced when given (see StagedFile).
+    void commit(FileServices::ReplacedFiles *replaced = nullptr);
 
 private:
     // Written out a chunk at a time.

@@ -47,6 +47,10 @@ QString savedMessage(const QString &fileName, const QStringList &unheld)
 Entry parseLine(const QString &line)
 {
     Entry entry;
+    if (line == endMarker)
+        return entry;
+    entry.kind = Entry::Kind::Other;
+    entry.line = line;
     if (line.isEmpty())
         return entry;
     const QChar first = line.front();
@@ -69,8 +73,6 @@ Entry parseLine(const QString &line)
         entry.number = int(prefix - editPrefixes.begin());
         entry.text = line.mid(1);
     }
-    if (entry.kind != Entry::Kind::None)
-        entry.line = line;
     return entry;
 }
 
@@ -101,18 +103,23 @@ void readBytes(const QByteArray &bytes, const std::function<void(const Entry &)>
     readLines(file, take);
 }
 
-std::optional<QByteArray> shownBytes(const QString &path)
+std::optional<QByteArray> shownBytes(const QString &path) { return shownBytes(path, FileServices::stateOf(path)); }
+
+std::optional<QByteArray> shownBytes(const QString &path, const FileServices::NameState &name)
 {
+    using Kind = FileServices::NameState::Kind;
     // A folder in its place is no team without a file: nothing could save it.
-    if (FileServices::stateOf(path).kind == FileServices::NameState::Kind::Folder)
+    if (name.kind == Kind::Folder)
         throw Failure::accessDenied();
-    if (!FileServices::readableFileExists(path))
+    // What else than a plain file is there is looked at again, through a link.
+    if (name.kind == Kind::None || (name.kind != Kind::File && !FileServices::readableFileExists(path)))
         return std::nullopt;
-    FileServices::refuseTooLarge(path);
-    FileServices::ReadOnlyFile file(path);
     constexpr qint64 bound = FileServices::largestShownFile;
+    if (name.kind != Kind::File || name.size > bound)
+        FileServices::refuseTooLarge(path);
+    FileServices::ReadOnlyFile file(path);
     // A byte more than the file holds, to see its end in one read.
-    QByteArray bytes(qMin(file.size(), bound) + 1, Qt::Uninitialized);
+    QByteArray bytes(qMin(name.kind == Kind::File ? name.size : file.size(), bound) + 1, Qt::Uninitialized);
     qsizetype size = 0;
     for (;;) {
         if (size == bytes.size()) {
@@ -137,6 +144,32 @@ void readCarriedLines(const QString &fileName, const std::function<void(QByteArr
     while (file.readLine(line)) {
         if (isCarriedLine(line))
             take(line);
+    }
+}
+
+bool readCombined(TextFileReader &input, const std::function<bool(const QString &name, qint64 lineStart)> &team,
+                  const std::function<void(QByteArrayView piece, bool more)> &carried)
+{
+    enum class Kind { Other, Carried, Team };
+    Kind kind = Kind::Other;
+    bool more = false;
+    QByteArrayView piece;
+    QString name;
+    for (qint64 lineStart = 0;; lineStart = more ? lineStart : input.position()) {
+        const bool atLineStart = !more;
+        if (!input.readPiece(piece, FileServices::largestShownFile, more))
+            return true;
+        if (atLineStart) {
+            kind = isCarriedLine(piece)                    ? Kind::Carried
+                : !piece.isEmpty() && piece.front() == '$' ? Kind::Team
+                                                           : Kind::Other;
+            if (kind == Kind::Team)
+                Cp1252::decode(piece.sliced(1), name);
+        }
+        if (kind == Kind::Carried)
+            carried(piece, more);
+        else if (kind == Kind::Team && !more && !team(name, lineStart))
+            return false;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileServices.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+class TextFileReader;
 
 // The team data file: one entry per line, its kind in the first character.
 namespace TeamFile {
@@ -54,7 +58,10 @@ QString savedMessage(const QString &fileName, const QStringList &unheld);
 // What one line of the file says.
 struct Entry
 {
-    enum class Kind { None, Mark, MemoLine, Picture, EditText };
+    // Other: a line the format gives no meaning (an unknown first character,
+    // an empty line, a mark without a keyword), kept as it stands. None: the
+    // end marker, which the writer puts last anyway.
+    enum class Kind { None, Mark, MemoLine, Picture, EditText, Other };
 
     Kind kind = Kind::None;
     // The check box (keyword) or edit number.
@@ -66,16 +73,17 @@ struct Entry
     QString line;
 };
 
-// Empty lines, unknown kinds and check box lines without a keyword say nothing.
 Entry parseLine(const QString &line);
 
-// Reads the file line by line and hands on what each line says, lines that
-// say nothing left out; a failure stops it after the lines before it.
+// Reads the file line by line and hands on what each line says, the end
+// marker left out; a failure stops it after the lines before it.
 void read(const QString &fileName, const std::function<void(const Entry &)> &take);
 // The bytes of the file at path, which is at most what a window shows:
 // fails before reading for a larger file ("NAME is too large to show") and as
 // reading does; nothing for a name that leads to no file.
 std::optional<QByteArray> shownBytes(const QString &path);
+// The same, what the name holds looked at already.
+std::optional<QByteArray> shownBytes(const QString &path, const FileServices::NameState &name);
 // Reads a file's bytes already read as read() reads the file.
 void readBytes(const QByteArray &bytes, const std::function<void(const Entry &)> &take);
 
@@ -88,6 +96,16 @@ inline bool isCarriedLine(QByteArrayView line)
 // Hands on the lines of the file a combined text file carries, as the bytes
 // they are, so no character of the code page is altered.
 void readCarriedLines(const QString &fileName, const std::function<void(QByteArrayView line)> &take);
+
+// Reads a combined text file as Load Text and Merge Text read one. team is
+// given the name of each "$" line, once the line is read, and where it
+// starts; false from it stops the reading. carried is given each line the
+// file carries for the team before it, a piece at a time, more set while
+// the line goes on: a line of any length is read in little memory, and a "$"
+// line longer than a window's file, which names no file any file system has
+// room for, is cut there. False when team stopped it.
+bool readCombined(TextFileReader &input, const std::function<bool(const QString &name, qint64 lineStart)> &team,
+                  const std::function<void(QByteArrayView piece, bool more)> &carried);
 
 // The bytes of a file of these lines, each ended with CR LF. Fails on a
 // character the code page cannot hold.

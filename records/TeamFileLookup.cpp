@@ -9,11 +9,12 @@ TeamFileLookup::TeamFileLookup(const ProgramFolder &folder)
 {
 }
 
-QString TeamFileLookup::pathOf(const QString &teamName)
+TeamFileLookup::Found TeamFileLookup::find(const QString &teamName)
 {
     const QString path = m_folder.teamFilePath(teamName);
-    if (FileServices::stateOf(path).kind != FileServices::NameState::Kind::None)
-        return path;
+    const FileServices::NameState state = FileServices::stateOf(path);
+    if (state.kind != FileServices::NameState::Kind::None)
+        return {path, state};
     if (!m_folded) {
         m_folded.emplace();
         const QStringList names =
@@ -26,8 +27,9 @@ QString TeamFileLookup::pathOf(const QString &teamName)
     }
     const auto other = m_folded->constFind(ProgramFolder::teamFileName(teamName).toCaseFolded());
     if (other == m_folded->cend())
-        return path;
+        return {path, state};
     const QString otherPath = m_folder.filePath(*other);
     // Gone since the folder was listed.
-    return FileServices::fileExists(otherPath) ? otherPath : path;
+    const FileServices::NameState otherState = FileServices::stateOf(otherPath);
+    return otherState.takesName() ? Found{otherPath, otherState} : Found{path, state};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/FileServices.h"
 #include "platform/ProgramFolder.h"
 
 #include <QHash>
@@ -19,7 +20,16 @@ public:
 
     // The path of the team's file; NAME.rob's when the team has none. Fails
     // as ProgramFolder::teamFilePath() does for a name that is not bare.
-    QString pathOf(const QString &teamName);
+    QString pathOf(const QString &teamName) { return find(teamName).path; }
+
+    struct Found
+    {
+        QString path;
+        // What the name holds, from the look that found it.
+        FileServices::NameState state;
+    };
+    // pathOf(), and what is there: for a command looking at thousands of teams.
+    Found find(const QString &teamName);
 
 private:
     ProgramFolder m_folder;

@@ -142,7 +142,7 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, co
         // computer's path), so a folder carried elsewhere loses no name. An
         // empty one names no picture, and the record keeps the default.
         if (!m_hasImage)
-            record.keptLines.append(entry.line);
+            keepLatest(record, entry.line);
         else if (!entry.text.isEmpty())
             record.picture = entry.text;
         break;
@@ -150,9 +150,24 @@ void TeamRecordReader::take(TeamRecord &record, const TeamFile::Entry &entry, co
         if (entry.number < record.edits.size())
             record.edits[entry.number] = entry.text;
         else
-            record.keptLines.append(entry.line);
+            keepLatest(record, entry.line);
+        break;
+    case TeamFile::Entry::Kind::Other:
+        record.keptLines.append(entry.line);
         break;
     case TeamFile::Entry::Kind::None:
         break;
     }
+}
+
+void TeamRecordReader::keepLatest(TeamRecord &record, const QString &line)
+{
+    // A later line of its kind supersedes it, as a later text supersedes an edit's.
+    for (qsizetype k = record.keptLines.size() - 1; k >= 0; --k) {
+        if (record.keptLines.at(k).startsWith(line.front())) {
+            record.keptLines.removeAt(k);
+            break;
+        }
+    }
+    record.keptLines.append(line);
 }

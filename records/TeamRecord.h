@@ -43,7 +43,8 @@ struct TeamRecord
     // As the file holds it, whether or not its file is there: a relative name
     // means the program folder; empty for none.
     QString picture;
-    // Lines of the file the layout cannot show, written back unchanged in the order read.
+    // Lines of the file the layout cannot show, and those the format gives no
+    // meaning (empty ones included), written back unchanged in the order read.
     QStringList keptLines;
 
     // The team's file for these values: each control's entry in slot order,
@@ -93,6 +94,8 @@ public:
 
 private:
     void take(TeamRecord &record, const TeamFile::Entry &entry, const NoteSink &note);
+    // Keeps a picture or edit line the layout cannot show in place of the one of its kind kept before.
+    static void keepLatest(TeamRecord &record, const QString &line);
 
     TeamFileLookup m_files;
     Layout m_layout;

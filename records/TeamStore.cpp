@@ -13,12 +13,16 @@
 namespace {
 
 // Past this many files a batch is put in place: each holds a descriptor until then, with the picture it
-// names, and a quarter of what the program may hold open is left to the rest of it. Each batch costs a turn
-// of the disk for its rows, so the more the better, up to where a kill's loss of the batch is felt.
+// names, beside the replaced files waiting to be let go and what the rest of the program holds. Each batch
+// costs a turn of the disk for its rows, so the more the better, up to where a kill's loss of the batch is
+// felt.
 qsizetype batchFiles()
 {
-    static const qsizetype files =
-        qsizetype(qBound(qint64(16), FileServices::openFilesAllowed() * 3 / 4 / 2, qint64(1024)));
+    constexpr qint64 heldElsewhere = 256;
+    static const qsizetype files = qsizetype(
+        qBound(qint64(16),
+               (FileServices::openFilesAllowed() - FileServices::ReplacedFiles::mostWaiting - heldElsewhere) / 2,
+               qint64(1024)));
     return files;
 }
 
@@ -237,7 +241,7 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
                     copy.commit();
                 ++k;
             }
-            entry.file->commit();
+            entry.file->commit(&m_replaced);
             m_written.append(entry.teamName);
             continue;
         } catch (const Failure &failure) {
@@ -251,6 +255,7 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
         if (entry.row)
             unlisted.append(*entry.row);
     }
+    m_replaced.letGo();
     if (!unlisted.isEmpty() && m_listing.unlist)
         m_listing.unlist(unlisted);
     return placed;

@@ -166,6 +166,8 @@ private:
 
     TeamStore &m_store;
     Durability m_durability;
+    // The team files replaced, freed beside the next batches.
+    FileServices::ReplacedFiles m_replaced;
     Listing m_listing;
     std::list<Entry> m_entries;
     QStringList m_rows;

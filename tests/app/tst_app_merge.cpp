@@ -3,6 +3,7 @@
 #include "records/ListChangeRecord.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
+#include "tests/support/FileSystemShim.h"
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "tests/support/TestFolder.h"
@@ -133,6 +134,13 @@ private slots:
     void unsavedWindowSkipped();
     void skippedTeams();
     void fullDiskStopsAtATeam();
+    void unwritableTeamsSkipped_data();
+    void unwritableTeamsSkipped();
+    void neverLargerThanShown_data();
+    void neverLargerThanShown();
+    void changedWhilePreviewShows_data();
+    void changedWhilePreviewShows();
+    void longLinesPassedOver();
     void mergingTwiceChangesNothing_data();
     void mergingTwiceChangesNothing();
     void ownExportChangesNothing_data();
@@ -162,8 +170,9 @@ void TestMerge::mergeTextCases_data()
     QTest::newRow("notes already there, new ones once, in order")
         << alphaWith({}) << crlfLines({"$alpha", "-new", "-old", "-later", "-new"}) << "alpha: notes +2"
         << alphaWith({}, "@", {"-old", "-new", "-later"});
-    QTest::newRow("a note compared as it stands") << alphaWith({}) << crlfLines({"$alpha", "-old ", "-Old"})
-                                                  << "alpha: notes +2" << alphaWith({}, "@", {"-old", "-old ", "-Old"});
+    QTest::newRow("notes compared without the spaces at their end")
+        << alphaWith({}, "@", {"-old", "-new  "}) << crlfLines({"$alpha", "-old ", "-Old", "-new", "- "})
+        << "alpha: notes +1" << alphaWith({}, "@", {"-old", "-new  ", "-Old"});
     QTest::newRow("empty notes lines") << alphaWith({}) << crlfLines({"$alpha", "-", "-"}) << "alpha: no change"
                                        << alphaWith({});
     QTest::newRow("ability without a check box")
@@ -181,6 +190,10 @@ void TestMerge::mergeTextCases_data()
     QTest::newRow("edits, picture and other lines stay")
         << alphaWith({}) << crlfLines({"$alpha", "%99", "@robot.jpg", "^x", "<**********>", "text"})
         << "alpha: no change" << alphaWith({});
+    QTest::newRow("lines of no meaning and empty ones stay, in their order")
+        << crlfLines({"*#limbo", "@", "", "-old", "?x", "$Sam", "%Score", "<**********>", "*"})
+        << crlfLines({"$alpha", "#rup", "*#rdown", ""}) << "alpha: ticks Climbs"
+        << crlfLines({"#rup", "@", "-old", "$Sam", "%Score", "*#limbo", "", "?x", "*", "<**********>"});
     // A file the record would write otherwise keeps every byte when nothing changes.
     QTest::newRow("unchanged record not rewritten")
         << QByteArray("!rup\n-old\n$Sam") << crlfLines({"$alpha", "#rup", "-old"}) << "alpha: no change"
@@ -233,27 +246,42 @@ void TestMerge::mergeFolderCases_data()
     QTest::newRow("an edit showing the layout's text takes the other's")
         << alphaWith({}, "@", {"-old"}, "$Driver") << alphaWith({}, "@", {}, "$Alex") << none << none
         << "alpha: Driver: Alex" << alphaWith({}, "@bksub.jpg", {"-old"}, "$Alex") << QStringList();
-    QTest::newRow("an edit conflict keeps this folder's")
+    QTest::newRow("an edit conflict keeps this folder's, the other's in the notes")
         << alphaWith({}) << alphaWith({}, "@", {}, "$Alex") << none << none
-        << QString::fromUtf8("alpha: Driver: here Sam, there Alex \xe2\x80\x94 kept Sam") << alphaWith({})
+        << QString::fromUtf8("alpha: notes +1, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
+        << alphaWith({}, "@bksub.jpg", {"-old", "-Driver (other scout): Alex"}) << QStringList();
+    QTest::newRow("the other's conflicting text in the notes already")
+        << alphaWith({}, "@", {"-Driver: Alex ", "-old"}) << alphaWith({}, "@", {}, "$Alex") << none << none
+        << "alpha: no change" << alphaWith({}, "@", {"-Driver: Alex ", "-old"}) << QStringList();
+    QTest::newRow("the other's conflicting text in the notes already, with words in brackets")
+        << alphaWith({}, "@", {"-Driver (Kim, day 2): Alex"}) << alphaWith({}, "@", {}, "$Alex") << none << none
+        << "alpha: no change" << alphaWith({}, "@", {"-Driver (Kim, day 2): Alex"}) << QStringList();
+    QTest::newRow("another text of the edit in the notes")
+        << alphaWith({}, "@", {"-Driver (other scout): Kim", "-Drivers: Alex", "-Driver (x) y: Alex"})
+        << alphaWith({}, "@", {}, "$Alex") << none << none
+        << QString::fromUtf8("alpha: notes +1, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
+        << alphaWith({}, "@bksub.jpg",
+                     {"-Driver (other scout): Kim", "-Drivers: Alex", "-Driver (x) y: Alex",
+                      "-Driver (other scout): Alex"})
         << QStringList();
     QTest::newRow("the other's layout text is no text")
         << alphaWith({}, "@", {"-old"}, "$") << alphaWith({}, "@", {}, "$Driver") << none << none << "alpha: no change"
         << alphaWith({}, "@", {"-old"}, "$") << QStringList();
     QTest::newRow("a picture copied")
         << alphaWith({}) << withRobot << none << robot
-        << QString::fromUtf8("alpha: picture robot.jpg, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
-        << alphaWith({}, "@robot.jpg") << QStringList{"robot.jpg " + robot};
+        << QString::fromUtf8("alpha: notes +1, picture robot.jpg, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
+        << alphaWith({}, "@robot.jpg", {"-old", "-Driver (other scout): Alex"}) << QStringList{"robot.jpg " + robot};
     QTest::newRow("a name clash of pictures")
         << alphaWith({}) << withRobot << otherRobot << robot
         << QString::fromUtf8(
-               "alpha: picture robot.jpg as robot-2.jpg, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
-        << alphaWith({}, "@robot-2.jpg") << QStringList{"robot-2.jpg " + robot};
+               "alpha: notes +1, picture robot.jpg as robot-2.jpg, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
+        << alphaWith({}, "@robot-2.jpg", {"-old", "-Driver (other scout): Alex"})
+        << QStringList{"robot-2.jpg " + robot};
     QTest::newRow("the same picture reused")
         << alphaWith({}) << withRobot << robot << robot
         << QString::fromUtf8(
-               "alpha: picture robot.jpg, already here, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
-        << alphaWith({}, "@robot.jpg") << QStringList();
+               "alpha: notes +1, picture robot.jpg, already here, Driver: here Sam, there Alex \xe2\x80\x94 kept Sam")
+        << alphaWith({}, "@robot.jpg", {"-old", "-Driver (other scout): Alex"}) << QStringList();
     QTest::newRow("a record showing the default takes the other's picture")
         << alphaWith({}, "@bksub.jpg", {"-old"}, "$Alex") << withRobot << none << robot << "alpha: picture robot.jpg"
         << alphaWith({}, "@robot.jpg", {"-old"}, "$Alex") << QStringList{"robot.jpg " + robot};
@@ -322,6 +350,12 @@ void TestMerge::mergeFolderCases()
     if (robotHere != TestFolder::noFile)
         QCOMPARE(program.read(QStringLiteral("robot.jpg")), robotHere);
     QCOMPARE(program.dialogs.unanswered, QStringList());
+
+    // What it kept of the other's, it holds the second time.
+    const QStringList once = identities(program);
+    mergeFolder(program, other);
+    QCOMPARE(previewLines(program), QStringList{"alpha: no change"});
+    QCOMPARE(identities(program), once);
 }
 
 // A team without a file is created as Load Text creates it, its later "$" lines merged in.
@@ -383,9 +417,12 @@ void TestMerge::closingMessage()
     QCOMPARE(program.dialogs.messages(),
              QStringList{"4 teams merged from input.txt: 2 new, 1 changed, 1 unchanged\n"
                          "sub/evil: skipped, its name would lead outside the program's folder"});
+    // The input read, its teams planned, then the preview.
     const QList<ScriptedDialogs::Shown> shown = program.dialogs.shown;
     QCOMPARE(shown.at(0).kind, ScriptedDialogs::Kind::Input);
-    QCOMPARE(shown.at(2).kind, ScriptedDialogs::Kind::Preview);
+    QCOMPARE(shown.at(1).kind, ScriptedDialogs::Kind::Progress);
+    QCOMPARE(shown.at(2).kind, ScriptedDialogs::Kind::Progress);
+    QCOMPARE(shown.at(3).kind, ScriptedDialogs::Kind::Preview);
     QCOMPARE(program.dialogs.unanswered, QStringList());
 }
 
@@ -434,8 +471,9 @@ void TestMerge::progressCancelled_data()
     QTest::addColumn<QByteArray>("bravo");
 
     QTest::newRow("while reading: no preview, nothing written") << 0 << 0 << QStringList() << alphaWith({});
+    QTest::newRow("while planning: no preview, nothing written") << 1 << 0 << QStringList() << alphaWith({});
     QTest::newRow("while writing: stopped after the current team")
-        << 1 << 1
+        << 2 << 1
         << QStringList{"2 teams merged from input.txt: 1 new, 1 changed, 0 unchanged\n"
                        "Merge cancelled: the teams after these were not merged"}
         << alphaWith({"#rup"});
@@ -767,7 +805,7 @@ void TestMerge::skippedTeams()
     // delta's one line, with its line end, is 65 MiB.
     mergeText(program,
               crlfLines({"$alpha", "#rup", "$charlie", "#rup", "$bravo", "#rup", "$delta",
-                         "-" + QByteArray(65 * 1024 * 1024 - 2, 'x')}));
+                         "-" + QByteArray(65 * 1024 * 1024 - 3, 'x')}));
 
     QCOMPARE(previewLines(program),
              (QStringList{"alpha: skipped, alpha.rob is a link; the program writes only its own files",
@@ -810,6 +848,204 @@ void TestMerge::fullDiskStopsAtATeam()
     files.removeAll(QStringLiteral("teams.chg"));
     QCOMPARE(files, (QStringList{alphaFile, "bravo.rob", "charlie.rob", "edit.dat", "input.txt"}));
     QCOMPARE(program.rows(), QStringList{"alpha"});
+}
+
+void TestMerge::unwritableTeamsSkipped_data()
+{
+    QTest::addColumn<bool>("folder");
+    // The team whose file cannot be written, and whether it has one here.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("hasFile");
+    QTest::addColumn<unsigned>("refusals");
+    QTest::addColumn<QString>("failure");
+
+    const QString longName(300, u'n');
+    const QString refused = QStringLiteral("what?");
+    const unsigned fat = FileSystemShim::FatNames;
+    QTest::newRow("Merge Text, a new team's name too long") << false << longName << false << 0u << "I/O error 36";
+    QTest::newRow("Merge Text, a new team's name refused") << false << refused << false << fat << "I/O error 22";
+    QTest::newRow("Merge Text, a team file not replaced") << false << refused << true << fat << "I/O error 22";
+    QTest::newRow("Merge Folder, a new team's name refused") << true << refused << false << fat << "I/O error 22";
+    QTest::newRow("Merge Folder, a team file not replaced") << true << refused << true << fat << "I/O error 22";
+}
+
+// A team whose file cannot be written is skipped and named; the teams around it are merged.
+void TestMerge::unwritableTeamsSkipped()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, name);
+    QFETCH(bool, hasFile);
+    QFETCH(unsigned, refusals);
+    QFETCH(QString, failure);
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.bak"), "alpha\r\nbravo\r\n");
+    program.write(alphaFile, alphaWith({}));
+    program.write(QStringLiteral("bravo.rob"), alphaWith({}));
+    if (hasFile)
+        program.write(name + QLatin1String(".rob"), alphaWith({}));
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    other.write(QStringLiteral("teams.lst"), Cp1252::encode(QStringList{"alpha", name, "bravo", ""}.join("\r\n")));
+    for (const QString &team : {QStringLiteral("alpha"), name, QStringLiteral("bravo")}) {
+        if (team.size() < 200)
+            other.write(team + QLatin1String(".rob"), alphaWith({"#rup"}));
+    }
+    program.write(QStringLiteral("input.txt"),
+                  crlfLines({"$alpha", "#rup", "$" + Cp1252::encode(name), "#rup", "$bravo", "#rup"}));
+    const QStringList filesBefore = program.files();
+    program.start();
+    program.dialogs.answerMerge(true);
+    if (folder)
+        program.dialogs.answerFolder(other.path());
+    else
+        program.dialogs.answerInput(QStringLiteral("input.txt"));
+
+    FileSystemShim::refuse(refusals);
+    program.trigger(folder ? QStringLiteral("mergeFolder") : QStringLiteral("mergeText"));
+    FileSystemShim::refuse(0);
+
+    const QString source = folder ? QDir::toNativeSeparators(other.path()) : QStringLiteral("input.txt");
+    QCOMPARE(program.dialogs.messages(),
+             QStringList{QStringLiteral("2 teams merged from %1: 0 new, 2 changed, 0 unchanged\n%2: skipped, %3")
+                             .arg(source, name, failure)});
+    QCOMPARE(program.read(alphaFile), alphaWith({"#rup"}));
+    QCOMPARE(program.read(QStringLiteral("bravo.rob")), alphaWith({"#rup"}));
+    if (hasFile)
+        QCOMPARE(program.read(name + QLatin1String(".rob")), alphaWith({}));
+    // Nothing half-written is left, and the team is not listed.
+    QStringList files = program.files();
+    files.removeAll(QStringLiteral("teams.chg"));
+    QCOMPARE(files, filesBefore);
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+}
+
+void TestMerge::neverLargerThanShown_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QByteArray>("layoutFile");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("there");
+    // The file the merge would write; written only when it is at most the bound.
+    QTest::addColumn<QByteArray>("merged");
+
+    constexpr qsizetype bound = 1024 * 1024;
+    const QByteArray noMemo = layoutOf({"checkbox:Climbs", "image", "edit:Driver", "edit:Score"});
+    // alpha's notes "-xxx...", of a length that makes the merged file bound + over bytes.
+    const auto filled = [&](qsizetype over, const QByteArray &layoutFile, const QList<QByteArray> &added,
+                            const QList<QByteArray> &kept = {}) {
+        const bool memo = layoutFile == layout;
+        const auto file = [&](qsizetype n, const QList<QByteArray> &more) {
+            QList<QByteArray> notes{"-" + QByteArray(n, 'x')};
+            return memo ? alphaWith({}, "@", notes + more, "$Sam", kept)
+                        : alphaWith({}, "@", {}, "$Sam", kept + notes + more);
+        };
+        const qsizetype n = bound + over - file(0, added).size();
+        return std::pair{file(n, {}), file(n, added)};
+    };
+    for (const qsizetype over : {0, 1}) {
+        const char *at = over == 0 ? "at the bound" : "a byte over";
+        auto [before, merged] = filled(over, layout, {"-new"});
+        QTest::newRow(qPrintable(QStringLiteral("notes added, %1").arg(at)))
+            << false << layout << before << crlfLines({"$alpha", "-new"}) << merged;
+        std::tie(before, merged) = filled(over, noMemo, {"-new"});
+        QTest::newRow(qPrintable(QStringLiteral("notes kept without a memo, %1").arg(at)))
+            << false << noMemo << before << crlfLines({"$alpha", "-new"}) << merged;
+        std::tie(before, merged) = filled(over, layout, {}, {"#limbo"});
+        before.replace("#limbo\r\n", "");
+        QTest::newRow(qPrintable(QStringLiteral("an ability kept, %1").arg(at)))
+            << false << layout << before << crlfLines({"$alpha", "#limbo"}) << merged;
+        std::tie(before, merged) = filled(over, layout, {"-Driver (other scout): Alex"});
+        QTest::newRow(qPrintable(QStringLiteral("the other's text kept in the notes, %1").arg(at)))
+            << true << layout << before << alphaWith({}, "@", {}, "$Alex") << merged;
+    }
+    // A new team's lines, each ended with LF there, end with CR LF here.
+    const QByteArray lines = "-" + QByteArray(bound / 2, 'x') + "\n-" + QByteArray(bound / 2 - 5, 'y') + "\n";
+    QTest::newRow("a new team's file with its line ends")
+        << true << layout << TestFolder::noFile << lines << QByteArray(lines).replace("\n", "\r\n");
+}
+
+// No merge writes a file a window would refuse to show: such a team is named in the preview and left as it is.
+void TestMerge::neverLargerThanShown()
+{
+    QFETCH(bool, folder);
+    QFETCH(QByteArray, layoutFile);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, there);
+    QFETCH(QByteArray, merged);
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layoutFile);
+    if (before != TestFolder::noFile)
+        program.write(alphaFile, before);
+    program.start();
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layoutFile);
+    other.write(alphaFile, there);
+    if (folder)
+        mergeFolder(program, other);
+    else
+        mergeText(program, there);
+
+    const bool fits = merged.size() <= 1024 * 1024;
+    const QString line = previewLines(program).value(0);
+    if (fits)
+        QVERIFY2(!line.contains(QLatin1String("skipped")), qPrintable(line));
+    else
+        QCOMPARE(line,
+                 QStringLiteral("alpha: skipped, its merged file would be too large to show (2 MiB; at most 1 MiB)"));
+    QCOMPARE(program.read(alphaFile), fits ? merged : before);
+}
+
+void TestMerge::changedWhilePreviewShows_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("Merge Text") << false;
+    QTest::newRow("Merge Folder") << true;
+}
+
+// Another program writes alpha's file while the preview shows: the merge keeps what it wrote.
+void TestMerge::changedWhilePreviewShows()
+{
+    QFETCH(bool, folder);
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.bak"), "alpha\r\n");
+    program.write(alphaFile, alphaWith({}));
+    program.start();
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    other.write(alphaFile, alphaWith({"#rup"}, "@", {"-old", "-there"}));
+    program.dialogs.whilePreviewShows = [&] {
+        program.write(alphaFile, alphaWith({"!bigball"}, "@", {"-old", "-written meanwhile"}));
+    };
+    if (folder)
+        mergeFolder(program, other);
+    else
+        mergeText(program, crlfLines({"$alpha", "#rup", "-there"}));
+
+    QCOMPARE(previewLines(program), QStringList{"alpha: ticks Climbs, notes +1"});
+    QCOMPARE(program.read(alphaFile), alphaWith({"#rup", "!bigball"}, "@", {"-old", "-written meanwhile", "-there"}));
+}
+
+// A line far longer than any team file is passed over without being held; the teams around it merge.
+void TestMerge::longLinesPassedOver()
+{
+    Program program;
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(alphaFile, alphaWith({}));
+    program.start();
+    const QByteArray longLine(3 * 1024 * 1024 + 17, 'z');
+
+    mergeText(program,
+              crlfLines({"$alpha", "#rup", "%" + longLine, "-a", "$bravo", "-" + longLine, "$charlie", "#rup",
+                         "$" + longLine, "#rup", "$alpha", "!rdown", longLine, "-b"}));
+
+    QCOMPARE(previewLines(program).mid(0, 3),
+             (QStringList{"alpha: ticks Climbs, marks Defends, notes +2",
+                          "bravo: skipped, its lines in the input are too large to merge (4 MiB; at most 1 MiB)",
+                          "charlie: new team"}));
+    QCOMPARE(program.read(alphaFile), alphaWith({"#rup", "!rdown"}, "@", {"-old", "-a", "-b"}));
+    QCOMPARE(program.read(QStringLiteral("charlie.rob")), crlfLines({"#rup"}));
 }
 
 void TestMerge::mergingTwiceChangesNothing_data()

@@ -299,9 +299,14 @@ void TestTeamCommands::loadTextReport_data()
                                          << loaded.arg("1 team", input);
     QTest::newRow("thousands") << imported(12345, ranThrough) << input << qint64(9) << qint64(9) << ""
                                << loaded.arg("12,345 teams", input);
-    QTest::newRow("skipped, control characters shown")
-        << imported(2, ranThrough, {"../x", "a\nb"}) << input << qint64(9) << qint64(9) << ""
-        << loaded.arg("0 teams", input) + '\n' + skipped + "../x, a\\x0Ab";
+    QTest::newRow("skipped, each for what its name holds")
+        << imported(5, ranThrough, {"../x", "a\nb", "c/d", QString::fromUtf16(u"e\u0000f", 3), "g\u008Fh"}) << input
+        << qint64(9) << qint64(9) << ""
+        << loaded.arg("0 teams", input) + '\n' + skipped
+            + "../x, c/d\n"
+              "Not imported: \"a\\x0Ab\" holds a control character, which no file name of the program may\n"
+              "Not imported: \"e\\x00f\" holds a NUL byte, which no file name may\n"
+              "Not imported: \"g\\x8Fh\" holds the byte 0x8F, which the code page leaves unassigned";
     QTest::newRow("left alone") << imported(2, ranThrough, {}, {"alpha", "bravo"}) << input << qint64(9) << qint64(9)
                                 << "" << loaded.arg("0 teams", input) + '\n' + leftAlone.arg(input, "alpha, bravo");
     QTest::newRow("a block repeated is no file left alone")

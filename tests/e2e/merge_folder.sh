@@ -2,9 +2,9 @@
 # Merge Folder with Ctrl+Shift+F8 from a copy of another program folder: a
 # layout that differs is asked about first (No, the default, merges nothing);
 # with the same layout the other's record merges in, an empty edit takes its
-# text, a conflict keeps this folder's, its picture comes along under a free
-# name, and its team with no file here is copied in. The other folder is
-# never written.
+# text, a conflict keeps this folder's text and the other's in the notes, its
+# picture comes along under a free name, and its team with no file here is
+# copied in. The other folder is never written.
 source "$(dirname "$0")/lib.sh"
 begin merge_folder "$3"
 copy_program "$1" "$2"
@@ -53,7 +53,7 @@ preview=$(window "Merge Preview")
 press "$preview" Return
 answer_message Return
 expect_file alpha.rob "#rup" "#rdown" "@robot-2.jpg" "\$6810" "%Drive train" "^Sam" "&Best score" \
-  "-seen" "-from the stick" "<**********>"
+  "-seen" "-from the stick" "-Driver (other scout): Alex" "<**********>"
 expect_file delta.rob "!limbo" "@robot-2.jpg" "-delta's notes" "<**********>"
 expect_bytes_of robot-2.jpg "$stick/robot.jpg"
 expect_file robot.jpg "not the stick's robot"

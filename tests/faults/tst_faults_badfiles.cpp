@@ -293,8 +293,9 @@ void TestBadFiles::teamFile_data()
         << overNote << Fault::None << QStringList{"alpha.rob is too large to show (2 MiB; at most 1 MiB)"} << overNote;
     const QByteArray nul = "#rup\r\n-no" + QByteArray(1, 0) + "te\r\n$Te" + QByteArray(1, 0) + "am\r\n@\r\n" + end;
     QTest::newRow("NUL bytes") << nul << Fault::None << QStringList() << nul;
+    // No keyword, so kept as it stands.
     QTest::newRow("NUL in a keyword") << QByteArray("#ru\0p\r\n", 7) << Fault::None << QStringList()
-                                      << crlfLines({"$Team", "@"}) + end;
+                                      << crlfLines({"$Team", "@", QByteArray("#ru\0p", 5)}) + end;
     QTest::newRow("no line end") << QByteArray("#rup\r\n-last") << Fault::None << QStringList()
                                  << crlfLines({"#rup", "-last", "$Team", "@"}) + end;
 }

@@ -33,6 +33,7 @@ const QList<std::pair<const char *, QString>> names = {
     {"line feed", QStringLiteral("a\nb")},
     {"carriage return", QStringLiteral("a\rb")},
     {"NUL", QStringLiteral("a") + QChar(0) + QStringLiteral("b")},
+    {"byte the code page leaves unassigned", QStringLiteral("a\u0081b")},
 };
 
 bool isDots(const QString &name) { return name == u"." || name == u".."; }
@@ -108,7 +109,8 @@ Outcome outcomeOf(Way way, const QString &name)
 {
     const ProgramFolder::NameFault fault = ProgramFolder::faultOf(name);
     const bool folderOrDrive = fault == ProgramFolder::NameFault::FolderOrDrive;
-    const bool control = fault == ProgramFolder::NameFault::ControlCharacter;
+    const bool control = fault == ProgramFolder::NameFault::ControlCharacter
+        || fault == ProgramFolder::NameFault::NulByte || fault == ProgramFolder::NameFault::UnassignedByte;
     const QString refusal = ProgramFolder::refusalMessage(name);
     const QString tooLong = error(QStringLiteral("I/O error 36"));
     const QString alphaSaved = message(QStringLiteral("alpha.rob successfully saved"));
@@ -139,10 +141,12 @@ Outcome outcomeOf(Way way, const QString &name)
         // The line ends at the break: the team is named by what comes before it.
         if (holdsLineBreak(name))
             return {{message(QStringLiteral("1 team loaded from combined.txt"))}, {"a.rob"}, {"a"}, 0};
-        if (folderOrDrive || control)
+        if (folderOrDrive)
             return shownOnly({message(QStringLiteral("0 teams loaded from combined.txt\nThese teams were not imported, "
                                                      "because their names would lead outside the program's folder: ")
                                       + ProgramFolder::printable(name))});
+        if (control)
+            return shownOnly({message(QStringLiteral("0 teams loaded from combined.txt\nNot imported: ") + refusal)});
         return shownOnly({error(
             QStringLiteral("I/O error 36: %1.rob could not be written, so the import stopped at team %1").arg(name))});
     case Way::PictureLine:

@@ -11,11 +11,11 @@
 
 // The bytes the team panel saved for every team file of data/teams read
 // against every layout of data/layouts, before the panel's values moved into
-// records/: data/saved-by-panel.txt, made by that panel and kept unchanged
-// but for the picture lines. Since a picture line stays as it stands whether
-// or not its file is there, and a picture that cannot be shown refuses no
-// team, the cases that differed in that alone (672 of them, each now saving
-// its file's last picture line) were saved again by the panel of that change.
+// records/: data/saved-by-panel.txt, made by that panel, and changed since
+// only where a save now keeps a picture line as it stands whether or not its
+// file is there (a picture that cannot be shown refuses no team), keeps the
+// lines the format gives no meaning, and drops a picture or edit line a later
+// one supersedes (each changed case checked to differ by those alone).
 struct GoldenCase
 {
     QString layout;

@@ -90,6 +90,12 @@ void TestImport::splitsTeams_data()
                                  << QByteArrayList{"#rup\r\n"};
     QTest::newRow("empty name") << crlfLines({"$", "-x"}) << QStringList{""} << QStringList{".rob"}
                                 << QByteArrayList{"-x\r\n"};
+    // Read and written a piece at a time, each as long as a window's file at most.
+    const QByteArray longNote = "-" + QByteArray(3 * 1024 * 1024 + 5, 'n');
+    const QByteArray pieceNote = "-" + QByteArray(1024 * 1024 - 1, 'p');
+    QTest::newRow("lines longer than a piece copied whole")
+        << crlfLines({"$alpha", longNote, "%" + longNote, pieceNote, "#rup", "$bravo", longNote}) << bothRows
+        << bothFiles << QByteArrayList{crlfLines({longNote, pieceNote, "#rup"}), crlfLines({longNote})};
     QTest::newRow("every byte copied unchanged")
         << crlfLines({"$alpha", "-" + allBytesButLineEnds(), "#\x80\xff"}) << QStringList{"alpha"}
         << QStringList{"alpha.rob"} << QByteArrayList{crlfLines({"-" + allBytesButLineEnds(), "#\x80\xff"})};

@@ -562,11 +562,12 @@ void TestDialogs::qtConfirmMerge()
             modal->findChild<QPushButton *>(button)->click();
     });
     QtDialogs qt;
-    const MergePreview preview{"1 new, 1 changed, 0 unchanged", {"alpha: ticks Climbs", "delta: new team"}};
+    const MergePreview preview =
+        MergePreview::ofLines("1 new, 1 changed, 0 unchanged", {"alpha: ticks Climbs", "delta: new team"});
     QCOMPARE(qt.confirmMerge(preview), merge);
     QCOMPARE(title, QStringLiteral("Merge Preview"));
     QCOMPARE(summary, preview.summary);
-    QCOMPARE(lines, preview.lines);
+    QCOMPARE(lines, preview.lines());
     QCOMPARE(buttons, (QStringList{"Merge (default)", "Cancel"}));
 }
 
@@ -615,9 +616,9 @@ void TestDialogs::scriptedMergeAndFolder()
     scripted.answerMerge(true);
     QCOMPARE(dialogs().chooseFolder(QStringLiteral("Merge Folder"), QStringLiteral("/start")),
              std::optional<QString>(QStringLiteral("/media/stick")));
-    QVERIFY(dialogs().confirmMerge({"1 new, 0 changed, 0 unchanged", {"delta: new team"}}));
+    QVERIFY(dialogs().confirmMerge(MergePreview::ofLines("1 new, 0 changed, 0 unchanged", {"delta: new team"})));
     // Nothing queued: Cancel, and no folder.
-    QVERIFY(!dialogs().confirmMerge({"0 new, 0 changed, 1 unchanged", {"alpha: no change"}}));
+    QVERIFY(!dialogs().confirmMerge(MergePreview::ofLines("0 new, 0 changed, 1 unchanged", {"alpha: no change"})));
     QCOMPARE(dialogs().chooseFolder(QStringLiteral("Merge Folder"), QString()), std::optional<QString>());
     QCOMPARE(describe(scripted.shown),
              (QStringList{"Folder: Merge Folder", "Preview: 1 new, 0 changed, 0 unchanged",

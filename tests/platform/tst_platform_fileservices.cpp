@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // A folder holding a.txt ("A"), b.txt ("B") and the folder sub.
@@ -17,6 +20,12 @@ void fillFolder(const TestFolder &folder)
     folder.write("b.txt", "B");
     if (!QDir(folder.path()).mkdir("sub"))
         qFatal("cannot create sub");
+}
+
+// How many descriptors the process holds open.
+int openDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
 
 // The name's path in the folder; an empty name stays empty, naming no file.
@@ -37,6 +46,7 @@ private slots:
     void deleteFile();
     void removesLeftTemporaryFiles();
     void removesLeftWorkFolders();
+    void replacedFilesLetGo();
 };
 
 void TestFileServices::fileExists_data()
@@ -178,6 +188,42 @@ void TestFileServices::removesLeftWorkFolders()
              QStringList{"inner"});
     QCOMPARE(folder.read("dudozive-w0rk00/photo0.png"), QByteArray("kept"));
     QCOMPARE(folder.outsideSnapshot(), outside);
+}
+
+// Files that replaced ones are written, the replaced ones held until freed on
+// worker threads, and every descriptor let go once the batch's holder goes.
+void TestFileServices::replacedFilesLetGo()
+{
+    TestFolder folder;
+    for (int k = 0; k < 20; ++k)
+        folder.write(QStringLiteral("t%1.rob").arg(k), "old");
+    const int before = openDescriptors();
+    // One still read through a descriptor opened before it was replaced.
+    const int reading = ::open(QFile::encodeName(folder.filePath("t0.rob")).constData(), O_RDONLY);
+    {
+        FileServices::ReplacedFiles replaced;
+        for (int k = 0; k < 20; ++k) {
+            FileServices::StagedFile file(folder.filePath(QStringLiteral("t%1.rob").arg(k)),
+                                          FileServices::StagedFile::Placing::Replace,
+                                          FileServices::StagedFile::Sync::ToDisk);
+            file.write("new");
+            file.commit(&replaced);
+        }
+        // A file made anew replaces nothing.
+        FileServices::StagedFile fresh(folder.filePath("fresh.rob"), FileServices::StagedFile::Placing::Replace,
+                                       FileServices::StagedFile::Sync::ToDisk);
+        fresh.write("fresh");
+        fresh.commit(&replaced);
+    }
+    char old[4] = {};
+    QCOMPARE(::read(reading, old, 3), 3);
+    QCOMPARE(QByteArray(old), QByteArray("old"));
+    ::close(reading);
+    QCOMPARE(openDescriptors(), before);
+    for (int k = 0; k < 20; ++k)
+        QCOMPARE(folder.read(QStringLiteral("t%1.rob").arg(k)), QByteArray("new"));
+    QCOMPARE(folder.read("fresh.rob"), QByteArray("fresh"));
+    QCOMPARE(folder.files().size(), 21);
 }
 
 QTEST_GUILESS_MAIN(TestFileServices)

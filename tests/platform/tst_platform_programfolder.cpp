@@ -62,9 +62,20 @@ void TestProgramFolder::names_data()
     QTest::newRow("the parent") << ".." << Fault::FolderOrDrive << folderOrDrive("..");
     QTest::newRow("line feed") << "a\nb" << Fault::ControlCharacter << controlCharacter("a\\x0Ab");
     QTest::newRow("carriage return") << "a\rb" << Fault::ControlCharacter << controlCharacter("a\\x0Db");
-    QTest::newRow("nul") << QString::fromLatin1("a\0b", 3) << Fault::ControlCharacter << controlCharacter("a\\x00b");
-    QTest::newRow("C1 control") << QString::fromUtf16(u"a\u0081") << Fault::ControlCharacter
-                                << controlCharacter("a\\x81");
+    QTest::newRow("nul") << QString::fromLatin1("a\0b", 3) << Fault::NulByte
+                         << "\"a\\x00b\" holds a NUL byte, which no file name may";
+    QTest::newRow("unassigned byte") << QString::fromUtf16(u"a\u0081") << Fault::UnassignedByte
+                                     << "\"a\\x81\" holds the byte 0x81, which the code page leaves unassigned";
+    QTest::newRow("the last unassigned byte")
+        << QString::fromUtf16(u"\u009Dz") << Fault::UnassignedByte
+        << "\"\\x9Dz\" holds the byte 0x9D, which the code page leaves unassigned";
+    QTest::newRow("C1 control") << QString::fromUtf16(u"a\u0080") << Fault::ControlCharacter
+                                << controlCharacter("a\\x80");
+    // The first character at fault says which.
+    QTest::newRow("line feed, then NUL") << QString::fromUtf16(u"a\n\u0000", 3) << Fault::ControlCharacter
+                                         << controlCharacter("a\\x0A\\x00");
+    QTest::newRow("NUL, then line feed") << QString::fromUtf16(u"a\u0000\n", 3) << Fault::NulByte
+                                         << "\"a\\x00\\x0A\" holds a NUL byte, which no file name may";
     // A separator is named before a control character.
     QTest::newRow("separator and line feed") << "a/\n" << Fault::FolderOrDrive << folderOrDrive("a/\\x0A");
     QTest::newRow("not storable") << QString::fromUtf16(u"\u03a9mega") << Fault::NotStorable

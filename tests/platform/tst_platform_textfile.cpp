@@ -59,6 +59,11 @@ class TestTextFile : public QObject
 private slots:
     void readsLines_data();
     void readsLines();
+    void readsPieces_data();
+    void readsPieces();
+    void piecesOfALine();
+    void seeks_data();
+    void seeks();
     void readsTenMegabyteLine();
     void readsTextAsCp1252();
     void readsIntoOneString_data();
@@ -134,6 +139,83 @@ void TestTextFile::readsLines()
     TestFolder folder;
     folder.write("input.txt", bytes);
     QCOMPARE(readBytes(folder.filePath("input.txt")), lines);
+}
+
+void TestTextFile::readsPieces_data() { readsLines_data(); }
+
+// Read a piece at a time, every line comes back whole, from pieces no longer than asked for.
+void TestTextFile::readsPieces()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(Lines, lines);
+    TestFolder folder;
+    folder.write("input.txt", bytes);
+    for (const qsizetype longest : {qsizetype(1), qsizetype(2), qsizetype(5), chunk - 1, chunk, chunk + 1}) {
+        TextFileReader reader(folder.filePath("input.txt"));
+        Lines read;
+        QByteArray line;
+        QByteArrayView piece;
+        bool more = false;
+        while (reader.readPiece(piece, longest, more)) {
+            QVERIFY2(piece.size() <= longest, qPrintable(QString::number(longest)));
+            line += piece;
+            if (!more)
+                read.append(std::exchange(line, {}));
+        }
+        QVERIFY(!more);
+        QCOMPARE(read, lines);
+        QCOMPARE(reader.position(), qint64(bytes.size()));
+    }
+}
+
+void TestTextFile::piecesOfALine()
+{
+    TestFolder folder;
+    folder.write("input.txt", "abcdefg\r\nhijkl\r\n\r\nmn");
+    TextFileReader reader(folder.filePath("input.txt"));
+    QStringList pieces;
+    QByteArrayView piece;
+    bool more = false;
+    while (reader.readPiece(piece, 3, more))
+        pieces.append(QString::fromLatin1(piece) + (more ? "+" : "|"));
+    // A line of exactly as many bytes as asked ends with an empty piece.
+    QCOMPARE(pieces, (QStringList{"abc+", "def+", "g|", "hij+", "kl|", "|", "mn|"}));
+}
+
+void TestTextFile::seeks_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::newRow("within what was read") << qsizetype(3);
+    QTest::newRow("beyond what was read") << 4 * chunk;
+}
+
+// Reading goes on at a line's start, whether or not the reader holds it still.
+void TestTextFile::seeks()
+{
+    QFETCH(qsizetype, size);
+    TestFolder folder;
+    const QByteArray middle(size, 'm');
+    folder.write("input.txt", "first\r\n" + middle + "\nlast\rend");
+    TextFileReader reader(folder.filePath("input.txt"));
+    QByteArrayView line;
+    QVERIFY(reader.readLine(line));
+    const qint64 second = reader.position();
+    QVERIFY(reader.readLine(line) && reader.readLine(line) && reader.readLine(line));
+    QCOMPARE(line, QByteArrayView("end"));
+    reader.seek(second);
+    QVERIFY(reader.readLine(line));
+    QVERIFY(line == middle);
+    const qint64 last = reader.position();
+    reader.seek(0);
+    QVERIFY(reader.readLine(line));
+    QCOMPARE(line, QByteArrayView("first"));
+    reader.seek(last);
+    QVERIFY(reader.readLine(line));
+    QCOMPARE(line, QByteArrayView("last"));
+    reader.seek(last + 5);
+    QVERIFY(reader.readLine(line));
+    QCOMPARE(line, QByteArrayView("end"));
+    QVERIFY(!reader.readLine(line));
 }
 
 void TestTextFile::readsTenMegabyteLine()

@@ -16,6 +16,8 @@ QString describe(const Entry &entry)
     switch (entry.kind) {
     case Entry::Kind::None:
         return QStringLiteral("none");
+    case Entry::Kind::Other:
+        return QStringLiteral("other ") + entry.line;
     case Entry::Kind::Mark:
         return QStringLiteral("%1 %2").arg(entry.bold ? "bold" : "check").arg(entry.number);
     case Entry::Kind::MemoLine:
@@ -133,9 +135,9 @@ void TestTeamFile::parseLine_data()
     QTest::newRow("keyword with extra words") << "#smallball extra words"
                                               << "check 3";
     QTest::newRow("no keyword") << "#nothing"
-                                << "none";
+                                << "other #nothing";
     QTest::newRow("keyword without a mark") << "rup"
-                                            << "none";
+                                            << "other rup";
     QTest::newRow("memo line keeps its dash") << "-fast"
                                               << "memo -fast";
     QTest::newRow("dash alone") << "-"
@@ -155,9 +157,13 @@ void TestTeamFile::parseLine_data()
     QTest::newRow("end marker") << "<**********>"
                                 << "none";
     QTest::newRow("empty") << ""
-                           << "none";
+                           << "other ";
     QTest::newRow("other text") << "notes"
-                                << "none";
+                                << "other notes";
+    QTest::newRow("a line a later program parks") << "*#limbo"
+                                                  << "other *#limbo";
+    QTest::newRow("the end marker with more after it") << "<**********> "
+                                                       << "other <**********> ";
 }
 
 void TestTeamFile::parseLine()
@@ -173,9 +179,10 @@ void TestTeamFile::read_data()
     QTest::addColumn<QStringList>("entries");
 
     QTest::newRow("empty file") << QByteArray() << QStringList();
-    QTest::newRow("in file order, lines that say nothing left out")
+    QTest::newRow("in file order, the end marker left out")
         << crlfLines({"#rup", "", "notes", "-fast", "@robot.bmp", "<**********>", "$alpha", "!limbo"})
-        << QStringList{"check 0", "memo -fast", "picture robot.bmp", "edit 0 alpha", "bold 13"};
+        << QStringList{"check 0",           "other ",       "other notes", "memo -fast",
+                       "picture robot.bmp", "edit 0 alpha", "bold 13"};
     QTest::newRow("every line end") << QByteArray("#rdown\r-a\n-b\r\n^c")
                                     << QStringList{"check 1", "memo -a", "memo -b", "edit 2 c"};
     QTest::newRow("8-bit text") << crlfLines({"-caf\xe9 \x80", "%\x9f"})
@@ -326,9 +333,9 @@ void TestTeamFile::readRecord_data()
         << QStringList{"edit:0", "edit:1"} << crlfLines({"$a", "$again"}) << false << recordOf(u"", {"again", "1"});
     QTest::newRow("notes keep their dash")
         << QStringList{"memo"} << crlfLines({"-x", "--y", "-"}) << false << recordOf(u"", {}, {"-x", "--y", "-"});
-    QTest::newRow("lines that say nothing are not kept")
-        << QStringList{"checkbox:A"} << crlfLines({"*junk", "#nokeyword", "", "x", "<**********>"}) << false
-        << recordOf(u"-");
+    QTest::newRow("lines the format gives no meaning are kept, the end marker not")
+        << QStringList{"checkbox:A"} << crlfLines({"*junk", "#nokeyword", "", "x", "<**********>", "<**********>"})
+        << false << recordOf(u"-", {}, {}, {}, {"*junk", "#nokeyword", "", "x"});
     QTest::newRow("a mark beyond the check boxes is kept")
         << QStringList{"checkbox:A"} << crlfLines({"#limbo", "#rup", "!bigball extra"}) << false
         << recordOf(u"#", {}, {}, {}, {"#limbo", "!bigball extra"});

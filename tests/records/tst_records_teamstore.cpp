@@ -247,14 +247,14 @@ void TestTeamStore::batchFailure()
     batch.addNew("alpha", QStringLiteral("alpha")).writeLine(QByteArrayView("-a"));
     batch.addNew("bravo", QStringLiteral("bravo")).writeLine(QByteArrayView("-b"));
     batch.addNew("charlie", QStringLiteral("charlie")).writeLine(QByteArrayView("-c"));
-    // A name too long for the file system is refused as the team is added, by a failure of its own kind.
+    // A name too long for the file system is refused as the team is added.
     std::optional<Failure> tooLong;
     try {
         batch.addNew(longName, longName);
     } catch (const Failure &failure) {
         tooLong = failure;
     }
-    QVERIFY(tooLong && tooLong->refusesName());
+    QVERIFY(tooLong);
     QCOMPARE(tooLong->message(), QStringLiteral("I/O error %1").arg(ENAMETOOLONG));
     QVERIFY(QDir(folder.path()).mkdir("bravo.rob"));
 
@@ -264,7 +264,6 @@ void TestTeamStore::batchFailure()
     QCOMPARE(placed.at(0).result, Result::Written);
     QCOMPARE(placed.at(1).result, Result::Failed);
     QCOMPARE(placed.at(1).failure->message(), QStringLiteral("File access denied"));
-    QVERIFY(!placed.at(1).failure->refusesName());
     QCOMPARE(log.listed, (QStringList{"alpha", "bravo", "charlie"}));
     QCOMPARE(log.unlisted, stops ? (QStringList{"bravo", "charlie"}) : QStringList{"bravo"});
     QCOMPARE(folder.files(),

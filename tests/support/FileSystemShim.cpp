@@ -145,6 +145,16 @@ Result looked(int folder, const char *path, Result result)
 
 bool opensUnnamed(int flags) { return (flags & O_TMPFILE) == O_TMPFILE; }
 
+// True, errno set, for a name the folder is not to make.
+bool refusesName(const char *path)
+{
+    const char *last = std::strrchr(path, '/');
+    if (!refused(FileSystemShim::FatNames) || !std::strpbrk(last ? last + 1 : path, "\"*<>?|"))
+        return false;
+    errno = EINVAL;
+    return true;
+}
+
 mode_t modeOf(int flags, va_list arguments)
 {
     return (flags & O_CREAT) || opensUnnamed(flags) ? mode_t(va_arg(arguments, int)) : 0;
@@ -162,6 +172,8 @@ __attribute__((constructor)) void readEnvironment()
             chosen |= FileSystemShim::NoReplaceRename;
         if (list.find("links") != std::string::npos)
             chosen |= FileSystemShim::HardLinks;
+        if (list.find("fatnames") != std::string::npos)
+            chosen |= FileSystemShim::FatNames;
         refusals.store(chosen);
     }
     if (const char *setting = std::getenv("DUDOZIVE_SHIM_SWAP")) {
@@ -193,6 +205,8 @@ int openAt(int folder, const char *path, int flags, mode_t mode)
         errno = EOPNOTSUPP;
         return -1;
     }
+    if ((flags & O_CREAT) && refusesName(path))
+        return -1;
     static auto *real = next<int(int, const char *, int, ...)>("openat");
     return looked(folder, path, real(folder, path, flags, mode));
 }
@@ -342,6 +356,8 @@ int renameat2(int fromFolder, const char *from, int toFolder, const char *to, un
         errno = EINVAL;
         return -1;
     }
+    if (refusesName(to))
+        return -1;
     static auto *real = next<int(int, const char *, int, const char *, unsigned int)>("renameat2");
     return real(fromFolder, from, toFolder, to, flags);
 }
@@ -376,12 +392,22 @@ int mkdirat(int folder, const char *path, mode_t mode) noexcept
     return real(folder, path, mode);
 }
 
+int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
+{
+    if (refusesName(to))
+        return -1;
+    static auto *real = next<decltype(::renameat)>("renameat");
+    return real(fromFolder, from, toFolder, to);
+}
+
 int link(const char *from, const char *to) noexcept
 {
     if (refused(FileSystemShim::HardLinks)) {
         errno = EPERM;
         return -1;
     }
+    if (refusesName(to))
+        return -1;
     static auto *real = next<int(const char *, const char *)>("link");
     return real(from, to);
 }
@@ -392,6 +418,8 @@ int linkat(int fromFolder, const char *from, int toFolder, const char *to, int f
         errno = EPERM;
         return -1;
     }
+    if (refusesName(to))
+        return -1;
     static auto *real = next<int(int, const char *, int, const char *, int)>("linkat");
     return real(fromFolder, from, toFolder, to, flags);
 }

@@ -5,7 +5,7 @@
 // looked at it. Linked into a test program, the library comes before the C
 // library, so Qt's calls pass through it too. Preloaded into the program
 // itself (LD_PRELOAD), it takes its settings from the environment:
-//   DUDOZIVE_SHIM_REFUSE=unnamed,noreplace,links   what refuse() takes
+//   DUDOZIVE_SHIM_REFUSE=unnamed,noreplace,links,fatnames   what refuse() takes
 //   DUDOZIVE_SHIM_SWAP=NAME:TARGET:ARMFILE          swapInLink(), the number of
 //       looks read from ARMFILE whenever one appears; the file is removed then,
 //       and the looks counted from that look on.
@@ -21,6 +21,9 @@ enum Refusal : unsigned {
     NoReplaceRename = 2,
     // link() and linkat() fail with EPERM, as on FAT.
     HardLinks = 4,
+    // A name with a character FAT cannot hold (" * < > ? |) is not made:
+    // creating, linking or renaming to it fails with EINVAL.
+    FatNames = 8,
 };
 
 // What every folder refuses from now on; 0 for nothing.

@@ -126,7 +126,9 @@ std::optional<QString> ScriptedDialogs::chooseFolder(const QString &caption, con
 bool ScriptedDialogs::confirmMerge(const MergePreview &preview)
 {
     shown.append({Kind::Preview, preview.summary});
-    previews.append(preview);
+    previews.append({preview.summary, preview.lines()});
+    if (whilePreviewShows)
+        whilePreviewShows();
     return takeAnswer(m_merges, unanswered, QStringLiteral("Merge Preview")).value_or(false);
 }
 

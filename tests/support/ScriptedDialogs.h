@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Answers from queues filled by a test, and records everything shown in order.
@@ -55,8 +56,16 @@ public:
     // The values the last progress advanced to, in order, and its total.
     QList<qint64> progressSteps;
     qint64 progressTotal = 0;
-    // Every merge preview shown, in order.
-    QList<MergePreview> previews;
+    // Run while each merge preview shows, before it is answered: another
+    // program writing meanwhile.
+    std::function<void()> whilePreviewShows;
+    // Every merge preview shown, in order, its lines made at once.
+    struct ShownPreview
+    {
+        QString summary;
+        QStringList lines;
+    };
+    QList<ShownPreview> previews;
 
     std::optional<QString> inputQuery(const QString &caption, const QString &prompt, const QString &value) override;
     void showMessage(const QString &text) override;

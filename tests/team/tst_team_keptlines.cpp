@@ -65,8 +65,12 @@ void TeamKeptLines::saveKeepsWhatTheLayoutDoesNotShow_data()
     QTest::newRow("kept in the order read, also after the end marker")
         << oneEdit << crlfLines({"^Driver", "!limbo", "$alpha", "<**********>", "@late.bmp"})
         << crlfLines({"$alpha", "^Driver", "!limbo", "@late.bmp", "<**********>"});
-    QTest::newRow("unknown first character and marks without keyword stay left out")
-        << oneEdit << crlfLines({"*junk", "#nokeyword", "$alpha"}) << crlfLines({"$alpha", "<**********>"});
+    QTest::newRow("unknown first characters, empty lines and marks without keyword, in order")
+        << oneEdit << crlfLines({"*junk", "", "#nokeyword", "$alpha", "?", "", "<**********>", "*#limbo"})
+        << crlfLines({"$alpha", "*junk", "", "#nokeyword", "?", "", "*#limbo", "<**********>"});
+    QTest::newRow("a later edit or picture line supersedes an earlier one kept")
+        << oneEdit << crlfLines({"%Tank", "@a.jpg", "$alpha", "*x", "%Swerve", "^Sam", "@b.jpg", "%Mecanum"})
+        << crlfLines({"$alpha", "*x", "^Sam", "@b.jpg", "%Mecanum", "<**********>"});
     QTest::newRow("a picture whose file is not here stays named")
         << whole << crlfLines({"@gone.bmp", "$alpha"}) << crlfLines({"@gone.bmp", "$alpha", "<**********>"});
     QTest::newRow("a file the layout covers, byte for byte")
