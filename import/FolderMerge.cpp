@@ -142,12 +142,20 @@ public:
 private:
     void takePicture(MergeFile &file, const QString &there)
     {
-        const PicturePlace place = m_pictures.place(m_other.filePath(there), there);
+        const QString source = m_other.filePath(there);
+        // Found now rather than when copying, where its message could not say whose file it is.
+        try {
+            FileServices::ReadOnlyFile picture(source);
+        } catch (const Failure &failure) {
+            throw Failure(QStringLiteral("its picture %1 in the other folder could not be read (%2)")
+                              .arg(ProgramFolder::printable(there), failure.message()));
+        }
+        const PicturePlace place = m_pictures.place(source, there);
         file.change.pictureThere = there;
         file.change.pictureHere = place.name;
         file.change.pictureAlreadyHere = place.alreadyHere;
         if (place.copy)
-            file.pictureSource = m_other.filePath(there);
+            file.pictureSource = source;
     }
 
     MergePlanner m_planner;

@@ -86,12 +86,10 @@ QHash<int, Mark> keptMarks(const QStringList &keptLines)
         if (entry.kind != TeamFile::Entry::Kind::Mark)
             continue;
         Mark &mark = marks[entry.number];
-        mark = entry.bold || mark == Mark::Marked ? Mark::Marked : Mark::Ticked;
+        mark = markedBy(mark, entry.bold);
     }
     return marks;
 }
-
-bool isNoteLine(const QString &line) { return line.startsWith(u'-'); }
 
 // A notes line as lines are compared: without the spaces at its end.
 QString noteKey(const QString &line)
@@ -133,10 +131,10 @@ TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &
         bool changed = false;
         switch (entry.kind) {
         case TeamFile::Entry::Kind::Mark: {
-            const Mark wanted = entry.bold ? Mark::Marked : Mark::Ticked;
             Mark &mark = entry.number < record.marks.size() ? record.marks[entry.number] : kept[entry.number];
-            if (mark < wanted) {
-                mark = wanted;
+            const Mark merged = markedBy(mark, entry.bold);
+            if (mark != merged) {
+                mark = merged;
                 changed = true;
                 if (entry.number >= record.marks.size())
                     record.keptLines.append(entry.line);
@@ -171,7 +169,7 @@ TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &
         (record.marks.at(n) == Mark::Marked ? change.marked : change.ticked).append(checkBoxName(n));
     }
     for (qsizetype k = keptBefore; k < record.keptLines.size(); ++k) {
-        if (m_hasMemo || !isNoteLine(record.keptLines.at(k)))
+        if (m_hasMemo || !TeamFile::isNoteLine(record.keptLines.at(k)))
             change.keptLines.append(record.keptLines.at(k));
     }
     for (std::size_t n = 0; n < edits.size(); ++n) {
@@ -184,13 +182,13 @@ TeamChange RecordMerge::merge(TeamRecord &record, const QList<TeamFile::Entry> &
 void RecordMerge::mergeEdit(TeamRecord &record, int n, const QString &there, TeamChange &change) const
 {
     const QString layoutText = m_editTexts.value(n);
-    if (there.isEmpty() || there == layoutText)
+    if (TeamFile::typedText(there, layoutText).isEmpty())
         return;
     if (n < record.edits.size()) {
         QString &here = record.edits[n];
         if (here == there)
             return;
-        if (here.isEmpty() || here == layoutText) {
+        if (TeamFile::typedText(here, layoutText).isEmpty()) {
             here = there;
             change.edits.append({editName(n), there});
         } else {

@@ -33,9 +33,11 @@ inline constexpr QStringView endMarker = u"<**********>";
 // line (case-sensitive); 255 when none does.
 std::uint8_t keywordIndex(QStringView line);
 
-// A notes line's text without the "-" it is stored with; a line typed
-// without one is its text already.
-inline QStringView noteText(QStringView line) { return line.startsWith(u'-') ? line.mid(1) : line; }
+// Notes lines are stored with a "-" before their text; a line typed without
+// one is its text already, and is stored with one.
+inline bool isNoteLine(QStringView line) { return line.startsWith(u'-'); }
+inline QStringView noteText(QStringView line) { return isNoteLine(line) ? line.mid(1) : line; }
+inline QString noteLine(const QString &text) { return isNoteLine(text) ? text : u'-' + text; }
 
 // What an edit holds that the scout typed: nothing while it still shows the
 // layout's text, which is no value of the team's.

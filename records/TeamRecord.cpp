@@ -45,7 +45,7 @@ TeamFileLines TeamRecord::lines(const Layout &layout) const
             for (qsizetype k = 0; k < notes.size(); ++k) {
                 const QString &line = notes.at(k);
                 TeamFile::checkStorable(line, QStringLiteral("Notes, line %1").arg(k + 1));
-                file.lines.append(TeamFile::oneLine(line.startsWith(u'-') ? line : u'-' + line));
+                file.lines.append(TeamFile::oneLine(TeamFile::noteLine(line)));
             }
             break;
         case LayoutRecord::Kind::Image:

@@ -91,15 +91,6 @@ QStringList rowsAfterKill(const Program &program)
 // No file can grow past this: the record's first line alone is longer, a small team file is not.
 constexpr rlim_t fullDisk = 16;
 
-// So that the unprivileged user reaches the folder; its own permissions then decide.
-void openToEveryone(const Program &program)
-{
-    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
-        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
-    QFile::setPermissions(program.parentPath(), all);
-    QFile::setPermissions(program.path(), all);
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Command)

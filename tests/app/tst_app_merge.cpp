@@ -130,6 +130,7 @@ private slots:
     void otherLayoutAsked();
     void ownFolderRefused();
     void otherFolderOnlyRead();
+    void unreadablePictureSkipped();
     void openWindowShownAgain();
     void unsavedWindowSkipped();
     void skippedTeams();
@@ -790,6 +791,49 @@ void TestMerge::unsavedWindowSkipped()
     QVERIFY(checkBoxOf(*panels.at(1), 0)->isChecked());
     QVERIFY(panels.at(0)->isModified());
     QVERIFY(!panels.at(1)->isModified());
+}
+
+// A picture of the other folder that cannot be read skips its team, named as the other's, and copies nothing.
+void TestMerge::unreadablePictureSkipped()
+{
+    Program program;
+    openToEveryone(program);
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.bak"), "alpha\r\nbravo\r\n");
+    program.write(alphaFile, alphaWith({}));
+    program.write(QStringLiteral("bravo.rob"), alphaWith({}));
+    // Of robot.jpg's size, so that the two are compared.
+    program.write(QStringLiteral("robot2.jpg"), robot);
+    program.start();
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    other.write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\ncharlie\r\n");
+    other.write(alphaFile, alphaWith({"#rdown"}, "@robot.jpg"));
+    other.write(QStringLiteral("bravo.rob"), alphaWith({"#rdown"}, "@robot2.jpg"));
+    other.write(QStringLiteral("charlie.rob"), alphaWith({"#rdown"}, "@robot.jpg"));
+    other.write(QStringLiteral("robot.jpg"), robot);
+    other.write(QStringLiteral("robot2.jpg"), robot);
+    // Root's groups stay with the unprivileged user: readable by the group, as by others.
+    const auto readable = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    for (const QString &name : other.files())
+        QFile::setPermissions(other.filePath(name),
+                              name.endsWith(QLatin1String(".jpg")) ? QFile::WriteOwner : readable);
+    QFile::setPermissions(other.parentPath(), readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    QFile::setPermissions(other.path(), readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    {
+        Unprivileged user;
+        mergeFolder(program, other);
+    }
+
+    const QString unreadable =
+        QStringLiteral("skipped, its picture %1 in the other folder could not be read (File access denied)");
+    QCOMPARE(previewLines(program),
+             (QStringList{"alpha: " + unreadable.arg("robot.jpg"), "bravo: " + unreadable.arg("robot2.jpg"),
+                          "charlie: " + unreadable.arg("robot.jpg")}));
+    QCOMPARE(program.read(alphaFile), alphaWith({}));
+    QCOMPARE(program.read(QStringLiteral("bravo.rob")), alphaWith({}));
+    QVERIFY(!program.exists(QStringLiteral("charlie.rob")));
+    QVERIFY(!program.exists(QStringLiteral("robot.jpg")));
 }
 
 // A team whose file here cannot be merged is skipped with the reason, in the preview and after.

@@ -159,3 +159,11 @@ Unprivileged::~Unprivileged()
     if (m_previous == 0 && seteuid(0) != 0)
         qFatal("cannot take back privileges");
 }
+
+void openToEveryone(const TestFolder &folder)
+{
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QFile::setPermissions(folder.parentPath(), all);
+    QFile::setPermissions(folder.path(), all);
+}

@@ -84,3 +84,7 @@ public:
 private:
     uid_t m_previous;
 };
+
+// The folder and the one holding it open to every user, so that Unprivileged
+// reaches and writes it; the permissions of the files in it then decide.
+void openToEveryone(const TestFolder &folder);
