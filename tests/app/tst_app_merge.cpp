@@ -39,6 +39,23 @@ QByteArray alphaWith(const QList<QByteArray> &marks, const QByteArray &picture =
 }
 
 // Merge Text of "input.txt", the preview answered Merge or Cancel.
+// The program on a folder listing alpha alone, its record as alphaWith({}) writes it.
+void startWithAlpha(Program &program)
+{
+    program.write(QStringLiteral("edit.dat"), layout);
+    program.write(QStringLiteral("teams.bak"), "alpha\r\n");
+    program.write(alphaFile, alphaWith({}));
+    program.start();
+}
+
+// A column "folder": false for Merge Text, true for Merge Folder.
+void addBothMerges()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("Merge Text") << false;
+    QTest::newRow("Merge Folder") << true;
+}
+
 void mergeInput(Program &program, bool merge = true)
 {
     program.dialogs.answerInput(QStringLiteral("input.txt"));
@@ -703,10 +720,7 @@ void TestMerge::otherFolderOnlyRead()
 void TestMerge::openWindowShownAgain()
 {
     Program program;
-    program.write(QStringLiteral("edit.dat"), layout);
-    program.write(QStringLiteral("teams.bak"), "alpha\r\n");
-    program.write(alphaFile, alphaWith({}));
-    program.start();
+    startWithAlpha(program);
     TeamWindow *window = program.open(QStringLiteral("alpha"));
     QVERIFY(window);
 
@@ -723,23 +737,14 @@ void TestMerge::openWindowShownAgain()
     QCOMPARE(program.read(alphaFile), alphaWith({"!rdown"}, "@", {"-old", "-x"}));
 }
 
-void TestMerge::teamTableFollows_data()
-{
-    QTest::addColumn<bool>("folder");
-
-    QTest::newRow("Merge Text") << false;
-    QTest::newRow("Merge Folder") << true;
-}
+void TestMerge::teamTableFollows_data() { addBothMerges(); }
 
 // The Team Table shows what a merge wrote as soon as it is written, as it shows a team window's save.
 void TestMerge::teamTableFollows()
 {
     QFETCH(bool, folder);
     Program program;
-    program.write(QStringLiteral("edit.dat"), layout);
-    program.write(QStringLiteral("teams.bak"), "alpha\r\n");
-    program.write(alphaFile, alphaWith({}));
-    program.start();
+    startWithAlpha(program);
     program.trigger(QStringLiteral("showTeamTable"));
     const QTableView *table = teamTableView();
     QVERIFY(table);
@@ -1040,22 +1045,14 @@ void TestMerge::neverLargerThanShown()
     QCOMPARE(program.read(alphaFile), fits ? merged : before);
 }
 
-void TestMerge::changedWhilePreviewShows_data()
-{
-    QTest::addColumn<bool>("folder");
-    QTest::newRow("Merge Text") << false;
-    QTest::newRow("Merge Folder") << true;
-}
+void TestMerge::changedWhilePreviewShows_data() { addBothMerges(); }
 
 // Another program writes alpha's file while the preview shows: the merge keeps what it wrote.
 void TestMerge::changedWhilePreviewShows()
 {
     QFETCH(bool, folder);
     Program program;
-    program.write(QStringLiteral("edit.dat"), layout);
-    program.write(QStringLiteral("teams.bak"), "alpha\r\n");
-    program.write(alphaFile, alphaWith({}));
-    program.start();
+    startWithAlpha(program);
     TestFolder other;
     other.write(QStringLiteral("edit.dat"), layout);
     other.write(alphaFile, alphaWith({"#rup"}, "@", {"-old", "-there"}));
