@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
+#include "records/TeamFileLookup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -52,12 +53,13 @@ void forEachTeamFile(const ProgramFolder &folder, const QStringList &rows, Expor
 {
     // A team listed twice has one file, exported once.
     QSet<QString> seen;
+    TeamFileLookup files(folder);
     for (const QString &row : rows) {
         if (!ProgramFolder::isBareName(row)) {
             outcome.notBare.append(row);
         } else if (!seen.contains(row)) {
             seen.insert(row);
-            const QString path = folder.teamFilePath(row);
+            const QString path = files.pathOf(row);
             // Read, not written: a link leading nowhere is a team without a file.
             if (FileServices::readableFileExists(path)) {
                 write(row, path);

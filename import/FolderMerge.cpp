@@ -4,6 +4,7 @@
 #include "platform/FileServices.h"
 #include "platform/TextFile.h"
 #include "records/PictureNames.h"
+#include "records/TeamFileLookup.h"
 #include "records/TeamList.h"
 
 #include <QDir>
@@ -83,6 +84,7 @@ public:
         : m_planner(folder, context)
         , m_pictures(folder)
         , m_other(other)
+        , m_otherFiles(other)
     {
     }
 
@@ -94,7 +96,7 @@ public:
         MergeFile file;
         if (!m_planner.start(team, file))
             return file;
-        const QString otherPath = m_other.teamFilePath(team.name);
+        const QString otherPath = m_otherFiles.pathOf(team.name);
         if (!FileServices::readableFileExists(otherPath)) {
             MergePlanner::skip(team, MergeTeam::Skip::NoFileThere);
             return file;
@@ -161,6 +163,7 @@ private:
     MergePlanner m_planner;
     PictureNames m_pictures;
     ProgramFolder m_other;
+    TeamFileLookup m_otherFiles;
 };
 
 } // namespace

@@ -77,7 +77,8 @@ void TestExport::exportTextWritesTeamLines()
     Program program;
     program.write(QStringLiteral("teams.lst"), crlfLines({"alpha", "ghost", "../up", "bravo", "alpha"}));
     program.write(QStringLiteral("alpha.rob"), alphaFile);
-    program.write(QStringLiteral("bravo.rob"), "#rdown\n-b\r-c");
+    // As a USB stick may leave it: the team's file all the same.
+    program.write(QStringLiteral("bravo.ROB"), "#rdown\n-b\r-c");
     program.start();
     program.dialogs.answerInput(QStringLiteral("all.txt"));
 

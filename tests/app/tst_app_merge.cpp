@@ -591,6 +591,8 @@ void TestMerge::folderTeams_data()
                                          << QStringList{"alpha: new team", "charlie: new team"};
     QTest::newRow("changes of another list left out")
         << none << QByteArray("alpha\r\n") << changes << QStringList{"alpha: new team"};
+    QTest::newRow("its list, a file named in other letter case")
+        << QByteArray("notes\r\n") << none << none << QStringList{"notes: new team"};
     QTest::newRow("no list: every team file")
         << none << none << none << QStringList{"alpha: new team", "bravo: new team", "charlie: new team"};
 }
@@ -624,7 +626,8 @@ void TestMerge::folderTeams()
     QCOMPARE(previewLines(program), lines);
     QCOMPARE(identities(other), before);
     QVERIFY(!program.exists(QStringLiteral("up.rob")));
-    QVERIFY(!program.exists(QStringLiteral("notes.rob")));
+    // notes.ROB is a team's file only where its list names the team.
+    QCOMPARE(program.exists(QStringLiteral("notes.rob")), lines.contains(QStringLiteral("notes: new team")));
 }
 
 void TestMerge::otherLayoutAsked_data()
