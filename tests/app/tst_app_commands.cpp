@@ -334,31 +334,41 @@ void TestCommands::addFileReplaceQuestion_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QByteArray>("there");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<QByteArray>("kept");
 
     const QByteArray other = "!limbo\r\n-chosen\r\n";
-    QTest::newRow("Yes replaces") << "charlie.rob" << true << other << Answer::Yes << true << other;
-    QTest::newRow("No opens the one there") << "charlie.rob" << true << other << Answer::No << true << checked;
-    QTest::newRow("text file beside it, Yes") << "charlie.txt" << false << other << Answer::Yes << true << other;
-    QTest::newRow("text file beside it, No") << "charlie.txt" << false << other << Answer::No << true << checked;
-    QTest::newRow("same bytes, no question") << "charlie.txt" << false << checked << Answer::No << false << checked;
+    QTest::newRow("Yes replaces") << "charlie.rob" << true << checked << other << Answer::Yes << true << other;
+    QTest::newRow("No opens the one there")
+        << "charlie.rob" << true << checked << other << Answer::No << true << checked;
+    QTest::newRow("text file beside it, Yes")
+        << "charlie.txt" << false << checked << other << Answer::Yes << true << other;
+    QTest::newRow("text file beside it, No")
+        << "charlie.txt" << false << checked << other << Answer::No << true << checked;
+    QTest::newRow("same bytes, no question")
+        << "charlie.txt" << false << checked << checked << Answer::No << false << checked;
     // Nothing to copy or ask: the chosen file is the team's own.
-    QTest::newRow("the team's file itself") << "charlie.rob" << false << checked << Answer::No << false << checked;
+    QTest::newRow("the team's file itself")
+        << "charlie.rob" << false << checked << checked << Answer::No << false << checked;
+    // A file too large to show is the one the user was asked about all the same.
+    QTest::newRow("too large to show, Yes replaces")
+        << "charlie.rob" << true << (checked + QByteArray(1024 * 1024, '-')) << other << Answer::Yes << true << other;
 }
 
 void TestCommands::addFileReplaceQuestion()
 {
     QFETCH(QString, name);
     QFETCH(bool, elsewhere);
+    QFETCH(QByteArray, there);
     QFETCH(QByteArray, bytes);
     QFETCH(Answer, answer);
     QFETCH(bool, asked);
     QFETCH(QByteArray, kept);
     Teams program;
-    program.write(QStringLiteral("charlie.rob"), checked);
+    program.write(QStringLiteral("charlie.rob"), there);
     QTemporaryDir other;
     const QString chosen = elsewhere ? other.filePath(name) : program.filePath(name);
     {
