@@ -91,6 +91,7 @@ private slots:
     void addFileNameListCannotHold();
     void addFileReplaceQuestion_data();
     void addFileReplaceQuestion();
+    void addFileOntoFolder();
     void rename_data();
     void rename();
     void renameRefused_data();
@@ -391,6 +392,27 @@ void TestCommands::addFileReplaceQuestion()
     const QCheckBox *box = checkBoxOf(*panelsOf(*program.teamWindows()[0])[0], 0);
     // "#rup" checks the box; the chosen file's "!limbo" names a box the layout lacks.
     QCOMPARE(box->isChecked(), kept == checked);
+}
+
+void TestCommands::addFileOntoFolder()
+{
+    Teams program;
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("charlie.rob")));
+    QTemporaryDir other;
+    const QString chosen = other.filePath(QStringLiteral("charlie.rob"));
+    {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(checked) == checked.size());
+    }
+    program.dialogs.answerOpenFile(chosen);
+
+    program.trigger(QStringLiteral("addFile"));
+
+    // A folder is no different file to replace: refused as what it is, without asking first.
+    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::Question), QStringList());
+    QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+    QVERIFY(QFileInfo(program.filePath(QStringLiteral("charlie.rob"))).isDir());
 }
 
 void TestCommands::rename_data()
