@@ -239,7 +239,8 @@ CopyIn copyInOf(const TeamStore &store, const QString &chosen)
     const QString teamName = teamNameOf(name);
     const QString target = store.pathOf(teamName);
     const TeamFileState seen = TeamFileState::of(target);
-    if (!QFileInfo::exists(target))
+    // A folder or a pipe there is no different file to replace: the copy is refused as what it is.
+    if (!QFileInfo(target).isFile())
         return {.step = CopyIn::Step::Copy, .teamName = teamName, .seen = seen};
     if (QFileInfo(chosen).canonicalFilePath() == QFileInfo(target).canonicalFilePath()
         || FileServices::sameContents(chosen, target))

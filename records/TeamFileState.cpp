@@ -7,6 +7,16 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 
+namespace {
+
+// The bytes are digested a piece at a time, each piece's digest seeding the next, whether they come from a
+// file or from memory.
+constexpr qsizetype digestPiece = 64 * 1024;
+
+size_t digestOf(QByteArrayView piece, size_t seed) { return qHashBits(piece.constData(), size_t(piece.size()), seed); }
+
+} // namespace
+
 TeamFileState TeamFileState::of(const QString &path) { return of(path, std::nullopt); }
 
 TeamFileState TeamFileState::of(const QString &path, std::optional<qint64> sizeToRead)
@@ -26,26 +36,35 @@ TeamFileState TeamFileState::of(const QString &path, std::optional<qint64> sizeT
         size = info.size();
     }
     state.m_size = size;
-    // Larger than any file a panel shows, it is none a window read: it was
-    // put there since, and is not read whole into memory.
-    if ((sizeToRead && size != *sizeToRead) || size > FileServices::largestShownFile)
+    if (sizeToRead && size != *sizeToRead)
         return state;
     try {
         FileServices::ReadOnlyFile file(path);
-        // In one piece, which a file the program agrees to show can be, and a
-        // byte more to see its end. Qt's own hash, 30 times faster than SHA-1
-        // here, is enough: whoever could aim a collision at it could write the file anyway.
-        QByteArray bytes(size + 1, Qt::Uninitialized);
+        // A piece at a time, so a file far larger than any a panel shows (one Add File asks to replace) costs
+        // no more memory than a small one. Qt's own hash, 30 times faster than SHA-1 here, is enough: whoever
+        // could aim a collision at it could write the file anyway.
+        QByteArray piece(digestPiece, Qt::Uninitialized);
+        size_t digest = 0;
         qint64 got = 0;
-        while (got < bytes.size()) {
-            const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
-            if (read == 0)
+        for (;;) {
+            // Whole pieces, as ofBytes() cuts them, however the reads come.
+            qint64 filled = 0;
+            while (filled < piece.size()) {
+                const qint64 read = file.read(piece.data() + filled, piece.size() - filled);
+                if (read == 0)
+                    break;
+                filled += read;
+            }
+            if (filled == 0)
                 break;
-            got += read;
+            digest = digestOf(QByteArrayView(piece).first(filled), digest);
+            got += filled;
+            if (filled < piece.size())
+                break;
         }
         // A file that grew or shrank meanwhile is not the one looked at.
         if (got == size)
-            state = ofBytes(QByteArrayView(bytes).first(size));
+            state.m_digest = digest;
     } catch (const Failure &) {
     }
     return state;
@@ -56,7 +75,10 @@ TeamFileState TeamFileState::ofBytes(QByteArrayView bytes)
     TeamFileState state;
     state.m_exists = true;
     state.m_size = bytes.size();
-    state.m_digest = qHashBits(bytes.constData(), size_t(bytes.size()));
+    size_t digest = 0;
+    for (qsizetype from = 0; from < bytes.size(); from += digestPiece)
+        digest = digestOf(bytes.sliced(from, qMin(digestPiece, bytes.size() - from)), digest);
+    state.m_digest = digest;
     return state;
 }
 

@@ -23,8 +23,7 @@ public:
 
     // The file as it is now. A name that is no regular file (a folder, a named
     // pipe, a link that leads nowhere) counts as there but is not read; a file
-    // that cannot be read, or is larger than any a panel shows, counts as
-    // there with its bytes unknown.
+    // that cannot be read counts as there with its bytes unknown.
     static TeamFileState of(const QString &path);
     // A regular file holding these bytes, as read or just written.
     static TeamFileState ofBytes(QByteArrayView bytes);

@@ -91,6 +91,7 @@ private slots:
     void addFileNameListCannotHold();
     void addFileReplaceQuestion_data();
     void addFileReplaceQuestion();
+    void addFileOntoFolder();
     void rename_data();
     void rename();
     void renameRefused_data();
@@ -334,31 +335,41 @@ void TestCommands::addFileReplaceQuestion_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("elsewhere");
+    QTest::addColumn<QByteArray>("there");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<QByteArray>("kept");
 
     const QByteArray other = "!limbo\r\n-chosen\r\n";
-    QTest::newRow("Yes replaces") << "charlie.rob" << true << other << Answer::Yes << true << other;
-    QTest::newRow("No opens the one there") << "charlie.rob" << true << other << Answer::No << true << checked;
-    QTest::newRow("text file beside it, Yes") << "charlie.txt" << false << other << Answer::Yes << true << other;
-    QTest::newRow("text file beside it, No") << "charlie.txt" << false << other << Answer::No << true << checked;
-    QTest::newRow("same bytes, no question") << "charlie.txt" << false << checked << Answer::No << false << checked;
+    QTest::newRow("Yes replaces") << "charlie.rob" << true << checked << other << Answer::Yes << true << other;
+    QTest::newRow("No opens the one there")
+        << "charlie.rob" << true << checked << other << Answer::No << true << checked;
+    QTest::newRow("text file beside it, Yes")
+        << "charlie.txt" << false << checked << other << Answer::Yes << true << other;
+    QTest::newRow("text file beside it, No")
+        << "charlie.txt" << false << checked << other << Answer::No << true << checked;
+    QTest::newRow("same bytes, no question")
+        << "charlie.txt" << false << checked << checked << Answer::No << false << checked;
     // Nothing to copy or ask: the chosen file is the team's own.
-    QTest::newRow("the team's file itself") << "charlie.rob" << false << checked << Answer::No << false << checked;
+    QTest::newRow("the team's file itself")
+        << "charlie.rob" << false << checked << checked << Answer::No << false << checked;
+    // A file too large to show is the one the user was asked about all the same.
+    QTest::newRow("too large to show, Yes replaces")
+        << "charlie.rob" << true << (checked + QByteArray(1024 * 1024, '-')) << other << Answer::Yes << true << other;
 }
 
 void TestCommands::addFileReplaceQuestion()
 {
     QFETCH(QString, name);
     QFETCH(bool, elsewhere);
+    QFETCH(QByteArray, there);
     QFETCH(QByteArray, bytes);
     QFETCH(Answer, answer);
     QFETCH(bool, asked);
     QFETCH(QByteArray, kept);
     Teams program;
-    program.write(QStringLiteral("charlie.rob"), checked);
+    program.write(QStringLiteral("charlie.rob"), there);
     QTemporaryDir other;
     const QString chosen = elsewhere ? other.filePath(name) : program.filePath(name);
     {
@@ -381,6 +392,27 @@ void TestCommands::addFileReplaceQuestion()
     const QCheckBox *box = checkBoxOf(*panelsOf(*program.teamWindows()[0])[0], 0);
     // "#rup" checks the box; the chosen file's "!limbo" names a box the layout lacks.
     QCOMPARE(box->isChecked(), kept == checked);
+}
+
+void TestCommands::addFileOntoFolder()
+{
+    Teams program;
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("charlie.rob")));
+    QTemporaryDir other;
+    const QString chosen = other.filePath(QStringLiteral("charlie.rob"));
+    {
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(checked) == checked.size());
+    }
+    program.dialogs.answerOpenFile(chosen);
+
+    program.trigger(QStringLiteral("addFile"));
+
+    // A folder is no different file to replace: refused as what it is, without asking first.
+    QCOMPARE(kindsShown(program.dialogs, ScriptedDialogs::Kind::Question), QStringList());
+    QCOMPARE(program.dialogs.messages(), QStringList{"File access denied"});
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
+    QVERIFY(QFileInfo(program.filePath(QStringLiteral("charlie.rob"))).isDir());
 }
 
 void TestCommands::rename_data()

@@ -97,7 +97,7 @@ void TestTeamFileState::changedAt_data()
                QFile file(path);
                QVERIFY(file.resize(FileServices::largestShownFile + 1));
            })
-        << true << false << false;
+        << true << false << true;
 }
 
 void TestTeamFileState::changedAt()
