@@ -2,6 +2,7 @@
 
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
+#include "platform/TextFile.h"
 #include "records/PictureNames.h"
 #include "records/TeamFile.h"
 #include "records/TeamFileLookup.h"
@@ -93,7 +94,8 @@ QString TeamStore::copyPictureIn(const QString &source, const QString &teamName)
 {
     const QFileInfo chosen(source);
     const QString canonicalFolder = QFileInfo(m_folder.path()).canonicalFilePath();
-    if (ProgramFolder::isBareName(chosen.fileName())
+    // Kept by its own name only where a team file's line can hold that name.
+    if (ProgramFolder::isBareName(chosen.fileName()) && !Cp1252::firstUnheld(chosen.fileName())
         && QFileInfo(chosen.absolutePath()).canonicalFilePath() == canonicalFolder)
         return chosen.fileName();
     const QString wanted = teamName + pictureExtension(chosen.fileName());

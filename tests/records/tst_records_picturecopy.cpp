@@ -70,6 +70,9 @@ void TestPictureCopy::copyPictureIn_data()
     QTest::newRow("in the folder under a name no line holds")
         << "254"
         << "two\nlines.png" << QStringList{"two\nlines.png="} << "254.png" << true;
+    QTest::newRow("in the folder under a name the code page cannot hold")
+        << "254" << QString::fromUtf8("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe.png")
+        << QStringList{QString::fromUtf8("\xd0\xa4\xd0\xbe\xd1\x82\xd0\xbe.png=")} << "254.png" << true;
 }
 
 // A picture chosen outside the program folder comes into it under a name of
