@@ -26,14 +26,14 @@ QString oneLine(QString text)
     return text.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
 }
 
-void checkStorable(QStringView text, const QString &where)
+void checkStorable(QStringView text, const std::function<QString()> &where)
 {
     const std::optional<char32_t> unheld = Cp1252::firstUnheld(text);
     if (!unheld)
         return;
     const QString code = QString::number(*unheld, 16).toUpper().rightJustified(4, u'0');
     throw Failure(QStringLiteral("%1: the character %2 (U+%3) cannot be stored in a team file.")
-                      .arg(where, QString::fromUcs4(&*unheld, 1), code));
+                      .arg(where(), QString::fromUcs4(&*unheld, 1), code));
 }
 
 QString savedMessage(const QString &fileName, const QStringList &unheld)

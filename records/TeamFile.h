@@ -51,8 +51,9 @@ inline QString typedText(const QString &text, const QString &layoutText)
 QString oneLine(QString text);
 
 // Fails with "WHERE: the character → (U+2192) cannot be stored in a team
-// file." for the first character of text the code page cannot hold.
-void checkStorable(QStringView text, const QString &where);
+// file." for the first character of text the code page cannot hold. WHERE is
+// made only then: a save checks thousands of notes lines.
+void checkStorable(QStringView text, const std::function<QString()> &where);
 
 // The confirmation of a save; it names what the file could not hold.
 QString savedMessage(const QString &fileName, const QStringList &unheld);

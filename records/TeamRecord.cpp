@@ -44,12 +44,12 @@ TeamFileLines TeamRecord::lines(const Layout &layout) const
                 break;
             for (qsizetype k = 0; k < notes.size(); ++k) {
                 const QString &line = notes.at(k);
-                TeamFile::checkStorable(line, QStringLiteral("Notes, line %1").arg(k + 1));
+                TeamFile::checkStorable(line, [k] { return QStringLiteral("Notes, line %1").arg(k + 1); });
                 file.lines.append(TeamFile::oneLine(TeamFile::noteLine(line)));
             }
             break;
         case LayoutRecord::Kind::Image:
-            TeamFile::checkStorable(picture, QStringLiteral("Picture"));
+            TeamFile::checkStorable(picture, [] { return QStringLiteral("Picture"); });
             file.lines.append(u'@' + TeamFile::oneLine(picture));
             break;
         case LayoutRecord::Kind::Edit: {
@@ -57,8 +57,9 @@ TeamFileLines TeamRecord::lines(const Layout &layout) const
             if (std::size_t(n) >= editPrefixes.size()) {
                 file.unheld.append(QStringLiteral("edit %1").arg(n + 1));
             } else {
-                TeamFile::checkStorable(edits.value(n),
-                                        control.text.isEmpty() ? QStringLiteral("Edit %1").arg(n + 1) : control.text);
+                TeamFile::checkStorable(edits.value(n), [&] {
+                    return control.text.isEmpty() ? QStringLiteral("Edit %1").arg(n + 1) : control.text;
+                });
                 file.lines.append(QChar(editPrefixes[n]) + TeamFile::oneLine(edits.value(n)));
             }
             break;
