@@ -83,6 +83,7 @@ public:
         : m_planner(folder, context)
         , m_pictures(folder)
         , m_other(other)
+        , m_otherFiles(other)
     {
     }
 
@@ -94,7 +95,8 @@ public:
         MergeFile file;
         if (!m_planner.start(team, file))
             return file;
-        const QString otherPath = m_other.teamFilePath(team.name);
+        // Found there as the other copy finds it, "ALPHA.ROB" from a Windows machine too.
+        const QString otherPath = m_otherFiles.pathOf(team.name);
         if (!FileServices::readableFileExists(otherPath)) {
             MergePlanner::skip(team, MergeTeam::Skip::NoFileThere);
             return file;
@@ -161,6 +163,7 @@ private:
     MergePlanner m_planner;
     PictureNames m_pictures;
     ProgramFolder m_other;
+    TeamFileLookup m_otherFiles;
 };
 
 } // namespace

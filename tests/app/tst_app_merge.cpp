@@ -143,6 +143,7 @@ private slots:
     void otherFilesAreNoPictures();
     void folderTeams_data();
     void folderTeams();
+    void otherFilesInAnotherCase();
     void otherLayoutAsked_data();
     void otherLayoutAsked();
     void ownFolderRefused();
@@ -625,6 +626,25 @@ void TestMerge::folderTeams()
     QCOMPARE(identities(other), before);
     QVERIFY(!program.exists(QStringLiteral("up.rob")));
     QVERIFY(!program.exists(QStringLiteral("notes.rob")));
+}
+
+// A team's file there in another letter case ("ALPHA.ROB", from a Windows machine) is its file, as there.
+void TestMerge::otherFilesInAnotherCase()
+{
+    Program program;
+    startWithAlpha(program);
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    other.write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\n");
+    other.write(QStringLiteral("ALPHA.ROB"), alphaWith({"#rdown"}));
+    other.write(QStringLiteral("Bravo.rob"), alphaWith({"#rup"}));
+
+    mergeFolder(program, other);
+
+    QCOMPARE(previewLines(program), (QStringList{"alpha: ticks Defends", "bravo: new team"}));
+    QCOMPARE(program.read(alphaFile), alphaWith({"#rdown"}));
+    QCOMPARE(program.read(QStringLiteral("bravo.rob")), alphaWith({"#rup"}));
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
 }
 
 void TestMerge::otherLayoutAsked_data()
