@@ -386,7 +386,8 @@ class MergeWriter
 {
 public:
     MergeWriter(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const TeamStore::Batch::Listing &listing)
-        : m_batch(store, TeamStore::Batch::Durability::Synced, listing)
+        : m_store(store)
+        , m_batch(store, TeamStore::Batch::Durability::Synced, listing)
         , m_plan(plan)
         , m_outcome(outcome)
     {
@@ -428,8 +429,11 @@ public:
                 throw;
             }
         } catch (const Failure &failure) {
-            // A file made or changed since it was planned: planned again as it now stands.
-            const bool changed = isNew ? FileServices::stateOf(file.path).takesName() : file.read.changedAt(file.path);
+            // A file made or changed since it was planned, or its picture's name taken: planned again as it now
+            // stands.
+            const bool changed = (isNew ? FileServices::stateOf(file.path).takesName() : file.read.changedAt(file.path))
+                || (!file.pictureSource.isEmpty()
+                    && FileServices::fileExists(m_store.folder().filePath(file.change.pictureHere)));
             if (changed && plans < plansPerTeam) {
                 write(k, plans + 1);
                 return;
@@ -493,6 +497,7 @@ public:
     }
 
 private:
+    TeamStore &m_store;
     TeamStore::Batch m_batch;
     MergePlan &m_plan;
     MergeOutcome &m_outcome;

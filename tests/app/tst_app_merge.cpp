@@ -159,6 +159,8 @@ private slots:
     void neverLargerThanShown();
     void changedWhilePreviewShows_data();
     void changedWhilePreviewShows();
+    void pictureNameTakenWhilePreviewShows_data();
+    void pictureNameTakenWhilePreviewShows();
     void longLinesPassedOver();
     void mergingTwiceChangesNothing_data();
     void mergingTwiceChangesNothing();
@@ -1089,6 +1091,39 @@ void TestMerge::changedWhilePreviewShows()
 }
 
 // A line far longer than any team file is passed over without being held; the teams around it merge.
+void TestMerge::pictureNameTakenWhilePreviewShows_data()
+{
+    QTest::addColumn<QString>("team");
+    QTest::newRow("a team with a file here") << alphaFile;
+    QTest::newRow("a new team") << QStringLiteral("delta.rob");
+}
+
+// Another program puts a file under the picture's name while the preview shows: the picture takes the next name.
+void TestMerge::pictureNameTakenWhilePreviewShows()
+{
+    QFETCH(QString, team);
+    Program program;
+    startWithAlpha(program);
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    other.write(QStringLiteral("teams.lst"), Cp1252::encode(team.chopped(4)) + "\r\n");
+    other.write(team, alphaWith({"#rdown"}, "@robot.jpg"));
+    other.write(QStringLiteral("robot.jpg"), robot);
+    program.dialogs.whilePreviewShows = [&] { program.write(QStringLiteral("robot.jpg"), otherRobot); };
+
+    mergeFolder(program, other);
+
+    const bool isNew = team != alphaFile;
+    QCOMPARE(program.dialogs.messages(),
+             QStringList{QStringLiteral("1 team merged from %1: %2 new, %3 changed, 0 unchanged")
+                             .arg(QDir::toNativeSeparators(other.path()))
+                             .arg(isNew ? 1 : 0)
+                             .arg(isNew ? 0 : 1)});
+    QCOMPARE(program.read(team), alphaWith({"#rdown"}, "@robot-2.jpg"));
+    QCOMPARE(program.read(QStringLiteral("robot.jpg")), otherRobot);
+    QCOMPARE(program.read(QStringLiteral("robot-2.jpg")), robot);
+}
+
 void TestMerge::longLinesPassedOver()
 {
     Program program;
