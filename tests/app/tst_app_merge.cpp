@@ -151,6 +151,8 @@ private slots:
     void unreadablePictureSkipped();
     void openWindowShownAgain();
     void unsavedWindowSkipped();
+    void windowOfAnotherLetterCase_data();
+    void windowOfAnotherLetterCase();
     void skippedTeams();
     void fullDiskStopsAtATeam();
     void unwritableTeamsSkipped_data();
@@ -818,6 +820,40 @@ void TestMerge::unsavedWindowSkipped()
     QVERIFY(checkBoxOf(*panels.at(1), 0)->isChecked());
     QVERIFY(panels.at(0)->isModified());
     QVERIFY(!panels.at(1)->isModified());
+}
+
+void TestMerge::windowOfAnotherLetterCase_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("changes not saved") << true;
+    QTest::newRow("no change") << false;
+}
+
+// A team named in another letter case whose file is the one a window shows ("ALPHA", alpha.rob): the window's
+// changes are kept as for its own name, and a window without changes shows the merged file.
+void TestMerge::windowOfAnotherLetterCase()
+{
+    QFETCH(bool, modified);
+    Program program;
+    startWithAlpha(program);
+    TeamWindow *window = program.open(QStringLiteral("alpha"));
+    QVERIFY(window);
+    const TeamPanel *panel = panelsOf(*window).constFirst();
+    if (modified)
+        checkBoxOf(*panel, 2)->setChecked(true);
+
+    mergeText(program, crlfLines({"$ALPHA", "#rdown"}));
+
+    if (modified) {
+        QCOMPARE(previewLines(program),
+                 QStringList{"ALPHA: skipped, it is open in a team window with changes not saved"});
+        QCOMPARE(program.read(alphaFile), alphaWith({}));
+        QVERIFY(panel->isModified());
+    } else {
+        QCOMPARE(program.read(alphaFile), alphaWith({"#rdown"}));
+        QVERIFY(checkBoxOf(*panel, 1)->isChecked());
+        QVERIFY(!window->isModified());
+    }
 }
 
 // A picture of the other folder that cannot be read skips its team, named as the other's, and copies nothing.
