@@ -48,10 +48,13 @@ struct OtherRecord
 
 OtherRecord readOther(const ProgramFolder &other, const QString &path)
 {
-    FileServices::refuseTooLarge(path);
+    // Read within the bound, so a file grown since its size was seen is refused rather than read whole.
+    std::optional<QByteArray> bytes = TeamFile::shownBytes(path);
+    if (!bytes)
+        throw Failure::fileNotFound(path);
     OtherRecord record;
     {
-        TextFileReader file(path);
+        TextFileReader file(std::move(*bytes));
         QByteArrayView line;
         while (file.readLine(line))
             record.lines.append(line);

@@ -148,6 +148,7 @@ private slots:
     void otherLayoutAsked();
     void ownFolderRefused();
     void otherFolderOnlyRead();
+    void otherFileGrownWhileRead();
     void unreadablePictureSkipped();
     void openWindowShownAgain();
     void unsavedWindowSkipped();
@@ -710,6 +711,44 @@ void TestMerge::ownFolderRefused()
              QStringList{program.path()
                          + QLatin1String(" is the program's own folder; choose the folder of another copy")});
     QCOMPARE(program.dialogs.previews.size(), 0);
+}
+
+// The other's team file replaced by a larger one at any moment of its reading (a copy there still writing, a link
+// swapped in) is refused as too large, never read whole.
+void TestMerge::otherFileGrownWhileRead()
+{
+    const QString tooLarge = QStringLiteral("delta: skipped, delta.rob is too large to show (3 MiB; at most 1 MiB)");
+    bool refused = false;
+    for (int looks = 1;; ++looks) {
+        QVERIFY2(looks < 100, "the merge never stops looking at the file");
+        Program program;
+        startWithAlpha(program);
+        TestFolder other;
+        other.write(QStringLiteral("edit.dat"), layout);
+        other.write(QStringLiteral("teams.lst"), "delta\r\n");
+        other.write(QStringLiteral("delta.rob"), alphaWith({"#rdown"}));
+        const QString large = other.parentPath() + QStringLiteral("/large.rob");
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3 * 1024 * 1024, '-'));
+        file.close();
+
+        FileSystemShim::swapInLink("delta.rob", QFile::encodeName(large).constData(), looks);
+        mergeFolder(program, other, false);
+        const bool swapped = FileSystemShim::linkSwappedIn();
+        FileSystemShim::cancelSwap();
+
+        if (!swapped)
+            break;
+        const QString line = previewLines(program).value(0);
+        // Swapped in here, or there after the read.
+        if (line == QLatin1String("delta: skipped, delta.rob is a link; the program writes only its own files")
+            || line == QLatin1String("delta: new team"))
+            continue;
+        QCOMPARE(line, tooLarge);
+        refused = true;
+    }
+    QVERIFY(refused);
 }
 
 // Teams new here, pictures copied, edits taken: the other folder keeps every byte, name and time.
