@@ -267,6 +267,11 @@ bool MergePlanner::start(MergeTeam &team, MergeFile &file)
         skip(team, MergeTeam::Skip::NameRefused);
         return false;
     }
+    // Said in the preview, as a window says it: no file could be written there.
+    if (file.state.kind == FileServices::NameState::Kind::Folder) {
+        skip(team, MergeTeam::Skip::Failure, Failure::accessDenied().message());
+        return false;
+    }
     if (m_context.hasUnsavedChanges && m_context.hasUnsavedChanges(team.name)) {
         file.path.clear();
         skip(team, MergeTeam::Skip::UnsavedChanges);

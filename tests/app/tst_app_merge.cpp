@@ -946,18 +946,20 @@ void TestMerge::skippedTeams()
     program.write(QStringLiteral("bravo.rob"), alphaWith({}));
     QVERIFY(QFile::link(program.filePath(QStringLiteral("bravo.rob")), program.filePath(alphaFile)));
     program.write(QStringLiteral("charlie.rob"), QByteArray(65 * 1024 * 1024, '-'));
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("echo.rob")));
     program.start();
 
     // delta's one line, with its line end, is 65 MiB.
     mergeText(program,
               crlfLines({"$alpha", "#rup", "$charlie", "#rup", "$bravo", "#rup", "$delta",
-                         "-" + QByteArray(65 * 1024 * 1024 - 3, 'x')}));
+                         "-" + QByteArray(65 * 1024 * 1024 - 3, 'x'), "$echo", "#rup"}));
 
     QCOMPARE(previewLines(program),
              (QStringList{"alpha: skipped, alpha.rob is a link; the program writes only its own files",
                           "charlie: skipped, charlie.rob is too large to show (65 MiB; at most 1 MiB)",
                           "bravo: ticks Climbs",
-                          "delta: skipped, its lines in the input are too large to merge (65 MiB; at most 1 MiB)"}));
+                          "delta: skipped, its lines in the input are too large to merge (65 MiB; at most 1 MiB)",
+                          "echo: skipped, File access denied"}));
     QVERIFY(!program.exists(QStringLiteral("delta.rob")));
     QVERIFY(QFileInfo(program.filePath(alphaFile)).isSymLink());
     QCOMPARE(program.rows(), QStringList{"bravo"});
