@@ -354,9 +354,13 @@ void MergePlanner::planAll(MergePlan &plan, const MergeProgress &advance)
         MergeFile file = plan.planFile(team, k);
         if (team.outcome == MergeTeam::Outcome::Skipped)
             continue;
-        // Listed once, however often the team comes.
+        // Listed once, however often the team comes, and not again when its file is another letter case's
+        // ("ALPHA" merged into alpha.rob, listed as alpha).
         const QString row = plan.rowOf(team.name);
-        if (!m_listed.contains(row)) {
+        const QString fileName = QFileInfo(file.path).fileName();
+        const bool listedByFile =
+            fileName != ProgramFolder::teamFileName(team.name) && m_listed.contains(plan.rowOf(fileName.chopped(4)));
+        if (!m_listed.contains(row) && !listedByFile) {
             m_listed.insert(row);
             team.getsRow = true;
         }

@@ -869,7 +869,7 @@ void TestMerge::windowOfAnotherLetterCase_data()
 }
 
 // A team named in another letter case whose file is the one a window shows ("ALPHA", alpha.rob): the window's
-// changes are kept as for its own name, and a window without changes shows the merged file.
+// changes are kept as for its own name, a window without changes shows the merged file, and no second row comes.
 void TestMerge::windowOfAnotherLetterCase()
 {
     QFETCH(bool, modified);
@@ -893,6 +893,8 @@ void TestMerge::windowOfAnotherLetterCase()
         QVERIFY(checkBoxOf(*panel, 1)->isChecked());
         QVERIFY(!window->isModified());
     }
+    // Listed once, by its file's name.
+    QCOMPARE(program.rows(), QStringList{"alpha"});
 }
 
 // A picture of the other folder that cannot be read skips its team, named as the other's, and copies nothing.
