@@ -27,14 +27,10 @@ with open(os.path.join(folder, "teams.bak"), "wb") as here, open(os.path.join(ot
 PY
 start_program
 
-merge_folder() {
-  press "$main" ctrl+shift+F8
-  local dialog preview
-  dialog=$(window "Merge Folder")
-  press "$dialog" ctrl+a BackSpace
-  type_text "$dialog" "$other"
-  press "$dialog" Return
-  expect_no_window "Merge Folder"
+# merge_other: Merge Folder of the other laptop's folder, Merge chosen in the preview.
+merge_other() {
+  merge_folder "$other"
+  local preview
   preview=$(window "Merge Preview")
   press "$preview" Return
 }
@@ -86,7 +82,7 @@ PY
 }
 
 step "Merge Folder, killed while it writes the team files and photos"
-merge_folder
+merge_other
 tries=0
 until [ "$(ls "$folder" | grep -c '^photo')" -ge 50 ]; do
   tries=$((tries + 1))
@@ -100,7 +96,7 @@ found=$(check_files some) || fail "only whole files after the kill" "$found"
 
 step "Merge Folder again merges the rest; Exit lists every team file"
 start_program
-merge_folder
+merge_other
 await_message
 answer_message Return
 found=$(check_files all) || fail "every team merged" "$found"
