@@ -13,7 +13,14 @@
 
 QStringList otherFolderTeams(const ProgramFolder &other)
 {
-    if (std::optional<QStringList> listed = TeamList::readFolder(other)) {
+    std::optional<QStringList> listed;
+    try {
+        listed = TeamList::readFolder(other);
+    } catch (const Failure &failure) {
+        // Its list's files have this folder's names: said as the other's.
+        throw Failure(QStringLiteral("%1 in the other folder").arg(failure.message()));
+    }
+    if (listed) {
         listed->removeDuplicates();
         return *listed;
     }

@@ -143,6 +143,8 @@ private slots:
     void otherFilesAreNoPictures();
     void folderTeams_data();
     void folderTeams();
+    void otherListUnreadable_data();
+    void otherListUnreadable();
     void otherFilesInAnotherCase();
     void otherLayoutAsked_data();
     void otherLayoutAsked();
@@ -631,6 +633,34 @@ void TestMerge::folderTeams()
     QCOMPARE(identities(other), before);
     QVERIFY(!program.exists(QStringLiteral("up.rob")));
     QVERIFY(!program.exists(QStringLiteral("notes.rob")));
+}
+
+void TestMerge::otherListUnreadable_data()
+{
+    QTest::addColumn<QString>("pipe");
+    QTest::newRow("its list") << QStringLiteral("teams.lst");
+    QTest::newRow("its backup") << QStringLiteral("teams.bak");
+    QTest::newRow("its changes") << QStringLiteral("teams.chg");
+}
+
+// A pipe in place of one of the other folder's list files is said to be the other folder's, not this one's.
+void TestMerge::otherListUnreadable()
+{
+    QFETCH(QString, pipe);
+    Program program;
+    startWithAlpha(program);
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    if (pipe != QLatin1String("teams.bak"))
+        other.write(QStringLiteral("teams.bak"), "alpha\r\n");
+    other.write(alphaFile, alphaWith({"#rdown"}));
+    QVERIFY(::mkfifo(QFile::encodeName(other.filePath(pipe)).constData(), 0644) == 0);
+
+    mergeFolder(program, other);
+
+    QCOMPARE(program.dialogs.messages(), QStringList{"Cannot open file " + pipe + " in the other folder"});
+    QCOMPARE(program.dialogs.previews.size(), 0);
+    QCOMPARE(program.read(alphaFile), alphaWith({}));
 }
 
 // A team's file there in another letter case ("ALPHA.ROB", from a Windows machine) is its file, as there.
