@@ -578,17 +578,24 @@ void MainWindow::runMerge(
     const QString &command, const QString &sourceName, qsizetype teams,
     const std::function<MergePlan(const MergeContext &context, const MergeProgress &advance)> &plan)
 {
-    const auto panelsOf = [this](const QString &teamName) {
-        QList<TeamPanel *> panels;
-        for (const TeamWindow *window : teamWindows())
-            panels += window->panelsOf(teamName);
-        return panels;
+    const auto hasUnsavedChanges = [this](const QString &teamName) {
+        std::optional<QString> path;
+        for (const TeamWindow *window : teamWindows()) {
+            for (const TeamPanel *panel : window->panels()) {
+                if (!panel->isModified() || panel->teamName().compare(teamName, Qt::CaseInsensitive) != 0)
+                    continue;
+                if (panel->teamName() == teamName)
+                    return true;
+                // Another letter case finds the same file where there is none of its own ("ALPHA", alpha.rob).
+                if (!path)
+                    path = m_store->pathOf(teamName);
+                if (m_store->pathOf(panel->teamName()) == *path)
+                    return true;
+            }
+        }
+        return false;
     };
-    const MergeContext context{m_teamRows->rows(), [&](const QString &teamName) {
-                                   const QList<TeamPanel *> panels = panelsOf(teamName);
-                                   return std::any_of(panels.cbegin(), panels.cend(),
-                                                      [](const TeamPanel *panel) { return panel->isModified(); });
-                               }};
+    const MergeContext context{m_teamRows->rows(), hasUnsavedChanges};
     const QString caption = command + QStringLiteral(": ") + sourceName;
     MergePlan merge;
     {

@@ -14,7 +14,14 @@
 
 QStringList otherFolderTeams(const ProgramFolder &other)
 {
-    if (std::optional<QStringList> listed = TeamList::readFolder(other)) {
+    std::optional<QStringList> listed;
+    try {
+        listed = TeamList::readFolder(other);
+    } catch (const Failure &failure) {
+        // Its list's files have this folder's names: said as the other's.
+        throw Failure(QStringLiteral("%1 in the other folder").arg(failure.message()));
+    }
+    if (listed) {
         listed->removeDuplicates();
         return *listed;
     }
@@ -49,10 +56,13 @@ struct OtherRecord
 
 OtherRecord readOther(const ProgramFolder &other, const QString &path)
 {
-    FileServices::refuseTooLarge(path);
+    // Read within the bound, so a file grown since its size was seen is refused rather than read whole.
+    std::optional<QByteArray> bytes = TeamFile::shownBytes(path);
+    if (!bytes)
+        throw Failure::fileNotFound(path);
     OtherRecord record;
     {
-        TextFileReader file(path);
+        TextFileReader file(std::move(*bytes));
         QByteArrayView line;
         while (file.readLine(line))
             record.lines.append(line);
@@ -96,6 +106,7 @@ public:
         MergeFile file;
         if (!m_planner.start(team, file))
             return file;
+        // Found there as the other copy finds it, "ALPHA.ROB" from a Windows machine too.
         const QString otherPath = m_otherFiles.pathOf(team.name);
         if (!FileServices::readableFileExists(otherPath)) {
             MergePlanner::skip(team, MergeTeam::Skip::NoFileThere);

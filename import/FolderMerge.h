@@ -9,7 +9,8 @@
 // list (its "teams.lst", or failing that its "teams.bak", with the changes of
 // its "teams.chg" when that copy runs or was killed), so teams deleted there
 // do not come back and teams added there come along; with no list, the team
-// of every ".rob" file in it, by name. Fails as the team list reader does.
+// of every ".rob" file in it, by name. Fails as the team list reader does,
+// "... in the other folder".
 QStringList otherFolderTeams(const ProgramFolder &other);
 
 // True when the other folder's layout file is not this one's, byte for byte,

@@ -267,6 +267,11 @@ bool MergePlanner::start(MergeTeam &team, MergeFile &file)
         skip(team, MergeTeam::Skip::NameRefused);
         return false;
     }
+    // Said in the preview, as a window says it: no file could be written there.
+    if (file.state.kind == FileServices::NameState::Kind::Folder) {
+        skip(team, MergeTeam::Skip::Failure, Failure::accessDenied().message());
+        return false;
+    }
     if (m_context.hasUnsavedChanges && m_context.hasUnsavedChanges(team.name)) {
         file.path.clear();
         skip(team, MergeTeam::Skip::UnsavedChanges);
@@ -349,9 +354,13 @@ void MergePlanner::planAll(MergePlan &plan, const MergeProgress &advance)
         MergeFile file = plan.planFile(team, k);
         if (team.outcome == MergeTeam::Outcome::Skipped)
             continue;
-        // Listed once, however often the team comes.
+        // Listed once, however often the team comes, and not again when its file is another letter case's
+        // ("ALPHA" merged into alpha.rob, listed as alpha).
         const QString row = plan.rowOf(team.name);
-        if (!m_listed.contains(row)) {
+        const QString fileName = QFileInfo(file.path).fileName();
+        const bool listedByFile =
+            fileName != ProgramFolder::teamFileName(team.name) && m_listed.contains(plan.rowOf(fileName.chopped(4)));
+        if (!m_listed.contains(row) && !listedByFile) {
             m_listed.insert(row);
             team.getsRow = true;
         }
@@ -386,7 +395,8 @@ class MergeWriter
 {
 public:
     MergeWriter(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const TeamStore::Batch::Listing &listing)
-        : m_batch(store, TeamStore::Batch::Durability::Synced, listing)
+        : m_store(store)
+        , m_batch(store, TeamStore::Batch::Durability::Synced, listing)
         , m_plan(plan)
         , m_outcome(outcome)
     {
@@ -428,8 +438,11 @@ public:
                 throw;
             }
         } catch (const Failure &failure) {
-            // A file made or changed since it was planned: planned again as it now stands.
-            const bool changed = isNew ? FileServices::stateOf(file.path).takesName() : file.read.changedAt(file.path);
+            // A file made or changed since it was planned, or its picture's name taken: planned again as it now
+            // stands.
+            const bool changed = (isNew ? FileServices::stateOf(file.path).takesName() : file.read.changedAt(file.path))
+                || (!file.pictureSource.isEmpty()
+                    && FileServices::fileExists(m_store.folder().filePath(file.change.pictureHere)));
             if (changed && plans < plansPerTeam) {
                 write(k, plans + 1);
                 return;
@@ -493,6 +506,7 @@ public:
     }
 
 private:
+    TeamStore &m_store;
     TeamStore::Batch m_batch;
     MergePlan &m_plan;
     MergeOutcome &m_outcome;

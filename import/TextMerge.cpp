@@ -4,6 +4,7 @@
 #include "platform/Names.h"
 
 #include <QFileInfo>
+#include <QHashFunctions>
 
 CombinedText::CombinedText(const QString &path)
     : m_path(path)
@@ -44,8 +45,11 @@ bool CombinedText::index(const std::function<bool(qint64 bytesRead)> &advance)
         return true;
     };
     const auto carried = [&](QByteArrayView piece, bool more) {
-        if (current >= 0)
-            m_teams[current].carried += piece.size() + (more ? 0 : 2);
+        if (current < 0)
+            return;
+        Team &team = m_teams[current];
+        team.carried += piece.size() + (more ? 0 : 2);
+        team.digest = qHashBits(piece.data(), size_t(piece.size()), team.digest);
     };
     if (!TeamFile::readCombined(m_input, team, carried))
         return false;
@@ -53,7 +57,7 @@ bool CombinedText::index(const std::function<bool(qint64 bytesRead)> &advance)
     return true;
 }
 
-void CombinedText::readRange(Range range, LineBlock &lines)
+void CombinedText::readRange(Range range, LineBlock &lines, size_t &digest)
 {
     m_input.seek(range.start);
     bool more = false;
@@ -65,20 +69,28 @@ void CombinedText::readRange(Range range, LineBlock &lines)
             break;
         if (atLineStart)
             carried = TeamFile::isCarriedLine(piece) && !more;
-        if (carried)
+        if (carried) {
             lines.append(piece);
+            digest = qHashBits(piece.data(), size_t(piece.size()), digest);
+        }
     }
 }
 
 CombinedText::Lines CombinedText::linesOf(qsizetype k)
 {
+    const auto changed = [&] {
+        return Failure(QStringLiteral("%1 was changed since it was read").arg(QFileInfo(m_path).fileName()));
+    };
     if (m_input.size() != m_size)
-        throw Failure(QStringLiteral("%1 was changed since it was read").arg(QFileInfo(m_path).fileName()));
+        throw changed();
     Lines lines;
-    readRange(m_teams.at(k).first, lines.lines);
+    size_t digest = 0;
+    readRange(m_teams.at(k).first, lines.lines, digest);
     lines.firstEnd = lines.lines.end();
     for (const Range &range : m_later.value(k))
-        readRange(range, lines.lines);
+        readRange(range, lines.lines, digest);
+    if (digest != m_teams.at(k).digest)
+        throw changed();
     return lines;
 }
 

@@ -57,9 +57,12 @@ private:
     {
         Range first;
         qint64 carried = 0;
+        // Of its carried lines as read first, so that a rewrite of the same size is told too.
+        size_t digest = 0;
     };
 
-    void readRange(Range range, LineBlock &lines);
+    // Appends the carried lines of the range, digested into digest as index() digests them.
+    void readRange(Range range, LineBlock &lines, size_t &digest);
 
     QString m_path;
     TextFileReader m_input;

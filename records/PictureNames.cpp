@@ -23,16 +23,22 @@ PicturePlace PictureNames::place(const QString &source, const QString &name)
         if (m_folder.isKeptName(candidate))
             continue;
         const auto planned = m_planned.constFind(candidate);
-        const QString held = planned == m_planned.cend() ? m_folder.filePath(candidate) : *planned;
-        const QFileInfo info(held);
-        if (!info.exists() && !info.isSymLink()) {
+        // What the folder holds counts first: a file put under a planned name since takes it.
+        const QString here = m_folder.filePath(candidate);
+        const QFileInfo info(here);
+        if (info.exists() || info.isSymLink()) {
+            if (info.isFile() && FileServices::sameContents(source, here))
+                return {candidate, planned == m_planned.cend(), false};
+            continue;
+        }
+        if (planned == m_planned.cend()) {
             m_planned.insert(candidate, source);
             return {candidate, false, true};
         }
         // A picture another one planned copies in is copied by this one too, so it arrives whichever is written:
         // the second copy finds it there.
-        if (info.isFile() && FileServices::sameContents(source, held))
-            return {candidate, planned == m_planned.cend(), planned != m_planned.cend()};
+        if (QFileInfo(*planned).isFile() && FileServices::sameContents(source, *planned))
+            return {candidate, false, true};
     }
 }
 

@@ -232,6 +232,8 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
         team.teamName = entry.teamName;
         // A new file never takes the place of one that is there: its commit fails then, and tells.
         const bool changed = entry.read && entry.read->changedAt(entry.path);
+        // A copy's name taken by another file since it was chosen: the folder changed as a team file does.
+        bool copyNameTaken = false;
         try {
             if (changed)
                 throw changedMeanwhile(QFileInfo(entry.path).fileName());
@@ -239,8 +241,10 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
             for (TextFileWriter &copy : entry.copies) {
                 const QString path = m_store.folder().filePath(entry.copyNames.at(k));
                 // Copied in already, by another team of the batch.
-                if (!FileServices::fileExists(path) || !FileServices::sameContents(entry.copySources.at(k), path))
+                copyNameTaken = FileServices::fileExists(path);
+                if (!copyNameTaken || !FileServices::sameContents(entry.copySources.at(k), path))
                     copy.commit();
+                copyNameTaken = false;
                 ++k;
             }
             entry.file->commit(&m_replaced);
@@ -248,7 +252,7 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
             continue;
         } catch (const Failure &failure) {
             // A new file whose name was taken at the very last moment is as changed as one seen taken.
-            team.result = changed || (!entry.read && FileServices::stateOf(entry.path).takesName())
+            team.result = changed || copyNameTaken || (!entry.read && FileServices::stateOf(entry.path).takesName())
                 ? Placed::Result::Changed
                 : Placed::Result::Failed;
             team.failure = failure;

@@ -131,7 +131,8 @@ QStringList TeamPanel::showRead(TeamStore::Shown read)
 void TeamPanel::follow(const QStringList &written)
 {
     // A panel with changes keeps them; its next Save asks before replacing the file.
-    if (m_saving || !m_complete || m_modified || !written.contains(m_teamName))
+    // A name in another letter case may have written this team's file ("ALPHA" into alpha.rob): the file tells.
+    if (m_saving || !m_complete || m_modified || !written.contains(m_teamName, Qt::CaseInsensitive))
         return;
     guarded([this] {
         if (m_fileState.changedAt(m_store.pathOf(m_teamName)))

@@ -54,6 +54,7 @@ public:
     void followRename(const QString &oldName, const QString &newName);
     // The panels that show the team.
     QList<TeamPanel *> panelsOf(const QString &teamName) const;
+    const QList<TeamPanel *> &panels() const { return m_panels; }
     // Saves the one team, or in an alliance the teams selected in the list;
     // with none selected it says so and saves nothing.
     void save();

@@ -143,13 +143,19 @@ private slots:
     void otherFilesAreNoPictures();
     void folderTeams_data();
     void folderTeams();
+    void otherListUnreadable_data();
+    void otherListUnreadable();
+    void otherFilesInAnotherCase();
     void otherLayoutAsked_data();
     void otherLayoutAsked();
     void ownFolderRefused();
     void otherFolderOnlyRead();
+    void otherFileGrownWhileRead();
     void unreadablePictureSkipped();
     void openWindowShownAgain();
     void unsavedWindowSkipped();
+    void windowOfAnotherLetterCase_data();
+    void windowOfAnotherLetterCase();
     void skippedTeams();
     void fullDiskStopsAtATeam();
     void unwritableTeamsSkipped_data();
@@ -158,6 +164,8 @@ private slots:
     void neverLargerThanShown();
     void changedWhilePreviewShows_data();
     void changedWhilePreviewShows();
+    void pictureNameTakenWhilePreviewShows_data();
+    void pictureNameTakenWhilePreviewShows();
     void longLinesPassedOver();
     void mergingTwiceChangesNothing_data();
     void mergingTwiceChangesNothing();
@@ -591,8 +599,6 @@ void TestMerge::folderTeams_data()
                                          << QStringList{"alpha: new team", "charlie: new team"};
     QTest::newRow("changes of another list left out")
         << none << QByteArray("alpha\r\n") << changes << QStringList{"alpha: new team"};
-    QTest::newRow("its list, a file named in other letter case")
-        << QByteArray("notes\r\n") << none << none << QStringList{"notes: new team"};
     QTest::newRow("no list: every team file")
         << none << none << none << QStringList{"alpha: new team", "bravo: new team", "charlie: new team"};
 }
@@ -626,8 +632,54 @@ void TestMerge::folderTeams()
     QCOMPARE(previewLines(program), lines);
     QCOMPARE(identities(other), before);
     QVERIFY(!program.exists(QStringLiteral("up.rob")));
-    // notes.ROB is a team's file only where its list names the team.
-    QCOMPARE(program.exists(QStringLiteral("notes.rob")), lines.contains(QStringLiteral("notes: new team")));
+    QVERIFY(!program.exists(QStringLiteral("notes.rob")));
+}
+
+void TestMerge::otherListUnreadable_data()
+{
+    QTest::addColumn<QString>("pipe");
+    QTest::newRow("its list") << QStringLiteral("teams.lst");
+    QTest::newRow("its backup") << QStringLiteral("teams.bak");
+    QTest::newRow("its changes") << QStringLiteral("teams.chg");
+}
+
+// A pipe in place of one of the other folder's list files is said to be the other folder's, not this one's.
+void TestMerge::otherListUnreadable()
+{
+    QFETCH(QString, pipe);
+    Program program;
+    startWithAlpha(program);
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    if (pipe != QLatin1String("teams.bak"))
+        other.write(QStringLiteral("teams.bak"), "alpha\r\n");
+    other.write(alphaFile, alphaWith({"#rdown"}));
+    QVERIFY(::mkfifo(QFile::encodeName(other.filePath(pipe)).constData(), 0644) == 0);
+
+    mergeFolder(program, other);
+
+    QCOMPARE(program.dialogs.messages(), QStringList{"Cannot open file " + pipe + " in the other folder"});
+    QCOMPARE(program.dialogs.previews.size(), 0);
+    QCOMPARE(program.read(alphaFile), alphaWith({}));
+}
+
+// A team's file there in another letter case ("ALPHA.ROB", from a Windows machine) is its file, as there.
+void TestMerge::otherFilesInAnotherCase()
+{
+    Program program;
+    startWithAlpha(program);
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    other.write(QStringLiteral("teams.lst"), "alpha\r\nbravo\r\n");
+    other.write(QStringLiteral("ALPHA.ROB"), alphaWith({"#rdown"}));
+    other.write(QStringLiteral("Bravo.rob"), alphaWith({"#rup"}));
+
+    mergeFolder(program, other);
+
+    QCOMPARE(previewLines(program), (QStringList{"alpha: ticks Defends", "bravo: new team"}));
+    QCOMPARE(program.read(alphaFile), alphaWith({"#rdown"}));
+    QCOMPARE(program.read(QStringLiteral("bravo.rob")), alphaWith({"#rup"}));
+    QCOMPARE(program.rows(), (QStringList{"alpha", "bravo"}));
 }
 
 void TestMerge::otherLayoutAsked_data()
@@ -689,6 +741,44 @@ void TestMerge::ownFolderRefused()
              QStringList{program.path()
                          + QLatin1String(" is the program's own folder; choose the folder of another copy")});
     QCOMPARE(program.dialogs.previews.size(), 0);
+}
+
+// The other's team file replaced by a larger one at any moment of its reading (a copy there still writing, a link
+// swapped in) is refused as too large, never read whole.
+void TestMerge::otherFileGrownWhileRead()
+{
+    const QString tooLarge = QStringLiteral("delta: skipped, delta.rob is too large to show (3 MiB; at most 1 MiB)");
+    bool refused = false;
+    for (int looks = 1;; ++looks) {
+        QVERIFY2(looks < 100, "the merge never stops looking at the file");
+        Program program;
+        startWithAlpha(program);
+        TestFolder other;
+        other.write(QStringLiteral("edit.dat"), layout);
+        other.write(QStringLiteral("teams.lst"), "delta\r\n");
+        other.write(QStringLiteral("delta.rob"), alphaWith({"#rdown"}));
+        const QString large = other.parentPath() + QStringLiteral("/large.rob");
+        QFile file(large);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(3 * 1024 * 1024, '-'));
+        file.close();
+
+        FileSystemShim::swapInLink("delta.rob", QFile::encodeName(large).constData(), looks);
+        mergeFolder(program, other, false);
+        const bool swapped = FileSystemShim::linkSwappedIn();
+        FileSystemShim::cancelSwap();
+
+        if (!swapped)
+            break;
+        const QString line = previewLines(program).value(0);
+        // Swapped in here, or there after the read.
+        if (line == QLatin1String("delta: skipped, delta.rob is a link; the program writes only its own files")
+            || line == QLatin1String("delta: new team"))
+            continue;
+        QCOMPARE(line, tooLarge);
+        refused = true;
+    }
+    QVERIFY(refused);
 }
 
 // Teams new here, pictures copied, edits taken: the other folder keeps every byte, name and time.
@@ -801,6 +891,42 @@ void TestMerge::unsavedWindowSkipped()
     QVERIFY(!panels.at(1)->isModified());
 }
 
+void TestMerge::windowOfAnotherLetterCase_data()
+{
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("changes not saved") << true;
+    QTest::newRow("no change") << false;
+}
+
+// A team named in another letter case whose file is the one a window shows ("ALPHA", alpha.rob): the window's
+// changes are kept as for its own name, a window without changes shows the merged file, and no second row comes.
+void TestMerge::windowOfAnotherLetterCase()
+{
+    QFETCH(bool, modified);
+    Program program;
+    startWithAlpha(program);
+    TeamWindow *window = program.open(QStringLiteral("alpha"));
+    QVERIFY(window);
+    const TeamPanel *panel = panelsOf(*window).constFirst();
+    if (modified)
+        checkBoxOf(*panel, 2)->setChecked(true);
+
+    mergeText(program, crlfLines({"$ALPHA", "#rdown"}));
+
+    if (modified) {
+        QCOMPARE(previewLines(program),
+                 QStringList{"ALPHA: skipped, it is open in a team window with changes not saved"});
+        QCOMPARE(program.read(alphaFile), alphaWith({}));
+        QVERIFY(panel->isModified());
+    } else {
+        QCOMPARE(program.read(alphaFile), alphaWith({"#rdown"}));
+        QVERIFY(checkBoxOf(*panel, 1)->isChecked());
+        QVERIFY(!window->isModified());
+    }
+    // Listed once, by its file's name.
+    QCOMPARE(program.rows(), QStringList{"alpha"});
+}
+
 // A picture of the other folder that cannot be read skips its team, named as the other's, and copies nothing.
 void TestMerge::unreadablePictureSkipped()
 {
@@ -852,18 +978,20 @@ void TestMerge::skippedTeams()
     program.write(QStringLiteral("bravo.rob"), alphaWith({}));
     QVERIFY(QFile::link(program.filePath(QStringLiteral("bravo.rob")), program.filePath(alphaFile)));
     program.write(QStringLiteral("charlie.rob"), QByteArray(65 * 1024 * 1024, '-'));
+    QVERIFY(QDir(program.path()).mkdir(QStringLiteral("echo.rob")));
     program.start();
 
     // delta's one line, with its line end, is 65 MiB.
     mergeText(program,
               crlfLines({"$alpha", "#rup", "$charlie", "#rup", "$bravo", "#rup", "$delta",
-                         "-" + QByteArray(65 * 1024 * 1024 - 3, 'x')}));
+                         "-" + QByteArray(65 * 1024 * 1024 - 3, 'x'), "$echo", "#rup"}));
 
     QCOMPARE(previewLines(program),
              (QStringList{"alpha: skipped, alpha.rob is a link; the program writes only its own files",
                           "charlie: skipped, charlie.rob is too large to show (65 MiB; at most 1 MiB)",
                           "bravo: ticks Climbs",
-                          "delta: skipped, its lines in the input are too large to merge (65 MiB; at most 1 MiB)"}));
+                          "delta: skipped, its lines in the input are too large to merge (65 MiB; at most 1 MiB)",
+                          "echo: skipped, File access denied"}));
     QVERIFY(!program.exists(QStringLiteral("delta.rob")));
     QVERIFY(QFileInfo(program.filePath(alphaFile)).isSymLink());
     QCOMPARE(program.rows(), QStringList{"bravo"});
@@ -1072,6 +1200,39 @@ void TestMerge::changedWhilePreviewShows()
 }
 
 // A line far longer than any team file is passed over without being held; the teams around it merge.
+void TestMerge::pictureNameTakenWhilePreviewShows_data()
+{
+    QTest::addColumn<QString>("team");
+    QTest::newRow("a team with a file here") << alphaFile;
+    QTest::newRow("a new team") << QStringLiteral("delta.rob");
+}
+
+// Another program puts a file under the picture's name while the preview shows: the picture takes the next name.
+void TestMerge::pictureNameTakenWhilePreviewShows()
+{
+    QFETCH(QString, team);
+    Program program;
+    startWithAlpha(program);
+    TestFolder other;
+    other.write(QStringLiteral("edit.dat"), layout);
+    other.write(QStringLiteral("teams.lst"), Cp1252::encode(team.chopped(4)) + "\r\n");
+    other.write(team, alphaWith({"#rdown"}, "@robot.jpg"));
+    other.write(QStringLiteral("robot.jpg"), robot);
+    program.dialogs.whilePreviewShows = [&] { program.write(QStringLiteral("robot.jpg"), otherRobot); };
+
+    mergeFolder(program, other);
+
+    const bool isNew = team != alphaFile;
+    QCOMPARE(program.dialogs.messages(),
+             QStringList{QStringLiteral("1 team merged from %1: %2 new, %3 changed, 0 unchanged")
+                             .arg(QDir::toNativeSeparators(other.path()))
+                             .arg(isNew ? 1 : 0)
+                             .arg(isNew ? 0 : 1)});
+    QCOMPARE(program.read(team), alphaWith({"#rdown"}, "@robot-2.jpg"));
+    QCOMPARE(program.read(QStringLiteral("robot.jpg")), otherRobot);
+    QCOMPARE(program.read(QStringLiteral("robot-2.jpg")), robot);
+}
+
 void TestMerge::longLinesPassedOver()
 {
     Program program;

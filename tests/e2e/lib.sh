@@ -319,6 +319,17 @@ merge_text() {
   press "$preview" Return
 }
 
+# merge_folder FOLDER: Ctrl+Shift+F8, the folder typed into the folder dialog.
+merge_folder() {
+  press "$main" ctrl+shift+F8
+  local dialog
+  dialog=$(window "Merge Folder")
+  press "$dialog" ctrl+a BackSpace
+  type_text "$dialog" "$1"
+  press "$dialog" Return
+  expect_no_window "Merge Folder"
+}
+
 # await_message: waits up to two minutes for a message box of the program,
 # as a command writing thousands of files shows at its end.
 await_message() {

@@ -27,19 +27,8 @@ stick_state() { (cd "$stick" && find . -printf '%p %i %T@ %s\n' | sort && sha1su
 stick_before=$(stick_state)
 start_program
 
-# merge_folder: Ctrl+Shift+F8, the stick's folder typed into the folder dialog.
-merge_folder() {
-  press "$main" ctrl+shift+F8
-  local dialog
-  dialog=$(window "Merge Folder")
-  press "$dialog" ctrl+a BackSpace
-  type_text "$dialog" "$stick"
-  press "$dialog" Return
-  expect_no_window "Merge Folder"
-}
-
 step "another layout there: asked first, No (the default) merges nothing"
-merge_folder
+merge_folder "$stick"
 answer_message Return
 expect_still_no_window "Merge Preview"
 expect_unchanged alpha.rob
@@ -48,7 +37,7 @@ expect_absent delta.rob
 step "the same layout: the preview, then Merge"
 cp "$2/edit.dat" "$stick/edit.dat"
 stick_before=$(stick_state)
-merge_folder
+merge_folder "$stick"
 preview=$(window "Merge Preview")
 press "$preview" Return
 answer_message Return
@@ -69,7 +58,7 @@ window "Viewing: delta" >/dev/null
 step "merging the folder again changes nothing"
 keep_copy alpha.rob
 keep_copy delta.rob
-merge_folder
+merge_folder "$stick"
 preview=$(window "Merge Preview")
 press "$preview" Return
 answer_message Return

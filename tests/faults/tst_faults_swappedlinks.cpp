@@ -137,6 +137,40 @@ void TestSwappedLinks::neverWrittenThrough_data()
                          p.dialogs.answerInput(QStringLiteral("bravo"));
                          p.trigger(QStringLiteral("renameTeam"));
                      }});
+    for (const auto &[what, file] : {std::pair("Merge Text into a team file", "alpha.rob"),
+                                     std::pair("Merge Text of a new team", "charlie.rob")}) {
+        commands.append({what, file,
+                         [listed](Program &p) {
+                             p.write(QStringLiteral("scouts.txt"), crlfLines({"$alpha", "#rdown", "$charlie", "#rup"}));
+                             listed(p);
+                         },
+                         [](Program &p) {
+                             p.dialogs.answerInput(QStringLiteral("scouts.txt"));
+                             p.dialogs.answerMerge(true);
+                             p.trigger(QStringLiteral("mergeText"));
+                         }});
+    }
+    // robot.jpg is taken here, so the other's comes in under a name of its own, which the link is swapped in for.
+    commands.append({"Merge Folder's picture", "robot-2.jpg",
+                     [listed](Program &p) {
+                         p.write(QStringLiteral("robot.jpg"), "this folder's robot");
+                         listed(p);
+                         const QString other = p.parentPath() + QStringLiteral("/other");
+                         QVERIFY(QDir(p.parentPath()).mkdir(QStringLiteral("other")));
+                         QVERIFY(QFile::copy(p.filePath(QStringLiteral("edit.dat")), other + "/edit.dat"));
+                         for (const auto &[name, bytes] :
+                              {std::pair("/alpha.rob", crlfLines({"#rup", "@robot.jpg", "<**********>"})),
+                               std::pair("/robot.jpg", QByteArray("the other's robot"))}) {
+                             QFile file(other + QLatin1String(name));
+                             QVERIFY(file.open(QIODevice::WriteOnly));
+                             file.write(bytes);
+                         }
+                     },
+                     [](Program &p) {
+                         p.dialogs.answerFolder(p.parentPath() + QStringLiteral("/other"));
+                         p.dialogs.answerMerge(true);
+                         p.trigger(QStringLiteral("mergeFolder"));
+                     }});
     // Without unnamed files each write goes through a temporary name of its own.
     for (const FileSystemShim::FolderKind &kind : FileSystemShim::folderKinds) {
         for (const Command &command : commands)

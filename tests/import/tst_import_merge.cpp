@@ -13,6 +13,10 @@ namespace {
 
 const QByteArray layout = layoutOf({"checkbox:Climbs", "checkbox:Defends", "memo", "edit:Driver"});
 
+// Lines a combined file carries for no team, after the teams': more than the reader holds of a file, so that
+// the teams' lines read again come from the disk.
+const QByteArray filler = QByteArray("* not carried\r\n").repeated(8 * 1024);
+
 QByteArray record(const QList<QByteArray> &lines) { return crlfLines(lines + QList<QByteArray>{"<**********>"}); }
 
 // alpha merged: the other's mark and notes, and from another folder its driver in the notes.
@@ -49,7 +53,8 @@ Merged merge(bool folderMerge, qint64 keptFileBytes, const std::function<void(co
     other.write(QStringLiteral("delta.rob"), record({"#rup", "-new team"}));
     here.write(QStringLiteral("input.txt"),
                crlfLines(
-                   {"$alpha", "!rdown", "-old", "-there", "$bravo", "#rdown", "-b ", "$delta", "#rup", "-new team"}));
+                   {"$alpha", "!rdown", "-old", "-there", "$bravo", "#rdown", "-b ", "$delta", "#rup", "-new team"})
+                   + filler);
     const MergeContext context{{"alpha", "bravo"}, {}, keptFileBytes};
     MergePlan plan;
     if (folderMerge) {
@@ -80,6 +85,7 @@ private slots:
     void keptOrPlannedAgain();
     void changedAfterPlanning_data();
     void changedAfterPlanning();
+    void inputChangedInPlace_data();
     void inputChangedInPlace();
 };
 
@@ -132,14 +138,23 @@ void TestImportMerge::changedAfterPlanning()
     QCOMPARE(merged.delta, record({"#rup", "-made meanwhile", "-new team", "$Driver"}));
 }
 
+void TestImportMerge::inputChangedInPlace_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("of another length") << crlfLines({"$alpha", "#rup", "-other lines, of another length"});
+    // A mark become a tick, as another export of the same records may write it.
+    QTest::newRow("of the same length") << crlfLines({"$alpha", "#rdown", "-old", "-there", "$bravo", "#rdown", "-b ",
+                                                      "$delta", "#rup", "-new team"})
+            + filler;
+}
+
 // A combined file rewritten in place after the preview is not read for what it no longer holds.
 void TestImportMerge::inputChangedInPlace()
 {
+    QFETCH(QByteArray, input);
     QString failure;
     try {
-        merge(false, 0, [](const TestFolder &here) {
-            here.write(QStringLiteral("input.txt"), crlfLines({"$alpha", "#rup", "-other lines, of another length"}));
-        });
+        merge(false, 0, [&](const TestFolder &here) { here.write(QStringLiteral("input.txt"), input); });
     } catch (const Failure &error) {
         failure = error.message();
     }

@@ -190,30 +190,40 @@ void TestTeamStore::batchListsBeforePlacing()
 void TestTeamStore::batchLeavesChangedFiles_data()
 {
     QTest::addColumn<bool>("replacement");
+    // alpha's file names a picture copied in with it.
+    QTest::addColumn<bool>("picture");
     QTest::addColumn<Change>("change");
 
     QTest::newRow("a replaced file written meanwhile")
-        << true << Change([](const TestFolder &folder) { folder.write("alpha.rob", crlfLines({"-theirs"})); });
+        << true << false << Change([](const TestFolder &folder) { folder.write("alpha.rob", crlfLines({"-theirs"})); });
     QTest::newRow("a replaced file removed meanwhile")
-        << true << Change([](const TestFolder &folder) { QFile::remove(folder.filePath("alpha.rob")); });
+        << true << false << Change([](const TestFolder &folder) { QFile::remove(folder.filePath("alpha.rob")); });
     QTest::newRow("a new file made meanwhile")
-        << false << Change([](const TestFolder &folder) { folder.write("alpha.rob", crlfLines({"-theirs"})); });
+        << false << false
+        << Change([](const TestFolder &folder) { folder.write("alpha.rob", crlfLines({"-theirs"})); });
+    QTest::newRow("a picture's name taken meanwhile")
+        << true << true << Change([](const TestFolder &folder) { folder.write("robot.jpg", "their photo"); });
 }
 
 // What another program wrote between the read and the write stays: the caller reads it again.
 void TestTeamStore::batchLeavesChangedFiles()
 {
     QFETCH(bool, replacement);
+    QFETCH(bool, picture);
     QFETCH(Change, change);
     TestFolder folder;
     if (replacement)
         folder.write("alpha.rob", alphaFile);
+    TestFolder other;
+    other.write("robot.jpg", "photo");
     const TeamFileState read = TeamFileState::of(folder.filePath("alpha.rob"));
     ListingLog log;
     TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Synced, log.listing(folder, {}));
     TextFileWriter &file = replacement ? batch.addReplacement("alpha", "alpha.rob", read, QStringLiteral("alpha"))
                                        : batch.addNew("alpha", QStringLiteral("alpha"));
     file.writeLine(QByteArrayView("-ours"));
+    if (picture)
+        batch.addCopy(other.filePath("robot.jpg"), "robot.jpg");
     batch.addNew("bravo", QStringLiteral("bravo")).writeLine(QByteArrayView("-b"));
     change(folder);
     const QByteArray theirs = folder.read("alpha.rob");
@@ -225,6 +235,8 @@ void TestTeamStore::batchLeavesChangedFiles()
     QCOMPARE(placed.at(1).result, Result::Written);
     QCOMPARE(folder.read("alpha.rob"), theirs);
     QCOMPARE(folder.read("bravo.rob"), crlfLines({"-b"}));
+    if (picture)
+        QCOMPARE(folder.read("robot.jpg"), QByteArray("their photo"));
     QCOMPARE(log.unlisted, QStringList{"alpha"});
 }
 
