@@ -579,17 +579,9 @@ void MainWindow::runMerge(
     const std::function<MergePlan(const MergeContext &context, const MergeProgress &advance)> &plan)
 {
     const auto hasUnsavedChanges = [this](const QString &teamName) {
-        std::optional<QString> path;
         for (const TeamWindow *window : teamWindows()) {
             for (const TeamPanel *panel : window->panels()) {
-                if (!panel->isModified() || panel->teamName().compare(teamName, Qt::CaseInsensitive) != 0)
-                    continue;
-                if (panel->teamName() == teamName)
-                    return true;
-                // Another letter case finds the same file where there is none of its own ("ALPHA", alpha.rob).
-                if (!path)
-                    path = m_store->pathOf(teamName);
-                if (m_store->pathOf(panel->teamName()) == *path)
+                if (panel->isModified() && m_store->isOneTeam(panel->teamName(), teamName))
                     return true;
             }
         }

@@ -300,7 +300,15 @@ bool sameContents(const QString &a, const QString &b)
     openForReading(first);
     openForReading(second);
     while (!first.atEnd()) {
-        if (first.read(chunkSize) != second.read(chunkSize))
+        errno = 0;
+        const QByteArray a = first.read(chunkSize);
+        const QByteArray b = second.read(chunkSize);
+        // A failed read would end neither file: the loop would never end.
+        for (const QFile *file : {&first, &second}) {
+            if (file->error() != QFileDevice::NoError)
+                throw Failure::fromFile(*file);
+        }
+        if (a.isEmpty() || a != b)
             return false;
     }
     return true;

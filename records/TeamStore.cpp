@@ -51,6 +51,11 @@ QString TeamStore::pathOf(const QString &teamName) const { return TeamFileLookup
 
 bool TeamStore::hasFile(const QString &teamName) const { return FileServices::fileExists(pathOf(teamName)); }
 
+bool TeamStore::isOneTeam(const QString &a, const QString &b) const
+{
+    return a == b || (a.compare(b, Qt::CaseInsensitive) == 0 && pathOf(a) == pathOf(b));
+}
+
 TeamStore::Shown TeamStore::read(const QString &teamName, TeamRecordReader &reader) const
 {
     const QString path = pathOf(teamName);

@@ -34,6 +34,9 @@ public:
     QString pathOf(const QString &teamName) const;
     // True when the team's name is taken by a file or a link, even one leading nowhere.
     bool hasFile(const QString &teamName) const;
+    // Whether the two names are one team's: the same name, or names in other
+    // letter case whose files are one ("ALPHA" and alpha, with no ALPHA.rob).
+    bool isOneTeam(const QString &a, const QString &b) const;
 
     // A team's record as a window shows it, and what its file held.
     struct Shown

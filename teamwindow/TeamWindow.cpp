@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -134,7 +135,8 @@ void TeamWindow::addTeam(const QString &teamName)
     if (!ProgramFolder::isBareName(teamName))
         throw Failure(ProgramFolder::refusalMessage(teamName));
     // A second panel of the team would save over the first one's changes.
-    if (!panelsOf(teamName).isEmpty())
+    if (std::any_of(m_panels.cbegin(), m_panels.cend(),
+                    [&](const TeamPanel *panel) { return m_store.isOneTeam(panel->teamName(), teamName); }))
         throw Failure(QStringLiteral("%1 is already in this window.").arg(teamName));
     // In the screen's pixels, which a scaled screen multiplies; refused before anything is read.
     const auto width = qint64(std::ceil(clientWidth(m_panels.size() + 1) * devicePixelRatioF()));
@@ -186,16 +188,6 @@ void TeamWindow::drop(const QDropEvent &drop)
     const QByteArray names = drop.mimeData()->data(teamNamesMimeType);
     for (const QString &teamName : teamNamesFromMime(names))
         addTeam(teamName);
-}
-
-QList<TeamPanel *> TeamWindow::panelsOf(const QString &teamName) const
-{
-    QList<TeamPanel *> panels;
-    for (TeamPanel *panel : m_panels) {
-        if (panel->teamName() == teamName)
-            panels.append(panel);
-    }
-    return panels;
 }
 
 void TeamWindow::save()

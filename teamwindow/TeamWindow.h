@@ -52,8 +52,6 @@ public:
     // The team was renamed: every panel of it saves to the new name's file,
     // and the captions and the list follow.
     void followRename(const QString &oldName, const QString &newName);
-    // The panels that show the team.
-    QList<TeamPanel *> panelsOf(const QString &teamName) const;
     const QList<TeamPanel *> &panels() const { return m_panels; }
     // Saves the one team, or in an alliance the teams selected in the list;
     // with none selected it says so and saves nothing.

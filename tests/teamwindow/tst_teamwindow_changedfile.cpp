@@ -325,6 +325,9 @@ void TeamWindowChangedFile::dropOfATeamShownIsRefused()
     // A second panel of the team would save over the first one's changes.
     QCOMPARE(failureOf([&] { window->addTeam(QStringLiteral("alpha")); }),
              QStringLiteral("alpha is already in this window."));
+    // Nor under its name in another letter case, which finds its file.
+    QCOMPARE(failureOf([&] { window->addTeam(QStringLiteral("ALPHA")); }),
+             QStringLiteral("ALPHA is already in this window."));
     QCOMPARE(panelsOf(*window).size(), 1);
     QCOMPARE(rowsOf(teamNamesOf(*window)), QStringList{"alpha"});
     QCOMPARE(window->windowTitle(), QStringLiteral("Viewing: alpha"));
