@@ -29,8 +29,8 @@ QStringList otherFolderTeams(const ProgramFolder &other)
     const QStringList files = QDir(other.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString &file : files) {
         // The extension as the program writes it: another file is no team's it would open.
-        if (file.endsWith(QLatin1String(".rob")))
-            teams.append(file.chopped(4));
+        if (file.endsWith(ProgramFolder::teamFileExtension))
+            teams.append(file.chopped(ProgramFolder::teamFileExtension.size()));
     }
     return teams;
 }

@@ -282,15 +282,12 @@ bool MergePlanner::start(MergeTeam &team, MergeFile &file)
 
 namespace {
 
-constexpr qint64 mebibyte = 1024 * 1024;
-
 // A window would not open a larger file, so a merge never writes one.
 void refuseOversized(const QByteArray &bytes)
 {
     if (bytes.size() > FileServices::largestShownFile)
-        throw Failure(QStringLiteral("its merged file would be too large to show (%1 MiB; at most %2 MiB)")
-                          .arg((bytes.size() + mebibyte - 1) / mebibyte)
-                          .arg(FileServices::largestShownFile / mebibyte));
+        throw Failure(QStringLiteral("its merged file would be too large to show ")
+                      + FileServices::beyondShownBound(bytes.size()));
 }
 
 } // namespace
@@ -358,8 +355,8 @@ void MergePlanner::planAll(MergePlan &plan, const MergeProgress &advance)
         // ("ALPHA" merged into alpha.rob, listed as alpha).
         const QString row = plan.rowOf(team.name);
         const QString fileName = QFileInfo(file.path).fileName();
-        const bool listedByFile =
-            fileName != ProgramFolder::teamFileName(team.name) && m_listed.contains(plan.rowOf(fileName.chopped(4)));
+        const bool listedByFile = fileName != ProgramFolder::teamFileName(team.name)
+            && m_listed.contains(plan.rowOf(fileName.chopped(ProgramFolder::teamFileExtension.size())));
         if (!m_listed.contains(row) && !listedByFile) {
             m_listed.insert(row);
             team.getsRow = true;

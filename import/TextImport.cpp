@@ -9,6 +9,11 @@
 #include <QFileInfo>
 #include <QSet>
 
+QString loadedRowOf(const QString &teamName)
+{
+    return teamName.contains(u'.') ? teamNameOf(ProgramFolder::teamFileName(teamName)) : teamName;
+}
+
 namespace {
 
 Failure teamFailure(const QString &message, const QString &name)
@@ -16,9 +21,6 @@ Failure teamFailure(const QString &message, const QString &name)
     return Failure(QStringLiteral("%1: %2 could not be written, so the import stopped at team %3")
                        .arg(message, ProgramFolder::teamFileName(name), ProgramFolder::printable(name)));
 }
-
-// A team's row is its file's name up to the first ".", so "$a.b" lists "a".
-QString rowOf(const QString &teamName) { return teamNameOf(ProgramFolder::teamFileName(teamName)); }
 
 // Load Text's teams, written a batch at a time.
 class Import
@@ -42,16 +44,16 @@ public:
         // A link counts as a file that is there, so nothing is written through it.
         if (m_staged.contains(name) || FileServices::fileExists(m_files.pathOf(name))) {
             leaveAlone(name);
-            m_batch.addRow(rowOf(name));
-            m_outcome.rows.append(rowOf(name));
+            m_batch.addRow(loadedRowOf(name));
+            m_outcome.rows.append(loadedRowOf(name));
             return;
         }
         try {
-            m_file = &m_batch.addNew(name, rowOf(name));
+            m_file = &m_batch.addNew(name, loadedRowOf(name));
         } catch (const Failure &failure) {
             throw teamFailure(failure.message(), name);
         }
-        m_outcome.rows.append(rowOf(name));
+        m_outcome.rows.append(loadedRowOf(name));
         m_team = name;
         m_staged.insert(name);
     }
@@ -111,7 +113,7 @@ public:
                 // Listed all the same, as a team whose file was there before.
                 m_staged.remove(team.teamName);
                 leaveAlone(team.teamName);
-                m_batch.addRow(rowOf(team.teamName));
+                m_batch.addRow(loadedRowOf(team.teamName));
                 break;
             case TeamStore::Batch::Placed::Result::Failed:
                 unlist(team.teamName);
@@ -125,7 +127,7 @@ public:
     }
 
 private:
-    void unlist(const QString &name) { m_outcome.rows.removeAt(m_outcome.rows.lastIndexOf(rowOf(name))); }
+    void unlist(const QString &name) { m_outcome.rows.removeAt(m_outcome.rows.lastIndexOf(loadedRowOf(name))); }
 
     void leaveAlone(const QString &name)
     {

@@ -27,6 +27,10 @@ struct ImportOutcome
     bool cancelled = false;
 };
 
+// A team's row as Load Text lists it: its file's name up to the first ".",
+// so "$a.b" lists "a".
+QString loadedRowOf(const QString &teamName);
+
 // Splits the combined text file inputPath into team files in the program
 // folder through the store, in batches whose rows listing lists as they go
 // (see TeamStore::Batch). Each team's file is written whole under its name

@@ -1,5 +1,6 @@
 #include "import/TextMerge.h"
 
+#include "import/TextImport.h"
 #include "platform/Failure.h"
 #include "platform/Names.h"
 
@@ -96,14 +97,6 @@ CombinedText::Lines CombinedText::linesOf(qsizetype k)
 
 namespace {
 
-constexpr qint64 mebibyte = 1024 * 1024;
-
-// A team's row is its name's file name up to the first ".", as Load Text lists it.
-QString rowOf(const QString &teamName)
-{
-    return teamName.contains(u'.') ? teamNameOf(ProgramFolder::teamFileName(teamName)) : teamName;
-}
-
 MergeFile planTeam(MergePlanner &planner, CombinedText &input, MergeTeam &team, qsizetype k)
 {
     MergeFile file;
@@ -112,9 +105,8 @@ MergeFile planTeam(MergePlanner &planner, CombinedText &input, MergeTeam &team, 
     // Not even read: its file would be too large to show.
     if (input.carriedBytes(k) > FileServices::largestShownFile) {
         MergePlanner::skip(team, MergeTeam::Skip::Failure,
-                           QStringLiteral("its lines in the input are too large to merge (%1 MiB; at most %2 MiB)")
-                               .arg((input.carriedBytes(k) + mebibyte - 1) / mebibyte)
-                               .arg(FileServices::largestShownFile / mebibyte));
+                           QStringLiteral("its lines in the input are too large to merge ")
+                               + FileServices::beyondShownBound(input.carriedBytes(k)));
         return file;
     }
     const CombinedText::Lines incoming = input.linesOf(k);
@@ -146,7 +138,7 @@ MergePlan planTextMerge(const ProgramFolder &folder, const std::shared_ptr<Combi
     plan.teams.reserve(names.size());
     for (const QString &name : names)
         plan.teams.emplaceBack().name = name;
-    plan.rowOf = rowOf;
+    plan.rowOf = loadedRowOf;
     plan.planFile = [planner, input](MergeTeam &team, qsizetype k) { return planTeam(*planner, *input, team, k); };
     planner->planAll(plan, advance);
     return plan;

@@ -6,12 +6,6 @@
 
 #include <utility>
 
-namespace {
-
-const QString fileName = QStringLiteral("picklist.txt");
-
-} // namespace
-
 // One change: the pick list before and after it. A pick list is a few dozen
 // lines, so keeping it whole is simpler than undoing each kind of change.
 class PickListDocument::Change : public QUndoCommand
@@ -50,11 +44,11 @@ PickListDocument::~PickListDocument() = default;
 void PickListDocument::load()
 {
     try {
-        PickList::read(m_folder.filePath(fileName), m_picks);
+        PickList::read(m_folder.filePath(ProgramFolder::pickListName), m_picks);
     } catch (const Failure &failure) {
         m_readOnlyReason = QStringLiteral("%1 could not be read (%2); the pick list is read-only and the file is "
                                           "left as it is")
-                               .arg(fileName, failure.message());
+                               .arg(ProgramFolder::pickListName, failure.message());
         emit changed();
         throw Failure(m_readOnlyReason);
     }
@@ -87,7 +81,7 @@ void PickListDocument::setPicks(const PickList &picks)
 void PickListDocument::write()
 {
     m_unsaved = true;
-    m_picks.write(m_folder.filePath(fileName));
+    m_picks.write(m_folder.filePath(ProgramFolder::pickListName));
     m_unsaved = false;
 }
 

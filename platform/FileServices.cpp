@@ -169,16 +169,16 @@ void refuseLink(const QString &name)
         throw linkRefusal(QFileInfo(name).fileName());
 }
 
+QString beyondShownBound(qint64 size)
+{
+    return QStringLiteral("(%1 MiB; at most %2 MiB)").arg(mebibytesOf(size)).arg(largestShownFile / mebibyte);
+}
+
 void refuseTooLarge(const QString &name)
 {
     const qint64 size = QFileInfo(name).size();
-    if (size <= largestShownFile)
-        return;
-    constexpr qint64 mebibyte = 1024 * 1024;
-    throw Failure(QStringLiteral("%1 is too large to show (%2 MiB; at most %3 MiB)")
-                      .arg(QFileInfo(name).fileName())
-                      .arg((size + mebibyte - 1) / mebibyte)
-                      .arg(largestShownFile / mebibyte));
+    if (size > largestShownFile)
+        throw Failure(QFileInfo(name).fileName() + QStringLiteral(" is too large to show ") + beyondShownBound(size));
 }
 
 namespace {

@@ -42,7 +42,12 @@ void refuseLink(const QString &name);
 // line at 40 to 75 bytes a character, and many short notes lines cost nearly
 // as much, so a team file and a layout of this size each open within about
 // 0.4 s and 100 MiB, both at once far within 2 s and 400 MiB (bench_shownfile).
-constexpr qint64 largestShownFile = 1024 * 1024;
+constexpr qint64 mebibyte = 1024 * 1024;
+constexpr qint64 largestShownFile = mebibyte;
+// Whole mebibytes, rounded up, as messages name a size.
+constexpr qint64 mebibytesOf(qint64 bytes) { return (bytes + mebibyte - 1) / mebibyte; }
+// "(N MiB; at most 1 MiB)": a size beyond largestShownFile, as the refusals say it.
+QString beyondShownBound(qint64 size);
 // Fails with "NAME is too large to show (N MiB; at most 1 MiB)" for a larger file.
 void refuseTooLarge(const QString &name);
 // Opens a file for reading; fails with the platform's message:

@@ -22,12 +22,6 @@ QString ProgramFolder::filePath(const QString &name) const
     return m_path + u'/' + name;
 }
 
-namespace {
-
-constexpr QLatin1StringView teamFileExtension(".rob");
-
-} // namespace
-
 QString ProgramFolder::teamFileName(const QString &teamName)
 {
     if (!isBareName(teamName))

@@ -20,6 +20,8 @@ public:
     // The path of a bare file name in the folder; fails with refusalMessage()
     // for any other name, so no path is ever built from one.
     QString filePath(const QString &name) const;
+    // As the program writes it; a file in other letter case is found too (TeamFileLookup).
+    static constexpr QLatin1StringView teamFileExtension{".rob"};
     // The name of a team's file, the team name plus ".rob", and its path;
     // both fail as filePath() does for a name that is not bare.
     static QString teamFileName(const QString &teamName);

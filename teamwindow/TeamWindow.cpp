@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Failure.h"
+#include "platform/FileServices.h"
 #include "platform/Guard.h"
 #include "platform/ListBoxes.h"
 #include "records/TeamList.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr int listHeight = 57;
 constexpr int rowHeight = 13;
 constexpr int gapAboveList = 10;
-constexpr qint64 mebibyte = 1024 * 1024;
 
 } // namespace
 
@@ -154,8 +154,8 @@ void TeamWindow::addTeam(const QString &teamName)
             throw Failure(QStringLiteral("%1 was not added: the window's pictures would take %2 MiB, and a window's "
                                          "pictures can take at most %3 MiB")
                               .arg(teamName)
-                              .arg((pictureBytes() + mebibyte - 1) / mebibyte)
-                              .arg(pictureBudget / mebibyte));
+                              .arg(FileServices::mebibytesOf(pictureBytes()))
+                              .arg(pictureBudget / FileServices::mebibyte));
     } catch (...) {
         removePanel(panel);
         throw;
