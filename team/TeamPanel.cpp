@@ -6,17 +6,14 @@
 #include "platform/FileServices.h"
 #include "platform/Guard.h"
 #include "records/TeamFile.h"
-#include "records/TeamStore.h"
 #include "team/ImageControl.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QTextDocument>
 #include <QTextOption>
 
@@ -56,29 +53,20 @@ QStringList memoLines(const QPlainTextEdit *memo)
     return lines;
 }
 
-// No, the default, keeps what the other window or program wrote.
-bool mayReplaceChangedFile(const QString &fileName)
-{
-    const QString question =
-        QStringLiteral("%1 was changed since this window read it. Replace it with this window's record?").arg(fileName);
-    return dialogs().ask(question, false, Answer::No) == Answer::Yes;
-}
-
 } // namespace
 
 TeamPanel::TeamPanel(TeamStore &store, const QString &teamName, QWidget *parent)
     : QGroupBox(parent)
-    , m_store(store)
-    , m_teamName(teamName)
+    , m_document(store, teamName)
 {
-    connect(&m_store, &TeamStore::teamsWritten, this, &TeamPanel::follow);
+    connect(&m_document, &TeamDocument::changedOnDisk, this, &TeamPanel::reload);
 }
 
 TeamPanel::~TeamPanel() = default;
 
 void TeamPanel::setTeamName(const QString &teamName)
 {
-    m_teamName = teamName;
+    m_document.setTeamName(teamName);
     setTitle(teamName);
 }
 
@@ -88,56 +76,38 @@ void TeamPanel::build()
         return;
     m_built = true;
     // Filling the controls from the files is no change of the user's.
-    const auto unmodified = qScopeGuard([this] { m_modified = false; });
+    const auto unmodified = qScopeGuard([this] { m_document.setModified(false); });
 
+    const TeamStore &store = m_document.store();
     // Refused before any control exists, so no panel is left half-built.
-    FileServices::refuseTooLarge(m_store.pathOf(m_teamName));
+    FileServices::refuseTooLarge(store.pathOf(teamName()));
     // The controls are made as the layout is read, so a failure stops the build at the record that holds it.
-    LayoutReader layout(m_store.folder().filePath(ProgramFolder::layoutName));
-    m_layout.panelSize = layout.panelSize();
-    resize(m_layout.panelSize);
-    setTitle(m_teamName);
-    while (std::optional<LayoutRecord> control = layout.next()) {
+    LayoutReader reader(store.folder().filePath(ProgramFolder::layoutName));
+    Layout &layout = m_document.layout();
+    layout.panelSize = reader.panelSize();
+    resize(layout.panelSize);
+    setTitle(teamName());
+    while (std::optional<LayoutRecord> control = reader.next()) {
         if (control->kind == LayoutRecord::Kind::None)
             continue;
         createControl(*control);
-        m_layout.controls.append(std::move(*control));
+        layout.controls.append(std::move(*control));
     }
 
-    TeamRecordReader reader(m_store.folder(), m_layout);
-    m_defaultPicture = reader.defaultPicture();
-    const QStringList failures = showRead(m_store.read(m_teamName, reader));
+    m_document.read();
+    const QStringList failures = showRecord();
     // A picture that cannot be shown keeps no team out: the panel is whole, and saves its picture line as it stands.
-    m_complete = true;
+    m_document.setComplete();
     reportPictureFailures(failures);
 }
 
 void TeamPanel::reload()
 {
-    if (!m_complete)
+    if (!m_document.isComplete())
         return;
-    const auto unmodified = qScopeGuard([this] { m_modified = false; });
-    TeamRecordReader reader(m_store.folder(), m_layout);
-    reportPictureFailures(showRead(m_store.read(m_teamName, reader)));
-}
-
-QStringList TeamPanel::showRead(TeamStore::Shown read)
-{
-    m_record = std::move(read.record);
-    m_fileState = read.state;
-    return showRecord();
-}
-
-void TeamPanel::follow(const QStringList &written)
-{
-    // A panel with changes keeps them; its next Save asks before replacing the file.
-    // A name in another letter case may have written this team's file ("ALPHA" into alpha.rob): the file tells.
-    if (m_saving || !m_complete || m_modified || !written.contains(m_teamName, Qt::CaseInsensitive))
-        return;
-    guarded([this] {
-        if (m_fileState.changedAt(m_store.pathOf(m_teamName)))
-            reload();
-    });
+    const auto unmodified = qScopeGuard([this] { m_document.setModified(false); });
+    m_document.read();
+    reportPictureFailures(showRecord());
 }
 
 void TeamPanel::createControl(const LayoutRecord &control)
@@ -211,16 +181,18 @@ void TeamPanel::createControl(const LayoutRecord &control)
 
 QStringList TeamPanel::showRecord()
 {
+    const TeamRecord &record = m_document.record();
+    const QString &defaultPicture = m_document.defaultPicture();
     for (qsizetype n = 0; n < m_checkBoxes.size(); ++n) {
-        const Mark mark = m_record.marks.value(n, Mark::None);
+        const Mark mark = record.marks.value(n, Mark::None);
         m_checkBoxes.at(n)->setChecked(mark != Mark::None);
         setBold(m_checkBoxes.at(n), mark == Mark::Marked);
     }
     for (qsizetype n = 0; n < m_edits.size(); ++n)
-        m_edits.at(n)->setText(m_record.edits.value(n));
+        m_edits.at(n)->setText(record.edits.value(n));
     if (!m_memos.isEmpty()) {
         QPlainTextEdit *notes = m_memos.constLast();
-        const bool longLine = std::any_of(m_record.notes.cbegin(), m_record.notes.cend(),
+        const bool longLine = std::any_of(record.notes.cbegin(), record.notes.cend(),
                                           [](const QString &line) { return line.size() > longestWordWrappedLine; });
         // Emptied first: Qt lays out what the memo holds again in the new wrap mode, and a long line held would
         // then be wrapped at words.
@@ -231,18 +203,18 @@ QStringList TeamPanel::showRecord()
         // wrap the whole line a second time.
         notes->setVerticalScrollBarPolicy(longLine ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
         // In one go: appending line by line is slow for long notes.
-        notes->setPlainText(m_record.notes.join(u'\n'));
+        notes->setPlainText(record.notes.join(u'\n'));
     }
     QStringList failures;
     // Every image shows the default picture but the last, which shows the team's own.
     for (qsizetype k = 0; k + 1 < m_images.size(); ++k)
-        showPicture(*m_images.at(k), m_defaultPicture, failures);
+        showPicture(*m_images.at(k), defaultPicture, failures);
     if (!m_images.isEmpty()) {
         ImageControl &image = *m_images.constLast();
-        const QString picture = m_record.hasOwnPicture() ? m_record.picture : m_defaultPicture;
+        const QString picture = record.hasOwnPicture() ? record.picture : defaultPicture;
         // One that is not here (a photo not yet copied in, another computer's path) gives way to the default.
-        if (!showPicture(image, picture, failures) && !m_defaultPicture.isEmpty() && picture != m_defaultPicture)
-            showPicture(image, m_defaultPicture, failures);
+        if (!showPicture(image, picture, failures) && !defaultPicture.isEmpty() && picture != defaultPicture)
+            showPicture(image, defaultPicture, failures);
     }
     failures.removeDuplicates();
     return failures;
@@ -250,7 +222,7 @@ QStringList TeamPanel::showRecord()
 
 TeamRecord TeamPanel::shownRecord() const
 {
-    TeamRecord record = m_record;
+    TeamRecord record = m_document.record();
     record.marks.clear();
     for (const QCheckBox *box : m_checkBoxes)
         record.marks.append(markOf(box));
@@ -270,7 +242,7 @@ bool TeamPanel::showPicture(ImageControl &image, const QString &picture, QString
         image.setPicture(QImage());
         return true;
     }
-    const QString path = m_store.folder().resolve(picture);
+    const QString path = m_document.store().folder().resolve(picture);
     try {
         showPictureFile(image, path);
     } catch (const Failure &failure) {
@@ -291,14 +263,14 @@ void TeamPanel::reportPictureFailures(const QStringList &failures)
 
 void TeamPanel::choosePicture()
 {
-    const std::optional<QString> chosen = dialogs().openPicture(pictureFilter, m_store.folder().path());
+    TeamStore &store = m_document.store();
+    const std::optional<QString> chosen = dialogs().openPicture(pictureFilter, store.folder().path());
     if (!chosen)
         return;
     ImageControl &image = *m_images.constLast();
     // Decoded first: a picture that cannot be shown is neither copied in nor recorded.
     const QImage fitted = fittedPictureFor(image, *chosen);
-    m_record.picture = m_store.copyPictureIn(*chosen, m_teamName);
-    markModified();
+    m_document.setPicture(store.copyPictureIn(*chosen, teamName()));
     // The copy holds the bytes just decoded.
     image.showFitted(fitted);
 }
@@ -353,26 +325,4 @@ qint64 TeamPanel::pictureBytes() const
     return bytes;
 }
 
-bool TeamPanel::save()
-{
-    // The team's file may be one whose name differs in letter case.
-    const QString fileName = QFileInfo(m_store.pathOf(m_teamName)).fileName();
-    if (!m_complete)
-        throw Failure(QStringLiteral("%1 was not saved: its record could not be shown whole").arg(fileName));
-    const TeamRecord record = shownRecord();
-    const TeamFileLines file = record.lines(m_layout);
-    // Its own write is nothing to show anew.
-    const QScopedValueRollback saving(m_saving, true);
-    // What another window or program wrote would be lost without a word.
-    std::optional<TeamFileState> saved = m_store.save(m_teamName, file.lines, m_fileState, TeamStore::IfChanged::Keep);
-    if (!saved) {
-        if (!mayReplaceChangedFile(fileName))
-            return false;
-        saved = m_store.save(m_teamName, file.lines, m_fileState, TeamStore::IfChanged::Replace);
-    }
-    m_fileState = *saved;
-    m_record = record;
-    m_modified = false;
-    dialogs().showMessage(TeamFile::savedMessage(fileName, file.unheld));
-    return true;
-}
+bool TeamPanel::save() { return m_document.save(shownRecord()); }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include "records/Layout.h"
-#include "records/TeamFileState.h"
-#include "records/TeamRecord.h"
-#include "records/TeamStore.h"
+#include "team/TeamDocument.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -16,9 +13,9 @@ class QLineEdit;
 class QPlainTextEdit;
 
 // One team's panel: its controls come from the layout file "edit.dat" the
-// first time it is built, its values from the team's record, and it saves
-// them back to the team's file. Shown unchanged, it shows the file anew
-// whenever the store writes it.
+// first time it is built, its values from the team's document, to which it
+// hands them back to save. Shown unchanged, it shows the file anew whenever
+// the store writes it.
 class TeamPanel : public QGroupBox
 {
     Q_OBJECT
@@ -27,7 +24,7 @@ public:
     TeamPanel(TeamStore &store, const QString &teamName, QWidget *parent = nullptr);
     ~TeamPanel() override;
 
-    QString teamName() const { return m_teamName; }
+    QString teamName() const { return m_document.teamName(); }
     // The team was renamed: the panel now saves to the new name's file.
     void setTeamName(const QString &teamName);
     // Builds the panel the first time it is called; later calls do nothing,
@@ -43,7 +40,7 @@ public:
     // when the user keeps the file as it is, the panel's changes unsaved.
     bool save();
     // What the team's file held when the panel read it or last wrote it.
-    const TeamFileState &fileState() const { return m_fileState; }
+    const TeamFileState &fileState() const { return m_document.fileState(); }
     // The bytes of the pictures the panel's images hold.
     qint64 pictureBytes() const;
 
@@ -54,7 +51,7 @@ public:
 
     // True when the user changed the panel's values since it was built or
     // last saved.
-    bool isModified() const { return m_modified; }
+    bool isModified() const { return m_document.isModified(); }
 
     // Every kind of picture the panel shows first, so a folder of photos is not
     // shown empty; then the old program's entries.
@@ -66,8 +63,7 @@ protected:
 
 private:
     void createControl(const LayoutRecord &control);
-    // Show the record; each gives the pictures that could not be shown.
-    QStringList showRead(TeamStore::Shown read);
+    // Shows the document's record; gives the pictures that could not be shown.
     QStringList showRecord();
     // The values the controls show now.
     TeamRecord shownRecord() const;
@@ -83,23 +79,11 @@ private:
     // Marking, by a right click or Shift+Space: marks a check box (ticked and
     // bold) or, on a marked one, clears it.
     void toggleMark(QCheckBox *box);
-    void markModified() { m_modified = true; }
-    // Another panel or a command wrote the teams' files.
-    void follow(const QStringList &written);
+    void markModified() { m_document.setModified(true); }
 
-    TeamStore &m_store;
-    QString m_teamName;
-    bool m_built = false;
-    // True once a build has finished.
-    bool m_complete = false;
-    bool m_modified = false;
-    // True while the panel writes its team's file.
-    bool m_saving = false;
-    Layout m_layout;
-    QString m_defaultPicture;
     // What the file held, as last read or saved; the controls show its values.
-    TeamRecord m_record;
-    TeamFileState m_fileState;
+    TeamDocument m_document;
+    bool m_built = false;
     QList<QCheckBox *> m_checkBoxes;
     QList<QLineEdit *> m_edits;
     // In slot order; the last of each is the one the record's notes and picture go to.
