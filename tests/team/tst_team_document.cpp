@@ -2,10 +2,10 @@
 // and when it tells its panel to show the file anew.
 
 #include "records/Layout.h"
-#include "platform/Failure.h"
 #include "team/TeamDocument.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
+#include "tests/support/Testing.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -90,12 +90,8 @@ void TeamDocumentTest::incompleteRefusesToSave()
     TestFolder folder;
     folder.write(QStringLiteral("alpha.rob"), original);
     TeamDocument document(folder.store(), QStringLiteral("alpha"));
-    try {
-        document.save(TeamRecord());
-        QFAIL("saved");
-    } catch (const Failure &failure) {
-        QCOMPARE(failure.message(), QStringLiteral("alpha.rob was not saved: its record could not be shown whole"));
-    }
+    QCOMPARE(failureOf([&] { document.save(TeamRecord()); }),
+             QStringLiteral("alpha.rob was not saved: its record could not be shown whole"));
     QCOMPARE(folder.read(QStringLiteral("alpha.rob")), original);
 }
 
