@@ -106,7 +106,7 @@ void exportCsv(const ProgramFolder &folder, const QStringList &rows, const QStri
     TeamRecordReader records(folder);
     const Layout &layout = records.layout();
 
-    TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
+    StagedFileWriter output(targetPath);
     CsvRow row;
     for (const QString &caption : teamColumnsHeader(layout))
         row.add(caption);

@@ -6,7 +6,7 @@
 void exportCombinedText(const ProgramFolder &folder, const QStringList &rows, const QString &targetPath,
                         ExportOutcome &outcome, const ExportProgress &advance)
 {
-    TextFileWriter output(targetPath, TextFileWriter::Mode::Atomic);
+    StagedFileWriter output(targetPath);
     forEachTeamFile(folder, rows, outcome, advance, [&](const QString &team, const QString &path) {
         output.writeLine(QString(u'$' + team));
         TeamFile::readCarriedLines(path, [&](QByteArrayView line) { output.writeLine(line); });

@@ -393,7 +393,7 @@ class MergeWriter
 public:
     MergeWriter(TeamStore &store, MergePlan &plan, MergeOutcome &outcome, const TeamStore::Batch::Listing &listing)
         : m_store(store)
-        , m_batch(store, TeamStore::Batch::Durability::Synced, listing)
+        , m_batch(store, FileServices::Sync::ToDisk, listing)
         , m_plan(plan)
         , m_outcome(outcome)
     {
@@ -424,7 +424,7 @@ public:
         const QString fileName = QFileInfo(file.path).fileName();
         const std::optional<QString> row = team.getsRow ? std::optional(m_plan.rowOf(team.name)) : std::nullopt;
         try {
-            TextFileWriter &writer =
+            StagedFileWriter &writer =
                 isNew ? m_batch.addNew(team.name, row) : m_batch.addReplacement(team.name, fileName, file.read, row);
             try {
                 if (!file.pictureSource.isEmpty())

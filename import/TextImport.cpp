@@ -28,7 +28,7 @@ class Import
 public:
     Import(TeamStore &store, ImportOutcome &outcome, const TeamStore::Batch::Listing &listing)
         : m_files(store.folder())
-        , m_batch(store, TeamStore::Batch::Durability::Unsynced, listing)
+        , m_batch(store, FileServices::Sync::None, listing)
         , m_outcome(outcome)
     {
     }
@@ -144,7 +144,7 @@ private:
     ImportOutcome &m_outcome;
     // The team whose lines are read now, and its file; none while lines are dropped.
     QString m_team;
-    TextFileWriter *m_file = nullptr;
+    StagedFileWriter *m_file = nullptr;
     // The teams staged in the batch, in order.
     QStringList m_order;
     QSet<QString> m_staged;

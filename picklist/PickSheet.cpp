@@ -94,7 +94,7 @@ private:
 class WriterDevice : public QIODevice
 {
 public:
-    explicit WriterDevice(TextFileWriter &file)
+    explicit WriterDevice(StagedFileWriter &file)
         : m_file(file)
     {
         open(QIODevice::WriteOnly);
@@ -118,7 +118,7 @@ protected:
     }
 
 private:
-    TextFileWriter &m_file;
+    StagedFileWriter &m_file;
 };
 
 void paintTeam(Page &page, const QRectF &row, const PickSheetTeam &team)
@@ -251,7 +251,7 @@ QPageSize localPageSize()
 
 bool writePickSheetPdf(const QList<PickSheetList> &lists, const QString &path, const PickSheetProgress &advance)
 {
-    TextFileWriter file(path, TextFileWriter::Mode::Atomic);
+    StagedFileWriter file(path);
     WriterDevice device(file);
     bool whole = false;
     {

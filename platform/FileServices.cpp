@@ -77,8 +77,7 @@ QByteArray pathOfDescriptor(int fd) { return "/proc/self/fd/" + QByteArray::numb
 // The mode of the file name holds in folder now, none where there is none;
 // fails for anything a write placed so may not replace, and for a file the
 // user may not write, which a save of the file itself would be refused.
-std::optional<unsigned> replacedMode(int folder, const QByteArray &name, const QString &fileName,
-                                     StagedFile::Placing placing)
+std::optional<unsigned> replacedMode(int folder, const QByteArray &name, const QString &fileName, Placing placing)
 {
     struct stat status;
     if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -90,7 +89,7 @@ std::optional<unsigned> replacedMode(int folder, const QByteArray &name, const Q
         throw linkRefusal(fileName);
     if (S_ISDIR(status.st_mode))
         throw Failure::accessDenied();
-    if (placing == StagedFile::Placing::New)
+    if (placing == Placing::New)
         throw alreadyExists();
     // A named pipe or a device is no file of the program's.
     if (!S_ISREG(status.st_mode))
@@ -255,17 +254,6 @@ void ReadOnlyFile::seek(qint64 position)
         throw Failure::fromErrno(errno, m_name);
 }
 
-void openForWriting(QFile &file)
-{
-    // The file would be written through a link.
-    refuseLink(file.fileName());
-    if (QFileInfo(file.fileName()).isDir())
-        throw Failure::accessDenied();
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw Failure::fromFile(file);
-}
-
 bool renameFile(const QString &from, const QString &to)
 {
     // A link as the source moves only the link.
@@ -318,7 +306,7 @@ void copyFile(const QString &from, const QString &target)
 {
     QFile source(from);
     openForReading(source);
-    StagedFile copy(target, StagedFile::Placing::Replace, StagedFile::Sync::ToDisk);
+    StagedFile copy(target, Placing::Replace, Sync::ToDisk);
     while (!source.atEnd()) {
         errno = 0;
         const QByteArray chunk = source.read(chunkSize);
@@ -614,13 +602,13 @@ WorkFolder::WorkFolder(const QString &target, const ProgramFolder &fallback)
         ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_targetFolder.fd < 0)
         throw Failure::fromErrno(errno, m_targetName);
-    replacedMode(m_targetFolder.fd, m_target, m_targetName, StagedFile::Placing::Replace);
+    replacedMode(m_targetFolder.fd, m_target, m_targetName, Placing::Replace);
     if (makeIn(m_targetFolder.fd))
         return;
     if (errno != EACCES && errno != EPERM && errno != EROFS)
         throw Failure::fromErrno(errno, m_targetName);
     // Fails at once where the target's folder takes no file either.
-    m_copy.emplace(target, StagedFile::Placing::Replace, StagedFile::Sync::ToDisk);
+    m_copy.emplace(target, Placing::Replace, Sync::ToDisk);
     m_programFolder.fd = ::open(QFile::encodeName(fallback.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (m_programFolder.fd < 0 || !makeIn(m_programFolder.fd))
         throw Failure::fromErrno(errno, m_targetName);
@@ -686,7 +674,7 @@ void WorkFolder::commit(const QString &name)
     // Looked at again, as a StagedFile's commit() looks: the rename replaces a
     // link swapped in after this look, never writing through it.
     if (const std::optional<unsigned> replaced =
-            replacedMode(m_targetFolder.fd, m_target, m_targetName, StagedFile::Placing::Replace))
+            replacedMode(m_targetFolder.fd, m_target, m_targetName, Placing::Replace))
         ::fchmod(made.fd, *replaced & 07777);
     made.close(m_targetName);
     if (::renameat(m_folder.fd, file.constData(), m_targetFolder.fd, m_target.constData()) != 0)

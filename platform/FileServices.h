@@ -78,10 +78,6 @@ private:
     QString m_name;
     int m_fd;
 };
-// Opens a file for writing in place from its start, unbuffered so that every
-// failed write is seen where it happens; a folder of that name is "File access
-// denied", and a link is refused.
-void openForWriting(QFile &file);
 // False when the file could not be renamed; an existing target, or one that is a link, is never replaced,
 // even one that appears while it renames.
 bool renameFile(const QString &from, const QString &to);
@@ -138,6 +134,22 @@ private:
     std::unique_ptr<Closer> m_closer;
 };
 
+// How a staged file takes its name.
+enum class Placing {
+    // Replaces the file of that name.
+    Replace,
+    // Never in place of a file that is there: fails with "File already exists".
+    New,
+};
+// Whether a staged file is forced to disk before it takes its name.
+enum class Sync {
+    // On the disk before it takes the name, as a save needs.
+    ToDisk,
+    // Left to the system: a flush for each of a thousand small files would
+    // make an import many times slower.
+    None,
+};
+
 // A file written in the folder of its name, without a name of its own or
 // under a fresh temporary one, that takes its name only at commit(): whole
 // or absent after a failure or a kill. The name itself is never opened, so a
@@ -148,20 +160,6 @@ private:
 class StagedFile
 {
 public:
-    enum class Placing {
-        // Replaces the file of that name.
-        Replace,
-        // Never in place of a file that is there: fails with "File already exists".
-        New,
-    };
-    enum class Sync {
-        // On the disk before it takes the name, as a save needs.
-        ToDisk,
-        // Left to the system: a flush for each of a thousand small files would
-        // make an import many times slower.
-        None,
-    };
-
     // Fails at once for a target that could not be written: a link, a folder,
     // an existing file for a new one, a read-only file, or a folder that is
     // missing or read-only.

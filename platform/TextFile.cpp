@@ -251,82 +251,46 @@ bool TextFileReader::readLine(QString &line)
     return true;
 }
 
-TextFileWriter::TextFileWriter(const QString &fileName, Mode mode)
+StagedFileWriter::StagedFileWriter(const QString &fileName, FileServices::Placing placing, FileServices::Sync sync)
+    : m_staged(fileName, placing, sync)
 {
-    using Staged = FileServices::StagedFile;
-    switch (mode) {
-    case Mode::Direct:
-        m_direct = std::make_unique<QFile>(fileName);
-        FileServices::openForWriting(*m_direct);
-        break;
-    case Mode::Atomic:
-        m_staged.emplace(fileName, Staged::Placing::Replace, Staged::Sync::ToDisk);
-        break;
-    case Mode::NewFile:
-        m_staged.emplace(fileName, Staged::Placing::New, Staged::Sync::ToDisk);
-        break;
-    case Mode::UnsyncedNewFile:
-        m_staged.emplace(fileName, Staged::Placing::New, Staged::Sync::None);
-        break;
-    }
 }
 
-TextFileWriter::~TextFileWriter()
-{
-    // An unfinished staged file is thrown away by its own destructor; a direct one keeps what was written.
-    if (!m_committed && m_direct)
-        m_direct->write(m_buffer); // best effort: a failure is already on its way
-}
-
-void TextFileWriter::writeLine(QByteArrayView line)
+void StagedFileWriter::writeLine(QByteArrayView line)
 {
     m_buffer.append(line);
     m_buffer.append(lineEnd);
     flushWhenFull();
 }
 
-void TextFileWriter::write(QByteArrayView bytes)
+void StagedFileWriter::write(QByteArrayView bytes)
 {
     m_buffer.append(bytes);
     flushWhenFull();
 }
 
-void TextFileWriter::writeLine(QStringView line)
+void StagedFileWriter::writeLine(QStringView line)
 {
     appendEncoded(m_buffer, line, lineEnd);
     flushWhenFull();
 }
 
-void TextFileWriter::flushWhenFull()
+void StagedFileWriter::flushWhenFull()
 {
     if (m_buffer.size() >= chunkSize)
         flush();
 }
 
-void TextFileWriter::flush()
+void StagedFileWriter::flush()
 {
     // Emptied whatever comes of the write, so a failed one is never written a second time; its
     // storage is kept for the next chunk.
     const auto emptied = qScopeGuard([this] { m_buffer.resize(0); });
-    if (m_staged) {
-        m_staged->write(m_buffer);
-        return;
-    }
-    errno = 0;
-    if (m_direct->write(m_buffer) != m_buffer.size())
-        throw Failure::fromFile(*m_direct);
+    m_staged.write(m_buffer);
 }
 
-void TextFileWriter::commit(FileServices::ReplacedFiles *replaced)
+void StagedFileWriter::commit(FileServices::ReplacedFiles *replaced)
 {
     flush();
-    if (m_staged) {
-        m_staged->commit(replaced);
-    } else {
-        errno = 0;
-        if (!m_direct->flush())
-            throw Failure::fromFile(*m_direct);
-        m_direct->close();
-    }
-    m_committed = true;
+    m_staged.commit(replaced);
 }

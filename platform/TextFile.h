@@ -81,26 +81,14 @@ private:
     bool m_inLine = false;
 };
 
-// Writes a text file line by line with CR LF line ends.
-class TextFileWriter
+// Writes a file through a staged file (see FileServices::StagedFile): text
+// line by line with CR LF line ends, or bytes as they are (a copy, a PDF).
+// Whole or absent: nothing is left behind when it goes uncommitted.
+class StagedFileWriter
 {
 public:
-    enum class Mode {
-        // Creates the file at once and writes straight into it.
-        Direct,
-        // Writes a new file that replaces the named one only at commit(), once
-        // it is on the disk, so a failure leaves the old file as it was.
-        Atomic,
-        // Writes a file that appears under its name only at commit(), once it
-        // is on the disk, and never in place of a file that is there.
-        NewFile,
-        // A NewFile not synced to disk: for Load Text's thousands of small files,
-        // which a flush each would make many times slower.
-        UnsyncedNewFile,
-    };
-
-    explicit TextFileWriter(const QString &fileName, Mode mode = Mode::Atomic);
-    ~TextFileWriter();
+    explicit StagedFileWriter(const QString &fileName, FileServices::Placing placing = FileServices::Placing::Replace,
+                              FileServices::Sync sync = FileServices::Sync::ToDisk);
 
     void writeLine(QStringView line);
     void writeLine(QByteArrayView line);
@@ -108,20 +96,15 @@ public:
     void write(QByteArrayView bytes);
     // Writes out what is buffered, the file not yet in place.
     void flush();
-    // The file a staged write writes; null for a direct one.
-    FileServices::StagedFile *stagedFile() { return m_staged ? &*m_staged : nullptr; }
-    // Flushes, closes and, but for a direct write, puts the file in place;
-    // the file it replaces goes to replaced when given (see StagedFile).
+    FileServices::StagedFile &stagedFile() { return m_staged; }
+    // Flushes, closes and puts the file in place; the file it replaces goes
+    // to replaced when given (see StagedFile).
     void commit(FileServices::ReplacedFiles *replaced = nullptr);
 
 private:
     // Written out a chunk at a time.
     void flushWhenFull();
 
-    // What every mode but Direct writes; whole or absent, with nothing left
-    // behind when the writer goes uncommitted.
-    std::optional<FileServices::StagedFile> m_staged;
-    std::unique_ptr<QFile> m_direct;
+    FileServices::StagedFile m_staged;
     QByteArray m_buffer;
-    bool m_committed = false;
 };

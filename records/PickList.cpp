@@ -131,7 +131,7 @@ void PickList::read(const QString &path, PickList &list)
 
 void PickList::write(const QString &path) const
 {
-    TextFileWriter file(path, TextFileWriter::Mode::Atomic);
+    StagedFileWriter file(path);
     for (const QString &line : lines())
         file.writeLine(line);
     file.commit();

@@ -33,9 +33,9 @@ ListIdentity writeRows(const QString &path, const Rows &rows)
 {
     // A link is refused by its own message, not hidden behind "Cannot create file".
     FileServices::refuseLink(path);
-    std::optional<TextFileWriter> writer;
+    std::optional<StagedFileWriter> writer;
     try {
-        writer.emplace(path, TextFileWriter::Mode::Atomic);
+        writer.emplace(path);
     } catch (const Failure &) {
         throw Failure::cannotCreate(QFileInfo(path).fileName());
     }

@@ -27,7 +27,7 @@ qsizetype batchFiles()
     return files;
 }
 
-void writeCopy(TextFileWriter &copy, FileServices::ReadOnlyFile &from)
+void writeCopy(StagedFileWriter &copy, FileServices::ReadOnlyFile &from)
 {
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
     while (const qint64 got = from.read(chunk.data(), chunk.size()))
@@ -75,7 +75,8 @@ std::optional<TeamFileState> TeamStore::save(const QString &teamName, const QStr
     // Encoded first: a character the file cannot hold leaves the file untouched.
     const QByteArray bytes = TeamFile::bytesOf(lines);
     using Staged = FileServices::StagedFile;
-    Staged file(path, read.exists() || changed ? Staged::Placing::Replace : Staged::Placing::New, Staged::Sync::ToDisk);
+    Staged file(path, read.exists() || changed ? FileServices::Placing::Replace : FileServices::Placing::New,
+                FileServices::Sync::ToDisk);
     file.write(bytes);
     file.commit();
     emit teamsWritten({teamName});
@@ -89,7 +90,7 @@ void TeamStore::copyIn(const QString &source, const QString &teamName, const Tea
         throw changedMeanwhile(QFileInfo(path).fileName());
     // Opened first: a file that cannot be read is named before anything is made.
     FileServices::ReadOnlyFile from(source);
-    TextFileWriter copy(path, seen.exists() ? TextFileWriter::Mode::Atomic : TextFileWriter::Mode::NewFile);
+    StagedFileWriter copy(path, seen.exists() ? FileServices::Placing::Replace : FileServices::Placing::New);
     writeCopy(copy, from);
     copy.commit();
     emit teamsWritten({teamName});
@@ -112,7 +113,7 @@ QString TeamStore::copyPictureIn(const QString &source, const QString &teamName)
         // Opened first: a file that cannot be read is named before anything is made.
         FileServices::ReadOnlyFile from(source);
         try {
-            TextFileWriter copy(path, TextFileWriter::Mode::NewFile);
+            StagedFileWriter copy(path, FileServices::Placing::New);
             writeCopy(copy, from);
             copy.commit();
             return place.name;
@@ -133,9 +134,9 @@ bool TeamStore::rename(const QString &from, const QString &to)
     return true;
 }
 
-TeamStore::Batch::Batch(TeamStore &store, Durability durability, Listing listing)
+TeamStore::Batch::Batch(TeamStore &store, FileServices::Sync sync, Listing listing)
     : m_store(store)
-    , m_durability(durability)
+    , m_sync(sync)
     , m_listing(std::move(listing))
 {
 }
@@ -148,16 +149,14 @@ TeamStore::Batch::~Batch()
 
 void TeamStore::Batch::addRow(const QString &row) { m_rows.append(row); }
 
-TextFileWriter &TeamStore::Batch::addNew(const QString &teamName, const std::optional<QString> &row)
+StagedFileWriter &TeamStore::Batch::addNew(const QString &teamName, const std::optional<QString> &row)
 {
     Entry &entry = m_entries.emplace_back();
     entry.teamName = teamName;
     entry.row = row;
     entry.path = m_store.folder().teamFilePath(teamName);
     try {
-        entry.file.emplace(entry.path,
-                           m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
-                                                              : TextFileWriter::Mode::UnsyncedNewFile);
+        entry.file.emplace(entry.path, FileServices::Placing::New, m_sync);
     } catch (...) {
         m_entries.pop_back();
         throw;
@@ -165,8 +164,8 @@ TextFileWriter &TeamStore::Batch::addNew(const QString &teamName, const std::opt
     return *entry.file;
 }
 
-TextFileWriter &TeamStore::Batch::addReplacement(const QString &teamName, const QString &fileName,
-                                                 const TeamFileState &read, const std::optional<QString> &row)
+StagedFileWriter &TeamStore::Batch::addReplacement(const QString &teamName, const QString &fileName,
+                                                   const TeamFileState &read, const std::optional<QString> &row)
 {
     Entry &entry = m_entries.emplace_back();
     entry.teamName = teamName;
@@ -175,7 +174,7 @@ TextFileWriter &TeamStore::Batch::addReplacement(const QString &teamName, const 
     entry.path = m_store.folder().filePath(fileName);
     try {
         // Load Text writes no replacements, so every one is synced.
-        entry.file.emplace(entry.path, TextFileWriter::Mode::Atomic);
+        entry.file.emplace(entry.path);
     } catch (...) {
         m_entries.pop_back();
         throw;
@@ -193,10 +192,7 @@ void TeamStore::Batch::addCopy(const QString &source, const QString &name)
         return;
     FileServices::ReadOnlyFile from(source);
     Entry &entry = m_entries.back();
-    TextFileWriter &copy =
-        entry.copies.emplace_back(path,
-                                  m_durability == Durability::Synced ? TextFileWriter::Mode::NewFile
-                                                                     : TextFileWriter::Mode::UnsyncedNewFile);
+    StagedFileWriter &copy = entry.copies.emplace_back(path, FileServices::Placing::New, m_sync);
     entry.copySources.append(source);
     entry.copyNames.append(name);
     writeCopy(copy, from);
@@ -213,12 +209,12 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
     for (Entry &entry : entries) {
         if (entry.row)
             rows.append(*entry.row);
-        for (TextFileWriter &copy : entry.copies) {
+        for (StagedFileWriter &copy : entry.copies) {
             copy.flush();
-            staged.append(copy.stagedFile());
+            staged.append(&copy.stagedFile());
         }
         entry.file->flush();
-        staged.append(entry.file->stagedFile());
+        staged.append(&entry.file->stagedFile());
     }
     FileServices::StagedFile::syncAll(staged);
     if (!rows.isEmpty() && m_listing.list)
@@ -243,7 +239,7 @@ QList<TeamStore::Batch::Placed> TeamStore::Batch::place(AtFailure atFailure)
             if (changed)
                 throw changedMeanwhile(QFileInfo(entry.path).fileName());
             qsizetype k = 0;
-            for (TextFileWriter &copy : entry.copies) {
+            for (StagedFileWriter &copy : entry.copies) {
                 const QString path = m_store.folder().filePath(entry.copyNames.at(k));
                 // Copied in already, by another team of the batch.
                 copyNameTaken = FileServices::fileExists(path);

@@ -91,7 +91,6 @@ private:
 class TeamStore::Batch
 {
 public:
-    enum class Durability { Synced, Unsynced };
     // How the rows get listed: list() is given each batch's rows before its
     // files take their names and fails when it cannot write them down;
     // unlist() takes back the rows of files that could not take their names,
@@ -102,7 +101,8 @@ public:
         std::function<void(const QStringList &rows)> unlist;
     };
 
-    Batch(TeamStore &store, Durability durability, Listing listing);
+    // Its files forced to disk before they take their names, or left to the system.
+    Batch(TeamStore &store, FileServices::Sync sync, Listing listing);
     // Throws away what was not placed and tells the store's followers which
     // teams were written.
     ~Batch();
@@ -113,11 +113,11 @@ public:
     void addRow(const QString &row);
     // A new team file, written through the writer given; it never takes the
     // place of a file that is there. row, if any, is listed with it.
-    TextFileWriter &addNew(const QString &teamName, const std::optional<QString> &row);
+    StagedFileWriter &addNew(const QString &teamName, const std::optional<QString> &row);
     // The file fileName of the folder (the team's, found by pathOf()),
     // replaced only when it is still what read saw.
-    TextFileWriter &addReplacement(const QString &teamName, const QString &fileName, const TeamFileState &read,
-                                   const std::optional<QString> &row);
+    StagedFileWriter &addReplacement(const QString &teamName, const QString &fileName, const TeamFileState &read,
+                                     const std::optional<QString> &row);
     // A copy of the file at source taking the bare name in the folder before
     // the team file added last takes its own, never in place of a file there;
     // nothing when the name holds the same bytes already.
@@ -160,15 +160,15 @@ private:
         std::optional<QString> row;
         std::optional<TeamFileState> read;
         QString path;
-        std::optional<TextFileWriter> file;
+        std::optional<StagedFileWriter> file;
         // The copies the team file names, placed before it.
-        std::list<TextFileWriter> copies;
+        std::list<StagedFileWriter> copies;
         QStringList copySources;
         QStringList copyNames;
     };
 
     TeamStore &m_store;
-    Durability m_durability;
+    FileServices::Sync m_sync;
     // The team files replaced, freed beside the next batches.
     FileServices::ReplacedFiles m_replaced;
     Listing m_listing;

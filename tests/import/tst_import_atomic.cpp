@@ -167,7 +167,8 @@ void TestImportAtomic::importDoesNotReplaceWhatAppears()
     const auto everything = qScopeGuard([] { FileSystemShim::refuse(0); });
     TestFolder folder;
     {
-        TextFileWriter writer(folder.filePath(QStringLiteral("alpha.rob")), TextFileWriter::Mode::UnsyncedNewFile);
+        StagedFileWriter writer(folder.filePath(QStringLiteral("alpha.rob")), FileServices::Placing::New,
+                                FileServices::Sync::None);
         writer.writeLine(QByteArrayView("-imported"));
         QVERIFY(!folder.exists(QStringLiteral("alpha.rob")));
         folder.write(QStringLiteral("alpha.rob"), "-typed meanwhile");

@@ -204,14 +204,13 @@ void TestFileServices::replacedFilesLetGo()
         FileServices::ReplacedFiles replaced;
         for (int k = 0; k < 20; ++k) {
             FileServices::StagedFile file(folder.filePath(QStringLiteral("t%1.rob").arg(k)),
-                                          FileServices::StagedFile::Placing::Replace,
-                                          FileServices::StagedFile::Sync::ToDisk);
+                                          FileServices::Placing::Replace, FileServices::Sync::ToDisk);
             file.write("new");
             file.commit(&replaced);
         }
         // A file made anew replaces nothing.
-        FileServices::StagedFile fresh(folder.filePath("fresh.rob"), FileServices::StagedFile::Placing::Replace,
-                                       FileServices::StagedFile::Sync::ToDisk);
+        FileServices::StagedFile fresh(folder.filePath("fresh.rob"), FileServices::Placing::Replace,
+                                       FileServices::Sync::ToDisk);
         fresh.write("fresh");
         fresh.commit(&replaced);
     }

@@ -15,7 +15,8 @@
 #include <sys/stat.h>
 
 using Lines = QList<QByteArray>;
-using Mode = TextFileWriter::Mode;
+using FileServices::Placing;
+using FileServices::Sync;
 
 namespace {
 
@@ -50,7 +51,8 @@ QStringList folderEntries(const TestFolder &folder)
 
 } // namespace
 
-Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(Placing)
+Q_DECLARE_METATYPE(Sync)
 
 class TestTextFile : public QObject
 {
@@ -73,13 +75,11 @@ private slots:
     void everyByteRoundTrips();
     void writesCrLf_data();
     void writesCrLf();
-    void writesManyLinesInOrder_data();
     void writesManyLinesInOrder();
     void rejectsCharacterOutsideCodePage_data();
     void rejectsCharacterOutsideCodePage();
     void atomicWriteWithoutCommitKeepsOldFile();
     void atomicWriteReplacesOnlyAtCommit();
-    void directWriteWithoutCommitKeepsWhatWasWritten();
     void stagedWritesOnEveryFolder_data();
     void stagedWritesOnEveryFolder();
     void atomicWriteKeepsPermissions();
@@ -87,7 +87,6 @@ private slots:
     void readFailures();
     void writeFailures_data();
     void writeFailures();
-    void writeFailsWhenDiskFull();
 };
 
 void TestTextFile::readsLines_data()
@@ -233,7 +232,7 @@ void TestTextFile::readsTenMegabyteLine()
     QVERIFY(lines[1] == line);
     QCOMPARE(lines[2], QByteArray("last"));
 
-    TextFileWriter writer(folder.filePath("copy.txt"));
+    StagedFileWriter writer(folder.filePath("copy.txt"));
     for (const QByteArray &l : lines)
         writer.writeLine(QByteArrayView(l));
     writer.commit();
@@ -337,7 +336,7 @@ void TestTextFile::everyByteRoundTrips()
     folder.write("input.txt", line + "\r\n" + line);
     {
         TextFileReader reader(folder.filePath("input.txt"));
-        TextFileWriter writer(folder.filePath("output.txt"));
+        StagedFileWriter writer(folder.filePath("output.txt"));
         QString text;
         while (reader.readLine(text))
             writer.writeLine(text);
@@ -348,22 +347,18 @@ void TestTextFile::everyByteRoundTrips()
 
 void TestTextFile::writesCrLf_data()
 {
-    QTest::addColumn<Mode>("mode");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<QByteArray>("bytes");
 
     const QStringList lines{"alpha", "", QString::fromUtf8("b\xc3\xa9ta \xe2\x82\xac"), " x "};
     const QByteArray bytes("alpha\r\n\r\nb\xe9ta \x80\r\n x \r\n");
-    QTest::newRow("atomic") << Mode::Atomic << lines << bytes;
-    QTest::newRow("direct") << Mode::Direct << lines << bytes;
-    QTest::newRow("atomic, no lines") << Mode::Atomic << QStringList() << QByteArray();
-    QTest::newRow("direct, no lines") << Mode::Direct << QStringList() << QByteArray();
-    QTest::newRow("one empty line") << Mode::Atomic << QStringList{""} << QByteArray("\r\n");
+    QTest::newRow("lines") << lines << bytes;
+    QTest::newRow("no lines") << QStringList() << QByteArray();
+    QTest::newRow("one empty line") << QStringList{""} << QByteArray("\r\n");
 }
 
 void TestTextFile::writesCrLf()
 {
-    QFETCH(Mode, mode);
     QFETCH(QStringList, lines);
     QFETCH(QByteArray, bytes);
 
@@ -371,7 +366,7 @@ void TestTextFile::writesCrLf()
     // An earlier, longer file is replaced, not overwritten in part.
     folder.write("text.txt", QByteArray(1000, 'o'));
     {
-        TextFileWriter writer(folder.filePath("text.txt"), mode);
+        StagedFileWriter writer(folder.filePath("text.txt"));
         for (const QString &line : lines)
             writer.writeLine(line);
         writer.commit();
@@ -380,17 +375,8 @@ void TestTextFile::writesCrLf()
     QCOMPARE(folderEntries(folder), QStringList{"text.txt"});
 }
 
-void TestTextFile::writesManyLinesInOrder_data()
-{
-    QTest::addColumn<Mode>("mode");
-    QTest::newRow("atomic") << Mode::Atomic;
-    QTest::newRow("direct") << Mode::Direct;
-}
-
 void TestTextFile::writesManyLinesInOrder()
 {
-    QFETCH(Mode, mode);
-
     // Enough lines to fill the writer's buffer several times over.
     Lines lines;
     for (int i = 0; i < 20000; ++i)
@@ -398,7 +384,7 @@ void TestTextFile::writesManyLinesInOrder()
 
     TestFolder folder;
     {
-        TextFileWriter writer(folder.filePath("many.txt"), mode);
+        StagedFileWriter writer(folder.filePath("many.txt"));
         for (const QByteArray &line : lines)
             writer.writeLine(QByteArrayView(line));
         writer.commit();
@@ -434,7 +420,7 @@ void TestTextFile::rejectsCharacterOutsideCodePage()
     const QByteArray old("old\r\ncontent\r\n");
     folder.write("text.txt", old);
     QCOMPARE(failureOf([&] {
-                 TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
+                 StagedFileWriter writer(folder.filePath("text.txt"));
                  writer.writeLine(QStringLiteral("first"));
                  writer.writeLine(line);
                  writer.commit();
@@ -450,7 +436,7 @@ void TestTextFile::atomicWriteWithoutCommitKeepsOldFile()
     const QByteArray old("old\r\ncontent\r\n");
     folder.write("text.txt", old);
     {
-        TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
+        StagedFileWriter writer(folder.filePath("text.txt"));
         // More than one buffer, so part of it has reached the disk.
         for (int i = 0; i < 20000; ++i)
             writer.writeLine(QStringLiteral("new line"));
@@ -463,7 +449,7 @@ void TestTextFile::atomicWriteReplacesOnlyAtCommit()
 {
     TestFolder folder;
     {
-        TextFileWriter writer(folder.filePath("new.txt"), Mode::Atomic);
+        StagedFileWriter writer(folder.filePath("new.txt"));
         writer.writeLine(QStringLiteral("a"));
         QVERIFY(!folder.exists("new.txt"));
         writer.commit();
@@ -471,7 +457,7 @@ void TestTextFile::atomicWriteReplacesOnlyAtCommit()
     }
 
     folder.write("text.txt", "old\r\n");
-    TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
+    StagedFileWriter writer(folder.filePath("text.txt"));
     for (int i = 0; i < 20000; ++i)
         writer.writeLine(QStringLiteral("new"));
     QCOMPARE(folder.read("text.txt"), QByteArray("old\r\n"));
@@ -479,34 +465,16 @@ void TestTextFile::atomicWriteReplacesOnlyAtCommit()
     QCOMPARE(folder.read("text.txt").size(), qsizetype(20000 * 5));
 }
 
-void TestTextFile::directWriteWithoutCommitKeepsWhatWasWritten()
-{
-    TestFolder folder;
-    folder.write("text.txt", "old content that is longer\r\n");
-    Lines lines;
-    {
-        TextFileWriter writer(folder.filePath("text.txt"), Mode::Direct);
-        QVERIFY(folder.read("text.txt").isEmpty());
-        for (int i = 0; i < 10000; ++i) {
-            lines.append("line " + QByteArray::number(i));
-            writer.writeLine(QByteArrayView(lines.constLast()));
-        }
-        // A line the code page cannot hold stops the writing, not what came before.
-        QCOMPARE(failureOf([&] { writer.writeLine(QString::fromUtf16(u"\u4e2d")); }),
-                 QStringLiteral("The character U+4E2D cannot be stored in an 8-bit text file"));
-    }
-    QCOMPARE(folder.read("text.txt"), crlfLines(lines));
-}
-
 void TestTextFile::stagedWritesOnEveryFolder_data()
 {
     QTest::addColumn<unsigned>("refusals");
-    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<Placing>("placing");
+    QTest::addColumn<Sync>("sync");
 
     for (const FileSystemShim::FolderKind &kind : FileSystemShim::folderKinds) {
-        QTest::addRow("%s, atomic", kind.name) << kind.refusals << Mode::Atomic;
-        QTest::addRow("%s, new file", kind.name) << kind.refusals << Mode::NewFile;
-        QTest::addRow("%s, unsynced new file", kind.name) << kind.refusals << Mode::UnsyncedNewFile;
+        QTest::addRow("%s, replacing", kind.name) << kind.refusals << Placing::Replace << Sync::ToDisk;
+        QTest::addRow("%s, new file", kind.name) << kind.refusals << Placing::New << Sync::ToDisk;
+        QTest::addRow("%s, unsynced new file", kind.name) << kind.refusals << Placing::New << Sync::None;
     }
 }
 
@@ -515,12 +483,13 @@ void TestTextFile::stagedWritesOnEveryFolder_data()
 void TestTextFile::stagedWritesOnEveryFolder()
 {
     QFETCH(unsigned, refusals);
-    QFETCH(Mode, mode);
+    QFETCH(Placing, placing);
+    QFETCH(Sync, sync);
     FileSystemShim::refuse(refusals);
     const auto everything = qScopeGuard([] { FileSystemShim::refuse(0); });
 
     TestFolder folder;
-    const bool replaces = mode == Mode::Atomic;
+    const bool replaces = placing == Placing::Replace;
     const QByteArray old("old\r\n");
     const QByteArray before = replaces ? old : TestFolder::noFile;
     if (replaces)
@@ -531,19 +500,19 @@ void TestTextFile::stagedWritesOnEveryFolder()
     Lines lines;
     for (int i = 0; i < 20000; ++i)
         lines.append("line " + QByteArray::number(i));
-    const auto writeAll = [&](TextFileWriter &writer) {
+    const auto writeAll = [&](StagedFileWriter &writer) {
         for (const QByteArray &line : lines)
             writer.writeLine(QByteArrayView(line));
     };
 
     {
-        TextFileWriter writer(folder.filePath("text.txt"), mode);
+        StagedFileWriter writer(folder.filePath("text.txt"), placing, sync);
         writeAll(writer);
     }
     QCOMPARE(folder.read("text.txt"), before);
     QCOMPARE(folderEntries(folder), namesBefore);
 
-    TextFileWriter writer(folder.filePath("text.txt"), mode);
+    StagedFileWriter writer(folder.filePath("text.txt"), placing, sync);
     writeAll(writer);
     QCOMPARE(folder.read("text.txt"), before);
     writer.commit();
@@ -558,7 +527,7 @@ void TestTextFile::atomicWriteKeepsPermissions()
     folder.write("text.txt", "old\r\n");
     QVERIFY(QFile::setPermissions(folder.filePath("text.txt"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     const QFileDevice::Permissions before = QFile::permissions(folder.filePath("text.txt"));
-    TextFileWriter writer(folder.filePath("text.txt"), Mode::Atomic);
+    StagedFileWriter writer(folder.filePath("text.txt"));
     writer.writeLine(QStringLiteral("new"));
     writer.commit();
     QCOMPARE(QFile::permissions(folder.filePath("text.txt")), before);
@@ -610,30 +579,25 @@ void TestTextFile::readFailures()
 
 void TestTextFile::writeFailures_data()
 {
-    QTest::addColumn<Mode>("mode");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("blockedByPermissions");
 
-    for (const Mode mode : {Mode::Atomic, Mode::Direct}) {
-        const char *m = mode == Mode::Atomic ? "atomic" : "direct";
-        QTest::addRow("%s, folder", m) << mode << "folder"
-                                       << "File access denied" << false;
-        QTest::addRow("%s, missing folder", m) << mode << "nowhere/text.txt"
-                                               << "text.txt: File not found" << false;
-        QTest::addRow("%s, read-only folder", m) << mode << "locked/text.txt"
-                                                 << "File access denied" << true;
-        QTest::addRow("%s, read-only file", m) << mode << "readonly.txt"
-                                               << "File access denied" << true;
-    }
+    QTest::newRow("folder") << "folder"
+                            << "File access denied" << false;
+    QTest::newRow("missing folder") << "nowhere/text.txt"
+                                    << "text.txt: File not found" << false;
+    QTest::newRow("read-only folder") << "locked/text.txt"
+                                      << "File access denied" << true;
+    QTest::newRow("read-only file") << "readonly.txt"
+                                    << "File access denied" << true;
     // Opened in place, a pipe would wait for a reader.
-    QTest::newRow("atomic, named pipe") << Mode::Atomic << "pipe"
-                                        << "File access denied" << false;
+    QTest::newRow("named pipe") << "pipe"
+                                << "File access denied" << false;
 }
 
 void TestTextFile::writeFailures()
 {
-    QFETCH(Mode, mode);
     QFETCH(QString, name);
     QFETCH(QString, message);
     QFETCH(bool, blockedByPermissions);
@@ -654,7 +618,7 @@ void TestTextFile::writeFailures()
         QSKIP("permissions do not stop root from writing");
 
     QCOMPARE(failureOf([&] {
-                 TextFileWriter writer(folder.filePath(name), mode);
+                 StagedFileWriter writer(folder.filePath(name));
                  writer.writeLine(QStringLiteral("x"));
                  writer.commit();
              }),
@@ -664,28 +628,6 @@ void TestTextFile::writeFailures()
     QVERIFY(QDir(folder.filePath("locked")).isEmpty());
     QCOMPARE(folderEntries(folder), (QStringList{"folder", "locked", "pipe", "readonly.txt"}));
     QVERIFY(!QFileInfo(folder.filePath("pipe")).isFile());
-}
-
-void TestTextFile::writeFailsWhenDiskFull()
-{
-    // Only a device can be written to directly here; an atomic write would replace it.
-    const QString full = QStringLiteral("/dev/full");
-    if (!QFileInfo(full).exists() || QFileInfo(full).isFile())
-        QSKIP("no /dev/full on this system");
-
-    QCOMPARE(failureOf([&] {
-                 TextFileWriter writer(full, Mode::Direct);
-                 writer.writeLine(QStringLiteral("x"));
-                 writer.commit();
-             }),
-             QStringLiteral("Disk full"));
-    QCOMPARE(failureOf([&] {
-                 TextFileWriter writer(full, Mode::Direct);
-                 for (int i = 0; i < 20000; ++i)
-                     writer.writeLine(QStringLiteral("a longer line of text"));
-                 writer.commit();
-             }),
-             QStringLiteral("Disk full"));
 }
 
 QTEST_GUILESS_MAIN(TestTextFile)

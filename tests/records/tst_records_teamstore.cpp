@@ -161,7 +161,7 @@ void TestTeamStore::batchListsBeforePlacing()
     QSignalSpy written(&folder.store(), &TeamStore::teamsWritten);
     QList<Placed> placed;
     {
-        TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Synced,
+        TeamStore::Batch batch(folder.store(), FileServices::Sync::ToDisk,
                                log.listing(folder, {"alpha.rob", "bravo.rob", "charlie.rob"}));
         batch.addNew("alpha", QStringLiteral("alpha")).writeLine(QByteArrayView("#rup"));
         batch.addReplacement("bravo", "bravo.rob", TeamFileState::of(folder.filePath("bravo.rob")), std::nullopt)
@@ -218,9 +218,9 @@ void TestTeamStore::batchLeavesChangedFiles()
     other.write("robot.jpg", "photo");
     const TeamFileState read = TeamFileState::of(folder.filePath("alpha.rob"));
     ListingLog log;
-    TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Synced, log.listing(folder, {}));
-    TextFileWriter &file = replacement ? batch.addReplacement("alpha", "alpha.rob", read, QStringLiteral("alpha"))
-                                       : batch.addNew("alpha", QStringLiteral("alpha"));
+    TeamStore::Batch batch(folder.store(), FileServices::Sync::ToDisk, log.listing(folder, {}));
+    StagedFileWriter &file = replacement ? batch.addReplacement("alpha", "alpha.rob", read, QStringLiteral("alpha"))
+                                         : batch.addNew("alpha", QStringLiteral("alpha"));
     file.writeLine(QByteArrayView("-ours"));
     if (picture)
         batch.addCopy(other.filePath("robot.jpg"), "robot.jpg");
@@ -255,7 +255,7 @@ void TestTeamStore::batchFailure()
     const bool stops = atFailure == TeamStore::Batch::AtFailure::Stop;
     TestFolder folder;
     ListingLog log;
-    TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Unsynced, log.listing(folder, {}));
+    TeamStore::Batch batch(folder.store(), FileServices::Sync::None, log.listing(folder, {}));
     batch.addNew("alpha", QStringLiteral("alpha")).writeLine(QByteArrayView("-a"));
     batch.addNew("bravo", QStringLiteral("bravo")).writeLine(QByteArrayView("-b"));
     batch.addNew("charlie", QStringLiteral("charlie")).writeLine(QByteArrayView("-c"));
@@ -288,7 +288,7 @@ void TestTeamStore::batchThatCannotListPlacesNothing()
     TestFolder folder;
     ListingLog log;
     log.failure = Failure::diskFull();
-    TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Synced, log.listing(folder, {}));
+    TeamStore::Batch batch(folder.store(), FileServices::Sync::ToDisk, log.listing(folder, {}));
     batch.addNew("alpha", QStringLiteral("alpha")).writeLine(QByteArrayView("-a"));
 
     QCOMPARE(failureOf([&] { batch.place(); }), QStringLiteral("Disk full"));
@@ -308,7 +308,7 @@ void TestTeamStore::batchCopiesBeforeTheTeamFile()
     folder.write("robot-2.jpg", "photo");
     ListingLog log;
     {
-        TeamStore::Batch batch(folder.store(), TeamStore::Batch::Durability::Synced, log.listing(folder, {}));
+        TeamStore::Batch batch(folder.store(), FileServices::Sync::ToDisk, log.listing(folder, {}));
         batch.addNew("alpha", QStringLiteral("alpha")).writeLine(QByteArrayView("@robot.jpg"));
         batch.addCopy(other.filePath("robot.jpg"), "robot.jpg");
         // Copied by an earlier team of the batch, or there already: no failure.
