@@ -40,8 +40,8 @@ NameState stateOf(const QString &name);
 void refuseLink(const QString &name);
 // A scout's team file is a few kilobytes, a layout one. Qt lays out a shown
 // line at 40 to 75 bytes a character, and many short notes lines cost nearly
-// as much, so a team file and a layout of this size each open within about
-// 0.4 s and 100 MiB, both at once far within 2 s and 400 MiB (bench_shownfile).
+// as much, so a team file and a layout of this size both open far within 2 s
+// and 400 MiB (bench_shownfile; its figures are in bench/RESULTS.md).
 constexpr qint64 mebibyte = 1024 * 1024;
 constexpr qint64 largestShownFile = mebibyte;
 // Whole mebibytes, rounded up, as messages name a size.

@@ -70,8 +70,8 @@ public:
     // X11 cuts a window beyond this width; Qt does not say so.
     static constexpr qint64 widestWindow = 32767;
     // What a window's pictures may take together: as much as Qt lets one
-    // picture take. Thirty panels of the shipped layout take 7.8 MiB on a
-    // screen scaled 2x.
+    // picture take, far beyond thirty panels of the shipped layout
+    // (bench_alliance; its figures are in bench/RESULTS.md).
     static constexpr qint64 pictureBudget = 256 * 1024 * 1024;
 
 signals:
