@@ -104,10 +104,12 @@ void write(const QString &name, const QByteArray &bytes)
         std::abort();
 }
 
-void write(const QString &name, const uint8_t *data, size_t size)
+QByteArray inputBytes(const uint8_t *data, size_t size)
 {
-    write(name, QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size));
 }
+
+void write(const QString &name, const uint8_t *data, size_t size) { write(name, inputBytes(data, size)); }
 
 void clearFolderExcept(const QStringList &keep)
 {

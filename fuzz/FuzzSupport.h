@@ -20,6 +20,9 @@ ProgramFolder programFolder();
 QString folder();
 QString filePath(const QString &name);
 
+// The input of a run as bytes, not copied.
+QByteArray inputBytes(const uint8_t *data, size_t size);
+
 // Writes bytes to a file in the program folder.
 void write(const QString &name, const uint8_t *data, size_t size);
 void write(const QString &name, const QByteArray &bytes);

@@ -2,6 +2,7 @@
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/Failure.h"
+#include "platform/FileServices.h"
 #include "records/TeamFile.h"
 #include "records/TeamRecord.h"
 #include "records/TeamStore.h"
@@ -11,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace Fuzz {
 
@@ -49,23 +49,24 @@ bool buildAndSave(const QString &teamName)
 
 } // namespace
 
-void roundTripRecord(const QString &teamName)
+void roundTripRecord(const Layout &layout, const QByteArray &teamFile)
 {
-    TeamRecord first;
+    // A window refuses to read a file this large.
+    if (teamFile.size() > FileServices::largestShownFile)
+        return;
+    TeamRecordReader reader(programFolder(), layout);
+    const TeamRecord first = reader.readBytes(teamFile);
     TeamFileLines lines;
-    std::optional<TeamRecordReader> reader;
     try {
-        reader.emplace(programFolder());
-        first = reader->read(teamName);
-        lines = first.lines(reader->layout());
+        lines = first.lines(layout);
         TeamStore(programFolder()).save(copyName, lines.lines, {}, TeamStore::IfChanged::Replace);
     } catch (const Failure &) {
         return;
     }
-    const TeamRecord second = reader->read(copyName);
+    const TeamRecord second = reader.read(copyName);
     if (second != first)
         fail("a team's record does not read back from its own lines");
-    if (second.lines(reader->layout()).lines != lines.lines)
+    if (second.lines(layout).lines != lines.lines)
         fail("a team's record read back gives other lines");
 }
 

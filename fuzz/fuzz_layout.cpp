@@ -1,5 +1,6 @@
 #include "fuzz/FuzzSupport.h"
 #include "fuzz/RoundTrip.h"
+#include "platform/Failure.h"
 
 #include <QFile>
 
@@ -21,9 +22,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Fuzz::write(QStringLiteral("edit.dat"), data, size);
+    const QByteArray input = Fuzz::inputBytes(data, size);
+    Layout layout;
+    try {
+        layout = Layout::fromBytes(input);
+    } catch (const Failure &) {
+        // The panel's reader reads the file as these bytes are read, and fails too.
+        return 0;
+    }
+    Fuzz::roundTripRecord(layout, teamFile);
+    // A panel reads its layout and team's file only from the folder.
+    Fuzz::write(QStringLiteral("edit.dat"), input);
     Fuzz::write(QStringLiteral("team.rob"), teamFile);
-    Fuzz::roundTripRecord(QStringLiteral("team"));
     Fuzz::roundTripPanel(QStringLiteral("team"));
     Fuzz::clearFolderExcept({QStringLiteral("bksub.jpg"), QStringLiteral("team.rob"), QStringLiteral("edit.dat")});
     return 0;

@@ -1,5 +1,5 @@
 #include "fuzz/FuzzSupport.h"
-#include "platform/Failure.h"
+#include "platform/FileServices.h"
 #include "records/PickList.h"
 
 #include <QFile>
@@ -29,14 +29,10 @@ QByteArray bytesOf(const QString &path)
 // through a write and a read; the file written a second time is the same bytes.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    Fuzz::write(ProgramFolder::pickListName, data, size);
-    const QString path = Fuzz::filePath(ProgramFolder::pickListName);
-    PickList list;
-    try {
-        PickList::read(path, list);
-    } catch (const Failure &) {
+    // The file's reader refuses a pick list this large.
+    if (size > size_t(FileServices::largestShownFile))
         return 0;
-    }
+    const PickList list = PickList::fromBytes(Fuzz::inputBytes(data, size));
     QSet<QString> teams;
     for (int n = 0; n < PickList::listCount; ++n) {
         for (const PickEntry &entry : list.entries(n)) {
@@ -45,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             teams.insert(entry.team);
         }
     }
+    const QString path = Fuzz::filePath(ProgramFolder::pickListName);
     list.write(path);
     const QByteArray written = bytesOf(path);
     PickList again;

@@ -60,12 +60,34 @@ LayoutRecord::Kind kindOf(const QString &line)
     return LayoutRecord::Kind::None;
 }
 
+Layout readAll(LayoutReader &reader)
+{
+    Layout layout;
+    layout.panelSize = reader.panelSize();
+    while (std::optional<LayoutRecord> record = reader.next()) {
+        if (record->kind != LayoutRecord::Kind::None)
+            layout.controls.append(std::move(*record));
+    }
+    return layout;
+}
+
 } // namespace
 
 LayoutReader::LayoutReader(const QString &fileName)
     : m_file(fileName)
 {
     FileServices::refuseTooLarge(fileName);
+    readPanelSize();
+}
+
+LayoutReader::LayoutReader(QByteArray bytes)
+    : m_file(std::move(bytes))
+{
+    readPanelSize();
+}
+
+void LayoutReader::readPanelSize()
+{
     m_panelSize = parsePanelSize(readLine());
     if (beyondLargestSide(m_panelSize))
         throw Failure::panelTooLarge(m_panelSize);
@@ -122,13 +144,13 @@ std::optional<LayoutRecord> LayoutReader::next()
 Layout Layout::read(const QString &fileName)
 {
     LayoutReader reader(fileName);
-    Layout layout;
-    layout.panelSize = reader.panelSize();
-    while (std::optional<LayoutRecord> record = reader.next()) {
-        if (record->kind != LayoutRecord::Kind::None)
-            layout.controls.append(std::move(*record));
-    }
-    return layout;
+    return readAll(reader);
+}
+
+Layout Layout::fromBytes(const QByteArray &bytes)
+{
+    LayoutReader reader(bytes);
+    return readAll(reader);
 }
 
 QStringList Layout::checkBoxCaptions() const

@@ -32,8 +32,11 @@ class LayoutReader
 public:
     // Opens the file and reads the panel's size from its first line: two
     // whole numbers separated by blanks, the rest of the line ignored.
-    // Fails with "Panel too large (W x H pixels)" for a size beyond largestSide.
+    // Fails with "Panel too large (W x H pixels)" for a size beyond largestSide,
+    // and for a file beyond the bound of every shown file (1 MiB).
     explicit LayoutReader(const QString &fileName);
+    // Reads a layout file's bytes already in memory as the file is read.
+    explicit LayoutReader(QByteArray bytes);
 
     // No screen scouts use shows more than a 4K screen's 3840 pixels across,
     // so a panel or control beyond this is never seen whole; it also keeps an
@@ -51,6 +54,7 @@ public:
     std::optional<LayoutRecord> next();
 
 private:
+    void readPanelSize();
     // The next line, or an empty one past the end, as at a cut-off file.
     QString readLine();
     int readNumber();
@@ -65,6 +69,8 @@ struct Layout
 {
     // Reads the file with LayoutReader, failing as it does.
     static Layout read(const QString &fileName);
+    // Reads a layout file's bytes the same way.
+    static Layout fromBytes(const QByteArray &bytes);
 
     QSize panelSize;
     // The records that make a control; records of any other kind only move

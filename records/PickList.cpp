@@ -78,6 +78,15 @@ private:
     QSet<QString> m_teams;
 };
 
+// Reads the file's lines one by one into list.
+void readLines(TextFileReader &file, PickList &list)
+{
+    Parser parser(list);
+    QString line;
+    while (file.readLine(line))
+        parser.take(line);
+}
+
 } // namespace
 
 QString PickList::heading(int list)
@@ -123,10 +132,15 @@ void PickList::read(const QString &path, PickList &list)
         return;
     FileServices::refuseTooLarge(path);
     TextFileReader file(path);
-    Parser parser(list);
-    QString line;
-    while (file.readLine(line))
-        parser.take(line);
+    readLines(file, list);
+}
+
+PickList PickList::fromBytes(const QByteArray &bytes)
+{
+    PickList list;
+    TextFileReader file(bytes);
+    readLines(file, list);
+    return list;
 }
 
 void PickList::write(const QString &path) const

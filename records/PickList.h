@@ -63,6 +63,8 @@ struct PickList
     // file's message, or for a file too large to be a pick list: the Pick
     // List shows it whole, so it has the bound of every shown file (1 MiB).
     static void read(const QString &path, PickList &list);
+    // Reads a file's bytes already in memory as read() reads the file.
+    static PickList fromBytes(const QByteArray &bytes);
     // Replaces the file only once it is written whole; refuses a link.
     void write(const QString &path) const;
 

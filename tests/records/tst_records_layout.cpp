@@ -97,6 +97,9 @@ void TestLayout::records()
     QCOMPARE(reader.panelSize(), panelSize);
     QCOMPARE(readAll(reader), records);
     QVERIFY(!reader.next());
+    LayoutReader bytesReader(file);
+    QCOMPARE(bytesReader.panelSize(), panelSize);
+    QCOMPARE(readAll(bytesReader), records);
 }
 
 void TestLayout::panelSizeErrors_data()
@@ -120,6 +123,7 @@ void TestLayout::panelSizeErrors()
 
     QCOMPARE(failureOf([&] { LayoutReader reader(folder.filePath("edit.dat")); }),
              QStringLiteral("Invalid numeric input"));
+    QCOMPARE(failureOf([&] { LayoutReader reader(file); }), QStringLiteral("Invalid numeric input"));
 }
 
 void TestLayout::valueErrors_data()
@@ -162,14 +166,17 @@ void TestLayout::valueErrors()
     TestFolder folder;
     folder.write("edit.dat", file);
 
-    LayoutReader reader(folder.filePath("edit.dat"));
-    QStringList delivered;
-    QCOMPARE(failureOf([&] {
-                 while (const auto record = reader.next())
-                     delivered.append(describe(*record));
-             }),
-             message);
-    QCOMPARE(delivered, before);
+    LayoutReader fileReader(folder.filePath("edit.dat"));
+    LayoutReader bytesReader(file);
+    for (LayoutReader *reader : {&fileReader, &bytesReader}) {
+        QStringList delivered;
+        QCOMPARE(failureOf([&] {
+                     while (const auto record = reader->next())
+                         delivered.append(describe(*record));
+                 }),
+                 message);
+        QCOMPARE(delivered, before);
+    }
 }
 
 void TestLayout::missingFile()
@@ -208,15 +215,16 @@ void TestLayout::layoutSlots()
     TestFolder folder;
     folder.write("edit.dat", layoutOf(controls, "10 20"));
 
-    const Layout layout = Layout::read(folder.filePath("edit.dat"));
-
-    QCOMPARE(layout.panelSize, QSize(10, 20));
-    QStringList read;
-    for (const LayoutRecord &control : layout.controls)
-        read.append(describe(control).section(u' ', 0, 0) + QStringLiteral(" %1").arg(control.slot));
-    QCOMPARE(read, slots_);
-    QCOMPARE(layout.checkBoxCaptions(), captions);
-    QCOMPARE(layout.editTexts(), editTexts);
+    for (const Layout &layout :
+         {Layout::read(folder.filePath("edit.dat")), Layout::fromBytes(folder.read("edit.dat"))}) {
+        QCOMPARE(layout.panelSize, QSize(10, 20));
+        QStringList read;
+        for (const LayoutRecord &control : layout.controls)
+            read.append(describe(control).section(u' ', 0, 0) + QStringLiteral(" %1").arg(control.slot));
+        QCOMPARE(read, slots_);
+        QCOMPARE(layout.checkBoxCaptions(), captions);
+        QCOMPARE(layout.editTexts(), editTexts);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLayout)

@@ -74,6 +74,7 @@ void TestPickList::roundTrip()
     folder.write(fileName, file);
 
     QCOMPARE(written(readFrom(folder)), file);
+    QCOMPARE(PickList::fromBytes(file), readFrom(folder));
 }
 
 void TestPickList::rewritten_data()
@@ -104,6 +105,7 @@ void TestPickList::rewritten()
     folder.write(fileName, file);
     const PickList list = readFrom(folder);
 
+    QCOMPARE(PickList::fromBytes(file), list);
     QCOMPARE(written(list), expected);
     // What is written reads back as the same pick list.
     folder.write(fileName, expected);
