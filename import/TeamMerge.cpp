@@ -186,7 +186,8 @@ void RecordMerge::mergeEdit(TeamRecord &record, int n, const QString &there, Tea
         return;
     if (n < record.edits.size()) {
         QString &here = record.edits[n];
-        if (here == there)
+        // Compared as notes lines are: the spaces at their end are no other text.
+        if (noteKey(here) == noteKey(there))
             return;
         if (TeamFile::typedText(here, layoutText).isEmpty()) {
             here = there;
@@ -202,8 +203,13 @@ void RecordMerge::mergeEdit(TeamRecord &record, int n, const QString &there, Tea
         const QString &line = record.keptLines.at(k);
         if (!line.startsWith(prefix))
             continue;
-        if (line.mid(1) != there)
-            keepInNotes(record, n, line.mid(1), there, change);
+        const QString here = line.mid(1);
+        if (here.isEmpty()) {
+            record.keptLines[k] = prefix + there;
+            change.keptLines.append(record.keptLines.at(k));
+        } else if (noteKey(here) != noteKey(there)) {
+            keepInNotes(record, n, here, there, change);
+        }
         return;
     }
     record.keptLines.append(prefix + there);

@@ -259,10 +259,6 @@ void TestMergeRules::recordMerge()
 
     const Merged merged = mergeRecord(layoutControls, here, there);
 
-    QEXPECT_FAIL("an edit the layout has no place for, empty here",
-                 "an empty kept edit line is taken as a text in conflict, not as an empty edit", Abort);
-    QEXPECT_FAIL("edit texts that differ in spaces at their end",
-                 "edits are compared with the spaces at their end, so the note repeats the text kept", Abort);
     QCOMPARE(merged.lines, after);
     QCOMPARE(merged.change, change);
     QCOMPARE(merged.applied, applied);
