@@ -2,8 +2,8 @@
 #include "app/Application.h"
 #include "app/MainWindow.h"
 #include "app/ProgramLock.h"
-#include "platform/Dialogs.h"
 #include "platform/FileServices.h"
+#include "widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QFileInfo>

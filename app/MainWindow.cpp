@@ -14,13 +14,13 @@
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListWindow.h"
 #include "platform/Failure.h"
-#include "platform/Guard.h"
-#include "platform/ListBoxes.h"
 #include "platform/Names.h"
-#include "platform/WindowFrames.h"
 #include "team/TeamPanel.h"
 #include "teamtable/TeamTableWindow.h"
 #include "teamwindow/TeamWindow.h"
+#include "widgets/Guard.h"
+#include "widgets/ListBoxes.h"
+#include "widgets/WindowFrames.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "export/ExportTarget.h"
 #include "import/TeamMerge.h"
-#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "records/TeamStore.h"
+#include "widgets/Dialogs.h"
 
 #include <QMainWindow>
 #include <QPointer>

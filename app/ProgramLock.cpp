@@ -1,6 +1,6 @@
 #include "app/ProgramLock.h"
 
-#include "platform/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "export/ExportTarget.h"
 #include "import/TeamMerge.h"
 #include "import/TextImport.h"
-#include "platform/Dialogs.h"
 #include "platform/ProgramFolder.h"
 #include "records/TeamFileState.h"
 #include "records/TeamStore.h"
+#include "widgets/Dialogs.h"
 
 #include <QString>
 #include <QStringList>

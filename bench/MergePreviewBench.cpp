@@ -4,9 +4,9 @@
 #include "app/MainWindow.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
-#include "platform/MergePreviewDialog.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
+#include "widgets/MergePreviewDialog.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "export/ExportPrompt.h"
 
 #include "export/ExportTarget.h"
-#include "platform/Dialogs.h"
+#include "widgets/Dialogs.h"
 
 #include <QFileInfo>
 

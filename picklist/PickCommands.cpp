@@ -1,7 +1,7 @@
 #include "picklist/PickCommands.h"
 
 #include "picklist/PickListDocument.h"
-#include "platform/Guard.h"
+#include "widgets/Guard.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

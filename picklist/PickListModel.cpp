@@ -1,8 +1,8 @@
 #include "picklist/PickListModel.h"
 
 #include "picklist/PickListDocument.h"
-#include "platform/Guard.h"
 #include "records/TeamList.h"
+#include "widgets/Guard.h"
 
 #include <QColor>
 #include <QFont>

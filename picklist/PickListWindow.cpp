@@ -5,10 +5,10 @@
 #include "picklist/PickCommands.h"
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListModel.h"
-#include "platform/Dialogs.h"
-#include "platform/Guard.h"
-#include "platform/WindowCommands.h"
 #include "teamwindow/TeamWindow.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Guard.h"
+#include "widgets/WindowCommands.h"
 
 #include <QBoxLayout>
 #include <QDragMoveEvent>

@@ -1,9 +1,9 @@
 #include "team/TeamDocument.h"
 
-#include "platform/Dialogs.h"
 #include "platform/Failure.h"
-#include "platform/Guard.h"
 #include "records/TeamFile.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Guard.h"
 
 #include <QFileInfo>
 #include <QScopedValueRollback>

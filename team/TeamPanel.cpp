@@ -1,12 +1,12 @@
 #include "team/TeamPanel.h"
 
 #include "pictures/JpegDecoder.h"
-#include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
-#include "platform/Guard.h"
 #include "records/TeamFile.h"
 #include "team/ImageControl.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Guard.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "teamtable/TeamTableWindow.h"
 
 #include "picklist/PickCommands.h"
-#include "platform/Guard.h"
-#include "platform/WindowCommands.h"
 #include "teamtable/TeamTableModel.h"
+#include "widgets/Guard.h"
+#include "widgets/WindowCommands.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>

@@ -1,13 +1,13 @@
 #include "teamwindow/TeamWindow.h"
 
-#include "platform/Dialogs.h"
 #include "platform/Failure.h"
 #include "platform/FileServices.h"
-#include "platform/Guard.h"
-#include "platform/ListBoxes.h"
 #include "records/TeamList.h"
 #include "records/TeamStore.h"
 #include "team/TeamPanel.h"
+#include "widgets/Dialogs.h"
+#include "widgets/Guard.h"
+#include "widgets/ListBoxes.h"
 
 #include <QCloseEvent>
 #include <QDragMoveEvent>

@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 #include "app/TeamListModel.h"
-#include "platform/Dialogs.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
+#include "widgets/Dialogs.h"
 
 #include <QAbstractItemView>
 #include <QAction>

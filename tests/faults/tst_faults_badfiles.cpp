@@ -5,6 +5,7 @@
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "tests/support/Testing.h"
+#include "widgets/QtDialogs.h"
 
 #include <QAction>
 #include <QApplication>

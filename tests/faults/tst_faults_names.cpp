@@ -1,7 +1,7 @@
-#include "platform/Guard.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
+#include "widgets/Guard.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,4 +1,3 @@
-#include "platform/Guard.h"
 #include "records/Layout.h"
 #include "team/ImageControl.h"
 #include "team/TeamPanel.h"
@@ -6,6 +5,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
 #include "tests/team/TeamTesting.h"
+#include "widgets/Guard.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "app/MainWindow.h"
 #include "app/TeamListModel.h"
-#include "platform/Guard.h"
 #include "platform/Names.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "widgets/Guard.h"
 
 #include <QAbstractItemView>
 #include <QAction>

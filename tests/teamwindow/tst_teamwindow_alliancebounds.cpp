@@ -2,12 +2,12 @@
 // window's pictures would pass their budget; the window stays as it was.
 
 #include "app/MainWindow.h"
-#include "platform/Guard.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/FileOpens.h"
 #include "tests/support/Panels.h"
 #include "tests/support/Program.h"
+#include "widgets/Guard.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>

@@ -1,4 +1,4 @@
-#include "platform/ListBoxes.h"
+#include "widgets/ListBoxes.h"
 
 #include <QImage>
 #include <QListWidget>
@@ -228,4 +228,4 @@ void TestListBoxes::fixedRowsDrawTheirText()
 }
 
 QTEST_MAIN(TestListBoxes)
-#include "tst_platform_listboxes.moc"
+#include "tst_widgets_listboxes.moc"

@@ -1,6 +1,7 @@
-#include "platform/Guard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"
+#include "widgets/Guard.h"
+#include "widgets/QtDialogs.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -629,4 +630,4 @@ void TestDialogs::scriptedMergeAndFolder()
 }
 
 QTEST_MAIN(TestDialogs)
-#include "tst_platform_dialogs.moc"
+#include "tst_widgets_dialogs.moc"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Dialogs.h"
 #include "platform/Failure.h"
+#include "widgets/Dialogs.h"
 
 #include <QString>
 

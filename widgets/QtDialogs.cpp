@@ -1,6 +1,6 @@
-#include "platform/Dialogs.h"
+#include "widgets/QtDialogs.h"
 
-#include "platform/MergePreviewDialog.h"
+#include "widgets/MergePreviewDialog.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,11 +10,7 @@
 #include <QPrintDialog>
 #include <QProgressDialog>
 
-#include <utility>
-
 namespace {
-
-Dialogs *current = nullptr;
 
 QWidget *dialogParent() { return QApplication::activeWindow(); }
 
@@ -32,32 +28,6 @@ QString shortened(const QString &text)
 }
 
 } // namespace
-
-Dialogs::~Dialogs() = default;
-
-Progress::~Progress() = default;
-
-MergePreview MergePreview::ofLines(const QString &summary, const QStringList &lines)
-{
-    return {summary, lines.size(), [lines](qsizetype k) { return lines.at(k); }};
-}
-
-QStringList MergePreview::lines() const
-{
-    QStringList all;
-    all.reserve(count);
-    for (qsizetype k = 0; k < count; ++k)
-        all.append(line(k));
-    return all;
-}
-
-Dialogs &dialogs()
-{
-    Q_ASSERT(current);
-    return *current;
-}
-
-Dialogs *setDialogs(Dialogs *dialogs) { return std::exchange(current, dialogs); }
 
 QString qtFileFilter(const QString &filter)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Guard.h"
+#include "widgets/Guard.h"
 
 #include <QAction>
 #include <QMenu>

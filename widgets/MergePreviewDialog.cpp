@@ -1,4 +1,4 @@
-#include "platform/MergePreviewDialog.h"
+#include "widgets/MergePreviewDialog.h"
 
 #include <QAbstractListModel>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "platform/ListBoxes.h"
+#include "widgets/ListBoxes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

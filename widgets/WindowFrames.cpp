@@ -1,4 +1,4 @@
-#include "platform/WindowFrames.h"
+#include "widgets/WindowFrames.h"
 
 #include <QEvent>
 #include <QWidget>
