@@ -1,15 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
-#include "app/TeamCommands.h"
 #include "app/TeamListModel.h"
-#include "export/CsvExport.h"
-#include "export/ExportPrompt.h"
-#include "export/TextExport.h"
-#include "export/WorkbookExport.h"
-#include "import/FolderMerge.h"
-#include "import/TextImport.h"
-#include "import/TextMerge.h"
+#include "commands/TeamNames.h"
 #include "picklist/PickCommands.h"
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListWindow.h"
@@ -48,6 +41,8 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     , m_teamRows(new TeamListModel(folder, this))
     , m_teamView(new FixedRowList(13, this))
     , m_pickList(new PickListDocument(folder, this))
+    , m_transfers({folder, *m_store, [this] { return m_teamRows->rows(); }, [this] { return importListing(); },
+                   [this](const QString &teamName) { return hasUnsavedChanges(teamName); }})
 {
     setWindowTitle(QStringLiteral("Dudozive"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -69,37 +64,39 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     setCentralWidget(m_teamView);
 
     QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    addCommand(fileMenu, QStringLiteral("addFile"), QStringLiteral("&Add File"), Qt::Key_F10, &MainWindow::addFile);
-    addCommand(fileMenu, QStringLiteral("newTeam"), QStringLiteral("&New Team"), Qt::Key_F9, &MainWindow::newTeam);
+    addCommand(fileMenu, QStringLiteral("addFile"), QStringLiteral("&Add File"), Qt::Key_F10, [this] { addFile(); });
+    addCommand(fileMenu, QStringLiteral("newTeam"), QStringLiteral("&New Team"), Qt::Key_F9, [this] { newTeam(); });
     addCommand(fileMenu, QStringLiteral("openSelectedTeam"), QStringLiteral("&Open"), Qt::Key_F3,
-               &MainWindow::openSelectedTeam);
-    addCommand(fileMenu, QStringLiteral("loadText"), QStringLiteral("&Load Text"), Qt::Key_F8, &MainWindow::loadText);
+               [this] { openSelectedTeam(); });
+    addCommand(fileMenu, QStringLiteral("loadText"), QStringLiteral("&Load Text"), Qt::Key_F8,
+               [this] { m_transfers.loadText(); });
     addCommand(fileMenu, QStringLiteral("mergeText"), QStringLiteral("&Merge Text"), Qt::SHIFT | Qt::Key_F8,
-               &MainWindow::mergeText);
+               [this] { m_transfers.mergeText(); });
     addCommand(fileMenu, QStringLiteral("mergeFolder"), QStringLiteral("Merge &Folder"),
-               Qt::CTRL | Qt::SHIFT | Qt::Key_F8, &MainWindow::mergeFolder);
+               Qt::CTRL | Qt::SHIFT | Qt::Key_F8, [this] { m_transfers.mergeFolder(); });
     addCommand(fileMenu, QStringLiteral("exportText"), QStringLiteral("&Export Text"), Qt::Key_F11,
-               &MainWindow::exportText);
+               [this] { m_transfers.exportText(); });
     addCommand(fileMenu, QStringLiteral("exportCsv"), QStringLiteral("Export &CSV"), Qt::CTRL | Qt::Key_F11,
-               &MainWindow::exportCsv);
+               [this] { m_transfers.exportCsv(); });
     addCommand(fileMenu, QStringLiteral("exportWorkbook"), QStringLiteral("Export &Workbook"), Qt::SHIFT | Qt::Key_F11,
-               &MainWindow::exportWorkbook);
-    addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6, &MainWindow::renameTeam);
-    addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7, &MainWindow::deleteTeam);
-    addCommand(fileMenu, QStringLiteral("exitProgram"), QStringLiteral("E&xit"), Qt::Key_F4, &MainWindow::exitProgram);
+               [this] { m_transfers.exportWorkbook(); });
+    addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6, [this] { renameTeam(); });
+    addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7, [this] { deleteTeam(); });
+    addCommand(fileMenu, QStringLiteral("exitProgram"), QStringLiteral("E&xit"), Qt::Key_F4, [this] { exitProgram(); });
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
     addCommand(m_windowMenu, QStringLiteral("showAllWindows"), QStringLiteral("&Show All"), Qt::Key_F12,
-               &MainWindow::showAllWindows);
+               [this] { showAllWindows(); });
     addCommand(m_windowMenu, QStringLiteral("showTeamTable"), QStringLiteral("&Team Table"), Qt::CTRL | Qt::Key_T,
-               &MainWindow::showTeamTable);
+               [this] { showTeamTable(); });
     addCommand(m_windowMenu, QStringLiteral("showPickList"), QStringLiteral("&Pick List"), Qt::CTRL | Qt::Key_L,
-               &MainWindow::showPickList);
+               [this] { showPickList(); });
     m_windowSeparator = m_windowMenu->addSeparator();
     QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     addCommand(helpMenu, QStringLiteral("showHelpIndex"), QStringLiteral("&Index"), QKeySequence(),
-               &MainWindow::showHelpIndex);
-    addCommand(helpMenu, QStringLiteral("showAbout"), QStringLiteral("&About"), QKeySequence(), &MainWindow::showAbout);
+               [this] { showHelpIndex(); });
+    addCommand(helpMenu, QStringLiteral("showAbout"), QStringLiteral("&About"), QKeySequence(),
+               [this] { showAbout(); });
     addPickCommands(*this, nullptr, *m_pickList, [this]() -> std::optional<QString> {
         const int i = selectedRow();
         return i == -1 ? std::nullopt : std::optional(m_teamRows->row(i));
@@ -139,14 +136,14 @@ MainWindow::~MainWindow()
 void MainWindow::setAboutDialog(AboutDialog *aboutDialog) { m_aboutDialog = aboutDialog; }
 
 QAction *MainWindow::addCommand(QMenu *menu, const QString &objectName, const QString &caption, QKeySequence shortcut,
-                                void (MainWindow::*command)())
+                                std::function<void()> command)
 {
     QAction *action = menu->addAction(caption);
     action->setObjectName(objectName);
     action->setShortcut(shortcut);
     // The main window's keys work from every window of the program, team windows included.
     action->setShortcutContext(Qt::ApplicationShortcut);
-    connect(action, &QAction::triggered, this, guardedSlot(this, command));
+    connect(action, &QAction::triggered, this, [command = std::move(command)] { guarded(command); });
     return action;
 }
 
@@ -503,148 +500,13 @@ TeamStore::Batch::Listing MainWindow::importListing()
     return {list, [this](const QStringList &rows) { removeImportedRows(rows); }};
 }
 
-void MainWindow::loadText()
+bool MainWindow::hasUnsavedChanges(const QString &teamName) const
 {
-    const std::optional<QString> name =
-        dialogs().inputQuery(QStringLiteral("Load File"), QStringLiteral("Enter name of text file"), QString());
-    if (!name)
-        return;
-    const QString input = m_folder.resolve(*name);
-    ImportOutcome outcome;
-    qint64 bytesRead = 0;
-    // Sized before any row is listed, since that may rewrite the list's backup, which may be the input.
-    const qint64 inputSize = QFileInfo(input).size();
-    try {
-        // The bar follows the bytes read, since the number of teams is known only at the end.
-        auto progress = dialogs().startProgress(QStringLiteral("Load Text: ") + *name, inputSize);
-        importCombinedText(
-            *m_store, input, outcome,
-            [&](qint64 bytes) {
-                bytesRead = bytes;
-                return progress->advance(bytes);
-            },
-            importListing());
-        // Gone before any message shows.
-        progress.reset();
-    } catch (const Failure &failure) {
-        // What was imported before the failure stays imported and listed.
-        throw Failure(loadTextFailureReport(outcome, *name, failure.message()));
-    }
-    dialogs().showMessage(loadTextReport(outcome, *name, bytesRead, inputSize));
-}
-
-void MainWindow::mergeText()
-{
-    const std::optional<QString> name =
-        dialogs().inputQuery(QStringLiteral("Merge File"), QStringLiteral("Enter name of text file"), QString());
-    if (!name)
-        return;
-    const QString command = QStringLiteral("Merge Text");
-    const auto input = std::make_shared<CombinedText>(m_folder.resolve(*name));
-    {
-        // The bar follows the bytes read until the number of teams is known.
-        const std::unique_ptr<Progress> progress =
-            dialogs().startProgress(command + QStringLiteral(": ") + *name, input->size());
-        if (!input->index([&](qint64 bytes) { return progress->advance(bytes); }))
-            return;
-    }
-    runMerge(command, *name, input->teamCount(), [&](const MergeContext &context, const MergeProgress &advance) {
-        return planTextMerge(m_folder, input, context, advance);
-    });
-}
-
-void MainWindow::mergeFolder()
-{
-    const std::optional<QString> chosen = dialogs().chooseFolder(QStringLiteral("Merge Folder"), m_folder.path());
-    if (!chosen)
-        return;
-    const ProgramFolder other(*chosen);
-    const QString shownName = QDir::toNativeSeparators(other.path());
-    if (QFileInfo(other.path()).canonicalFilePath() == QFileInfo(m_folder.path()).canonicalFilePath()) {
-        dialogs().showMessage(
-            QStringLiteral("%1 is the program's own folder; choose the folder of another copy").arg(shownName));
-        return;
-    }
-    if (layoutsDiffer(m_folder, other) && dialogs().ask(otherLayoutQuestion, false, Answer::No) == Answer::No)
-        return;
-    const QStringList teams = otherFolderTeams(other);
-    runMerge(QStringLiteral("Merge Folder"), shownName, teams.size(),
-             [&](const MergeContext &context, const MergeProgress &advance) {
-                 return planFolderMerge(m_folder, other, teams, context, advance);
-             });
-}
-
-void MainWindow::runMerge(
-    const QString &command, const QString &sourceName, qsizetype teams,
-    const std::function<MergePlan(const MergeContext &context, const MergeProgress &advance)> &plan)
-{
-    const auto hasUnsavedChanges = [this](const QString &teamName) {
-        for (const TeamWindow *window : teamWindows()) {
-            for (const TeamPanel *panel : window->panels()) {
-                if (panel->isModified() && m_store->isOneTeam(panel->teamName(), teamName))
-                    return true;
-            }
+    for (const TeamWindow *window : teamWindows()) {
+        for (const TeamPanel *panel : window->panels()) {
+            if (panel->isModified() && m_store->isOneTeam(panel->teamName(), teamName))
+                return true;
         }
-        return false;
-    };
-    const MergeContext context{m_teamRows->rows(), hasUnsavedChanges};
-    const QString caption = command + QStringLiteral(": ") + sourceName;
-    MergePlan merge;
-    {
-        const std::unique_ptr<Progress> progress = dialogs().startProgress(caption, teams);
-        merge = plan(context, [&](qsizetype done) { return progress->advance(done); });
     }
-    if (merge.cancelled || !dialogs().confirmMerge(mergePreviewOf(merge)))
-        return;
-    MergeOutcome outcome;
-    try {
-        const std::unique_ptr<Progress> progress = dialogs().startProgress(caption, merge.teams.size());
-        writeMerge(
-            *m_store, merge, outcome, [&](qsizetype done) { return progress->advance(done); }, importListing());
-    } catch (const Failure &failure) {
-        throw Failure(mergeFailureReport(merge, outcome, sourceName, failure.message()));
-    }
-    dialogs().showMessage(mergeReport(merge, outcome, sourceName));
-}
-
-void MainWindow::runExport(
-    const QString &command, const QString &caption, const QString &prompt, const QString &extension,
-    const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write)
-{
-    const std::optional<ExportFile> file = askExportFile(m_folder, caption, prompt, extension);
-    if (!file)
-        return;
-    const QStringList rows = m_teamRows->rows();
-    ExportOutcome outcome;
-    {
-        const std::unique_ptr<Progress> progress =
-            dialogs().startProgress(command + QStringLiteral(": ") + file->name, rows.size());
-        write(file->path, outcome, [&](qsizetype done) { return progress->advance(done); });
-    }
-    dialogs().showMessage(exportReport(command, outcome, rows.size(), file->name));
-}
-
-void MainWindow::exportText()
-{
-    runExport(QStringLiteral("Export Text"), QStringLiteral("Export File"), QStringLiteral("Enter name of text file"),
-              QString(), [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
-                  exportCombinedText(m_folder, m_teamRows->rows(), path, outcome, advance);
-              });
-}
-
-void MainWindow::exportCsv()
-{
-    runExport(QStringLiteral("Export CSV"), QStringLiteral("Export CSV"), QStringLiteral("Enter name of CSV file"),
-              QString(), [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
-                  ::exportCsv(m_folder, m_teamRows->rows(), path, outcome, advance);
-              });
-}
-
-void MainWindow::exportWorkbook()
-{
-    runExport(QStringLiteral("Export Workbook"), QStringLiteral("Export Workbook"),
-              QStringLiteral("Enter name of workbook file"), QStringLiteral(".xlsx"),
-              [this](const QString &path, ExportOutcome &outcome, const ExportProgress &advance) {
-                  ::exportWorkbook(m_folder, m_teamRows->rows(), path, outcome, advance);
-              });
+    return false;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "export/ExportTarget.h"
-#include "import/TeamMerge.h"
+#include "commands/TransferCommands.h"
 #include "platform/ProgramFolder.h"
 #include "records/TeamStore.h"
 #include "widgets/Dialogs.h"
@@ -40,12 +39,6 @@ public:
     void openSelectedTeam();
     void newTeam();
     void addFile();
-    void loadText();
-    void mergeText();
-    void mergeFolder();
-    void exportText();
-    void exportCsv();
-    void exportWorkbook();
     void renameTeam();
     void deleteTeam();
     void exitProgram();
@@ -65,7 +58,7 @@ protected:
 
 private:
     QAction *addCommand(QMenu *menu, const QString &objectName, const QString &caption, QKeySequence shortcut,
-                        void (MainWindow::*command)());
+                        std::function<void()> command);
     void loadTeamList();
     void saveTeamList();
     int selectedRow() const;
@@ -91,17 +84,8 @@ private:
     void removeImportedRows(const QStringList &rows);
     // How Load Text and the merges list the teams they write, as they go.
     TeamStore::Batch::Listing importListing();
-    // Plans a merge from the source called sourceName with plan, which is told
-    // whether a team is open with changes not saved and how far it got; shows
-    // the preview, writes what the user confirms, shows the merged teams again
-    // where they are open, lists them and says what was merged.
-    void runMerge(const QString &command, const QString &sourceName, qsizetype teams,
-                  const std::function<MergePlan(const MergeContext &context, const MergeProgress &advance)> &plan);
-    // Asks for the export's file (extension added when the name lacks it) and
-    // writes it with write, then says what was exported.
-    void runExport(
-        const QString &command, const QString &caption, const QString &prompt, const QString &extension,
-        const std::function<void(const QString &path, ExportOutcome &outcome, const ExportProgress &advance)> &write);
+    // Whether a team window shows the team with changes not saved.
+    bool hasUnsavedChanges(const QString &teamName) const;
 
     ProgramFolder m_folder;
     TeamStore *m_store;
@@ -118,4 +102,5 @@ private:
     // Each is deleted when it closes.
     QPointer<TeamTableWindow> m_teamTable;
     QPointer<PickListWindow> m_pickListWindow;
+    TransferCommands m_transfers;
 };

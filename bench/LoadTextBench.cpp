@@ -94,7 +94,7 @@ Sample loadTextSample(const Combined &combined, const QString &inputName, Script
         QCoreApplication::processEvents();
         dialogs.answerInput(inputName);
         const double seconds = timeOf([&] {
-            form->loadText();
+            form->findChild<QAction *>(QStringLiteral("loadText"))->trigger();
             QCoreApplication::processEvents();
         });
         require(dialogs.messages() == QStringList{loadedMessage(teamCount, inputName)},

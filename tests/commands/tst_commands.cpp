@@ -1,4 +1,5 @@
-#include "app/TeamCommands.h"
+#include "commands/Reports.h"
+#include "commands/TeamNames.h"
 #include "platform/Names.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"
@@ -397,4 +398,4 @@ void TestTeamCommands::exportReport()
 }
 
 QTEST_GUILESS_MAIN(TestTeamCommands)
-#include "tst_app_teamcommands.moc"
+#include "tst_commands.moc"
