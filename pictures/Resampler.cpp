@@ -1,10 +1,17 @@
 #include "pictures/Resampler.h"
 
+#include <QCoreApplication>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
 #include <future>
+#include <memory>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -36,6 +43,79 @@ Pixel pixelAt(const float *channels)
 // down at once, and a pixel of four lines across.
 constexpr int pixelsAtOnce = 4;
 constexpr int stripLines = 4;
+
+// The threads every picture is reduced on, started once for all pictures and
+// panels rather than for each batch of lines; the application object waits
+// for them to end as it goes, so none outlives it.
+QThreadPool &reductionThreads()
+{
+    static QThreadPool threads;
+    [[maybe_unused]] static const bool endedWithApplication = (qAddPostRoutine([] { threads.waitForDone(); }), true);
+    return threads;
+}
+
+// A batch of lines reduced on reductionThreads() while the next is read, or
+// by the reader itself if no thread has begun it once the next is in: when
+// other pictures keep them busy, or no thread could be started.
+class BatchReduction
+{
+public:
+    explicit BatchReduction(std::function<void()> reduce)
+        : m_batch(std::make_shared<Batch>(std::move(reduce)))
+        , m_reduced(m_batch->reduced.get_future())
+    {
+        reductionThreads().start([batch = m_batch] {
+            if (!batch->claim())
+                return;
+            try {
+                batch->reduce();
+                batch->reduced.set_value();
+            } catch (...) {
+                batch->reduced.set_exception(std::current_exception());
+            }
+        });
+    }
+
+    BatchReduction(const BatchReduction &) = delete;
+    BatchReduction &operator=(const BatchReduction &) = delete;
+
+    // A reduction begun on a thread uses the reader's lines: a failed read waits for it.
+    ~BatchReduction()
+    {
+        if (!m_batch->claim() && m_reduced.valid())
+            m_reduced.wait();
+    }
+
+    // Returns once the batch is reduced, throwing what its reduction threw.
+    void finish()
+    {
+        if (m_batch->claim()) {
+            m_reduced = {};
+            m_batch->reduce();
+        } else {
+            m_reduced.get();
+        }
+    }
+
+private:
+    // Shared with the pool, which may come to it after the reader has reduced it.
+    struct Batch
+    {
+        explicit Batch(std::function<void()> work)
+            : reduce(std::move(work))
+        {
+        }
+        // True for whoever comes first, the pool's thread or the reader.
+        bool claim() { return !claimed.test_and_set(); }
+
+        std::function<void()> reduce;
+        std::atomic_flag claimed;
+        std::promise<void> reduced;
+    };
+
+    std::shared_ptr<Batch> m_batch;
+    std::future<void> m_reduced;
+};
 
 } // namespace
 
@@ -182,21 +262,20 @@ QImage reducedAsRead(QSize source, QSize target, const std::function<void(QRgb *
     for (std::vector<QRgb> &batch : batches)
         batch.assign(width * size_t(batchLines), qRgb(0, 0, 0));
     // Declared last, so that a failed read waits for the reduction before what it uses goes.
-    std::future<void> reducing;
+    std::optional<BatchReduction> reducing;
     for (int y = 0, next = 0; y < source.height(); y += batchLines, next ^= 1) {
         QRgb *batch = batches[next].data();
         const int lines = std::min(batchLines, source.height() - y);
         for (int i = 0; i < lines; ++i)
             readLine(batch + size_t(i) * width);
-        if (reducing.valid())
-            reducing.get();
-        // Where no thread can be started, the batch is reduced here at get().
-        reducing = std::async([&reduced, batch, lines, width] {
+        if (reducing)
+            reducing->finish();
+        reducing.emplace([&reduced, batch, lines, width] {
             for (int i = 0; i < lines; ++i)
                 reduced.addLine(batch + size_t(i) * width);
         });
     }
-    reducing.get();
+    reducing->finish();
     return reduced.result();
 }
 

@@ -63,7 +63,8 @@ private:
 
 // A picture of size source reduced to target as readLine gives its lines, one
 // at a time, top to bottom, into a line of QImage::Format_RGB32: while the
-// next lines are read, those before are reduced on a second thread.
+// next lines are read, those before are reduced on a pool of threads every
+// picture shares.
 QImage reducedAsRead(QSize source, QSize target, const std::function<void(QRgb *line)> &readLine);
 
 // True when a picture of this size is reduced to target, along one side at

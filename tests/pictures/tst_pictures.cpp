@@ -20,10 +20,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -180,6 +183,7 @@ private slots:
     void reducesAsTheLinesAreRead_data();
     void reducesAsTheLinesAreRead();
     void stopsReducingWhenAReadFails();
+    void reducesManyPicturesAtOnce();
     void showsAPhotoUpright_data();
     void showsAPhotoUpright();
     void ignoresADamagedOrientation_data();
@@ -572,6 +576,34 @@ void TestPictures::stopsReducingWhenAReadFails()
     };
     QVERIFY_THROWS_EXCEPTION(Failure, reducedAsRead(source, QSize(500, 10), failAtLine20));
     QCOMPARE(y, 20);
+}
+
+// Pictures of many panels reduced at once, more of them than the threads
+// they share, each come out as reduced alone, to the byte.
+void TestPictures::reducesManyPicturesAtOnce()
+{
+    const int count = 2 * QThread::idealThreadCount() + 1;
+    const QSize target(500, 30);
+    std::vector<QImage> pictures;
+    std::vector<QImage> reduced(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        pictures.push_back(detailedPicture(QSize(2000 + i, 120)));
+    std::vector<std::unique_ptr<QThread>> readers;
+    for (size_t i = 0; i < size_t(count); ++i) {
+        readers.emplace_back(QThread::create([&, i] {
+            const QImage &picture = pictures[i];
+            int y = 0;
+            reduced[i] = reducedAsRead(picture.size(), target, [&](QRgb *line) {
+                std::memcpy(line, picture.constScanLine(y++), size_t(picture.width()) * sizeof(QRgb));
+            });
+        }));
+    }
+    for (const std::unique_ptr<QThread> &reader : readers)
+        reader->start();
+    for (const std::unique_ptr<QThread> &reader : readers)
+        QVERIFY(reader->wait());
+    for (size_t i = 0; i < size_t(count); ++i)
+        QCOMPARE(reduced[i], resampled(pictures[i], target));
 }
 
 void TestPictures::showsAPhotoUpright_data()
