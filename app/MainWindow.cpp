@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
 #include "app/AboutDialog.h"
-#include "app/TeamListModel.h"
-#include "commands/TeamNames.h"
+#include "commands/TeamListCommands.h"
+#include "commands/TeamListModel.h"
 #include "picklist/PickCommands.h"
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListWindow.h"
@@ -41,6 +41,8 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     , m_teamRows(new TeamListModel(folder, this))
     , m_teamView(new FixedRowList(13, this))
     , m_pickList(new PickListDocument(folder, this))
+    , m_teamCommands({*m_store, *m_teamRows, [this](const QString &teamName) { openTeamWindow(teamName); },
+                      [this](const QString &oldName, const QString &newName) { followRename(oldName, newName); }})
     , m_transfers({folder, *m_store, [this] { return m_teamRows->rows(); }, [this] { return importListing(); },
                    [this](const QString &teamName) { return hasUnsavedChanges(teamName); }})
 {
@@ -64,8 +66,10 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     setCentralWidget(m_teamView);
 
     QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    addCommand(fileMenu, QStringLiteral("addFile"), QStringLiteral("&Add File"), Qt::Key_F10, [this] { addFile(); });
-    addCommand(fileMenu, QStringLiteral("newTeam"), QStringLiteral("&New Team"), Qt::Key_F9, [this] { newTeam(); });
+    addCommand(fileMenu, QStringLiteral("addFile"), QStringLiteral("&Add File"), Qt::Key_F10,
+               [this] { m_teamCommands.addFile(); });
+    addCommand(fileMenu, QStringLiteral("newTeam"), QStringLiteral("&New Team"), Qt::Key_F9,
+               [this] { m_teamCommands.newTeam(); });
     addCommand(fileMenu, QStringLiteral("openSelectedTeam"), QStringLiteral("&Open"), Qt::Key_F3,
                [this] { openSelectedTeam(); });
     addCommand(fileMenu, QStringLiteral("loadText"), QStringLiteral("&Load Text"), Qt::Key_F8,
@@ -80,8 +84,10 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
                [this] { m_transfers.exportCsv(); });
     addCommand(fileMenu, QStringLiteral("exportWorkbook"), QStringLiteral("Export &Workbook"), Qt::SHIFT | Qt::Key_F11,
                [this] { m_transfers.exportWorkbook(); });
-    addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6, [this] { renameTeam(); });
-    addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7, [this] { deleteTeam(); });
+    addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6,
+               [this] { m_teamCommands.renameAt(selectedRow()); });
+    addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7,
+               [this] { m_teamCommands.deleteAt(selectedRow()); });
     addCommand(fileMenu, QStringLiteral("exitProgram"), QStringLiteral("E&xit"), Qt::Key_F4, [this] { exitProgram(); });
     m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
     m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
@@ -101,14 +107,6 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
         const int i = selectedRow();
         return i == -1 ? std::nullopt : std::optional(m_teamRows->row(i));
     });
-
-    m_addFileDialog.defaultExtension = QStringLiteral("rob");
-    m_addFileDialog.initialName = QStringLiteral("6810");
-    m_addFileDialog.filter =
-        QStringLiteral("Robot Files|*.rob|Text Files|*.txt|All Files|*.*|Brennic Sucks Files|TOE*.sux");
-    m_addFileDialog.directory = m_folder.path();
-    m_addFileDialog.fileMustExist = true;
-    m_addFileDialog.resizable = true;
 
     // The design size: 208 x 533 below the menu bar.
     setFixedSize(208, 533 + menuBar()->sizeHint().height());
@@ -255,22 +253,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void MainWindow::openSelectedTeam() { openTeamAt(selectedRow()); }
-
-void MainWindow::openTeamAt(int i)
-{
-    if (i == -1)
-        return;
-    const QString row = m_teamRows->row(i);
-    computeNextWindowPosition();
-    if (row.isEmpty())
-        return;
-    // Refused for a row that is no bare name, so nothing is read or written for it.
-    if (!ProgramFolder::isBareName(row))
-        throw Failure(ProgramFolder::refusalMessage(row));
-    // A team listed without a file yet opens blank, as a new one does.
-    openTeamWindow(row);
-}
+void MainWindow::openSelectedTeam() { m_teamCommands.openAt(selectedRow()); }
 
 void MainWindow::showTeamAt(int i)
 {
@@ -281,11 +264,12 @@ void MainWindow::showTeamAt(int i)
             return;
         }
     }
-    openTeamAt(i);
+    m_teamCommands.openAt(i);
 }
 
 void MainWindow::openTeamWindow(const QString &teamName)
 {
+    computeNextWindowPosition();
     TeamWindow *window = TeamWindow::create(*m_store, teamName);
     m_teamWindows.append(window);
     connect(window, &TeamWindow::closed, this, [this, window] {
@@ -334,106 +318,6 @@ void MainWindow::showAllWindows()
         window->bringToFront();
 }
 
-std::optional<QString> MainWindow::askTeamName(const QString &caption, const QString &prompt, QString value,
-                                               bool explainRefusal)
-{
-    for (;;) {
-        const std::optional<QString> answer = dialogs().inputQuery(caption, prompt, value);
-        if (!answer)
-            return std::nullopt;
-        value = *answer;
-        const TeamNameJudgement judgement = judgeTeamName(*m_store, value, explainRefusal);
-        for (const QString &message : judgement.messages)
-            dialogs().showMessage(message);
-        if (judgement.accepted)
-            return value;
-    }
-}
-
-void MainWindow::newTeam()
-{
-    const std::optional<QString> name =
-        askTeamName(QStringLiteral("FileName"), QStringLiteral("Type file name"), QString(), true);
-    if (!name)
-        return;
-    m_teamRows->addRow(*name);
-    computeNextWindowPosition();
-    openTeamWindow(*name);
-}
-
-void MainWindow::addFile()
-{
-    const std::optional<QString> chosen = dialogs().openFile(m_addFileDialog);
-    if (!chosen)
-        return;
-    const auto [step, text, teamName, seen] = copyInOf(*m_store, *chosen);
-    if (step == CopyIn::Step::Refuse) {
-        dialogs().showMessage(text);
-        return;
-    }
-    if (step == CopyIn::Step::Copy
-        || (step == CopyIn::Step::AskReplace && dialogs().ask(text, false, Answer::Yes) == Answer::Yes))
-        m_store->copyIn(*chosen, teamName, seen);
-    m_teamRows->addRow(teamName);
-    computeNextWindowPosition();
-    openTeamWindow(teamName);
-}
-
-void MainWindow::renameTeam() { renameTeamAt(selectedRow()); }
-
-void MainWindow::renameTeamAt(int i)
-{
-    if (i == -1)
-        return;
-    const QString row = m_teamRows->row(i);
-    const std::optional<QString> value =
-        askTeamName(QStringLiteral("Rename file"), QStringLiteral("New name"), row, false);
-    if (!value)
-        return;
-    // A team never saved has no file yet; only its row is renamed then.
-    const bool moved = m_store->rename(row, *value);
-    // The team is selected under the name that stands; only a rename that stands is followed: its open
-    // windows save to the new name, so the old file is not made again.
-    const auto stands = [&](const QString &name) {
-        const QModelIndex index = m_teamRows->index(m_teamRows->indexOf(name));
-        m_teamView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        m_teamView->scrollTo(index);
-        if (name == row)
-            return;
-        for (TeamWindow *window : teamWindows())
-            window->followRename(row, name);
-        updateWindowMenu();
-        m_pickList->followRename(row, name);
-    };
-    // A rename the list cannot record is undone, file and row, so that after a kill they still agree.
-    bool undone = false;
-    const auto moveBack = [&] {
-        try {
-            if (moved)
-                m_store->rename(*value, row);
-            undone = true;
-        } catch (const Failure &) {
-        }
-        return undone;
-    };
-    try {
-        m_teamRows->renameRowAt(i, *value, moveBack);
-    } catch (const Failure &) {
-        // Where the file could not go back, the rename stands, its row's change pending.
-        guarded([&] { stands(undone ? row : *value); });
-        throw;
-    }
-    stands(*value);
-}
-
-void MainWindow::deleteTeam() { deleteTeamAt(selectedRow()); }
-
-void MainWindow::deleteTeamAt(int i)
-{
-    if (i != -1)
-        m_teamRows->removeRowAt(i);
-}
-
 void MainWindow::placeBeside(QWidget *window, int left) const
 {
     const int x = frameGeometry().right() + 10 + left;
@@ -443,8 +327,8 @@ void MainWindow::placeBeside(QWidget *window, int left) const
 void MainWindow::showTeamTable()
 {
     if (!m_teamTable) {
-        TeamRowCommands commands{[this](int i) { showTeamAt(i); }, [this](int i) { renameTeamAt(i); },
-                                 [this](int i) { deleteTeamAt(i); }};
+        TeamRowCommands commands{[this](int i) { showTeamAt(i); }, [this](int i) { m_teamCommands.renameAt(i); },
+                                 [this](int i) { m_teamCommands.deleteAt(i); }};
         m_teamTable = new TeamTableWindow(m_folder, *m_teamRows, *m_pickList, std::move(commands));
         connect(m_store, &TeamStore::teamsWritten, m_teamTable, &TeamTableWindow::reread);
         // Room is left for the Pick List beside it.
@@ -509,4 +393,18 @@ bool MainWindow::hasUnsavedChanges(const QString &teamName) const
         }
     }
     return false;
+}
+
+void MainWindow::followRename(const QString &oldName, const QString &newName)
+{
+    const QModelIndex index = m_teamRows->index(m_teamRows->indexOf(newName));
+    m_teamView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_teamView->scrollTo(index);
+    if (newName == oldName)
+        return;
+    // Its open windows save to the new name, so the old file is not made again.
+    for (TeamWindow *window : teamWindows())
+        window->followRename(oldName, newName);
+    updateWindowMenu();
+    m_pickList->followRename(oldName, newName);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/TeamListCommands.h"
 #include "commands/TransferCommands.h"
 #include "platform/ProgramFolder.h"
 #include "records/TeamStore.h"
@@ -37,10 +38,6 @@ public:
     QList<TeamWindow *> teamWindows() const;
 
     void openSelectedTeam();
-    void newTeam();
-    void addFile();
-    void renameTeam();
-    void deleteTeam();
     void exitProgram();
     void showAllWindows();
     void showTeamTable();
@@ -62,10 +59,6 @@ private:
     void loadTeamList();
     void saveTeamList();
     int selectedRow() const;
-    // The commands on row i of the list, for the main list's selection or the Team Table's.
-    void openTeamAt(int i);
-    void renameTeamAt(int i);
-    void deleteTeamAt(int i);
     // Brings the team's window to the front, or opens one when none is open.
     void showTeamAt(int i);
     void openTeamWindow(const QString &teamName);
@@ -76,9 +69,8 @@ private:
     void computeNextWindowPosition();
     void placeTeamWindow(TeamWindow *window) const;
     void updateWindowMenu();
-    // Asks a name at the prompt until it is acceptable; nothing on Cancel.
-    std::optional<QString> askTeamName(const QString &caption, const QString &prompt, QString value,
-                                       bool explainRefusal);
+    // The row stands under newName after a Rename (oldName when it did not stand): selected, and followed.
+    void followRename(const QString &oldName, const QString &newName);
     // Adds an import's rows in one go, keeping the selected row selected; and takes them off again.
     void addImportedRows(const QStringList &rows);
     void removeImportedRows(const QStringList &rows);
@@ -93,7 +85,6 @@ private:
     FixedRowList *m_teamView;
     QMenu *m_windowMenu;
     QAction *m_windowSeparator;
-    FileOpenOptions m_addFileDialog;
     // Each leaves the list when it closes or is deleted.
     QList<TeamWindow *> m_teamWindows;
     QPoint m_nextWindowPos;
@@ -102,5 +93,6 @@ private:
     // Each is deleted when it closes.
     QPointer<TeamTableWindow> m_teamTable;
     QPointer<PickListWindow> m_pickListWindow;
+    TeamListCommands m_teamCommands;
     TransferCommands m_transfers;
 };

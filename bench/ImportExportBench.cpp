@@ -3,9 +3,9 @@
 // records, each against plain stdio doing the same reads and writes.
 
 #include "app/MainWindow.h"
-#include "app/TeamListModel.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "commands/TeamListModel.h"
 #include "records/NaturalOrder.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestFolder.h"

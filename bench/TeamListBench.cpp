@@ -5,9 +5,9 @@
 // maxRecordedChanges rows does.
 
 #include "app/MainWindow.h"
-#include "app/TeamListModel.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "commands/TeamListModel.h"
 #include "records/NaturalOrder.h"
 #include "records/TeamList.h"
 #include "tests/support/Program.h"

@@ -1,9 +1,9 @@
 // The Team Table on 10,000 teams: opening it against reading the same team
 // files, and a key typed into its filter against the same key on 100 teams.
 
-#include "app/TeamListModel.h"
 #include "bench/Fixtures.h"
 #include "bench/Harness.h"
+#include "commands/TeamListModel.h"
 #include "picklist/PickListDocument.h"
 #include "records/TeamRecord.h"
 #include "teamtable/TeamTableWindow.h"

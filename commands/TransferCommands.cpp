@@ -73,7 +73,8 @@ void TransferCommands::mergeText()
 
 void TransferCommands::mergeFolder()
 {
-    const std::optional<QString> chosen = dialogs().chooseFolder(QStringLiteral("Merge Folder"), m_context.folder.path());
+    const std::optional<QString> chosen =
+        dialogs().chooseFolder(QStringLiteral("Merge Folder"), m_context.folder.path());
     if (!chosen)
         return;
     const ProgramFolder other(*chosen);
@@ -109,7 +110,8 @@ void TransferCommands::runMerge(
     try {
         const std::unique_ptr<Progress> progress = dialogs().startProgress(caption, merge.teams.size());
         writeMerge(
-            m_context.store, merge, outcome, [&](qsizetype done) { return progress->advance(done); }, m_context.listing());
+            m_context.store, merge, outcome, [&](qsizetype done) { return progress->advance(done); },
+            m_context.listing());
     } catch (const Failure &failure) {
         throw Failure(mergeFailureReport(merge, outcome, sourceName, failure.message()));
     }

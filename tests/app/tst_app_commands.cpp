@@ -1,5 +1,5 @@
 #include "app/MainWindow.h"
-#include "app/TeamListModel.h"
+#include "commands/TeamListModel.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Panels.h"

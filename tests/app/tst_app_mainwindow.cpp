@@ -1,7 +1,7 @@
 #include "app/AboutDialog.h"
 #include "app/Application.h"
 #include "app/MainWindow.h"
-#include "app/TeamListModel.h"
+#include "commands/TeamListModel.h"
 #include "teamwindow/TeamWindow.h"
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"

@@ -1,4 +1,4 @@
-#include "app/TeamListModel.h"
+#include "commands/TeamListModel.h"
 #include "records/TeamList.h"
 #include "tests/support/TestFolder.h"
 #include "tests/support/Testing.h"

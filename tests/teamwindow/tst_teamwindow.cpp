@@ -1,5 +1,5 @@
 #include "app/MainWindow.h"
-#include "app/TeamListModel.h"
+#include "commands/TeamListModel.h"
 #include "platform/Names.h"
 #include "team/TeamPanel.h"
 #include "teamwindow/TeamWindow.h"

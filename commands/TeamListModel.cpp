@@ -1,4 +1,4 @@
-#include "app/TeamListModel.h"
+#include "commands/TeamListModel.h"
 
 #include <QMimeData>
 #include <QScopeGuard>
