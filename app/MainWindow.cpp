@@ -7,8 +7,6 @@
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListWindow.h"
 #include "platform/Failure.h"
-#include "platform/Names.h"
-#include "team/TeamPanel.h"
 #include "teamtable/TeamTableWindow.h"
 #include "teamwindow/TeamWindow.h"
 #include "widgets/Guard.h"
@@ -16,12 +14,13 @@
 #include "widgets/WindowFrames.h"
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -44,7 +43,11 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     , m_teamCommands({*m_store, *m_teamRows, [this](const QString &teamName) { openTeamWindow(teamName); },
                       [this](const QString &oldName, const QString &newName) { followRename(oldName, newName); }})
     , m_transfers({folder, *m_store, [this] { return m_teamRows->rows(); }, [this] { return importListing(); },
-                   [this](const QString &teamName) { return hasUnsavedChanges(teamName); }})
+                   [this](const QString &teamName) {
+                       return std::any_of(m_teamWindows.cbegin(), m_teamWindows.cend(), [&](const TeamWindow *window) {
+                           return window->hasUnsavedChanges(teamName);
+                       });
+                   }})
 {
     setWindowTitle(QStringLiteral("Dudozive"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -65,48 +68,7 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     m_teamView->viewport()->installEventFilter(this);
     setCentralWidget(m_teamView);
 
-    QMenu *fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
-    addCommand(fileMenu, QStringLiteral("addFile"), QStringLiteral("&Add File"), Qt::Key_F10,
-               [this] { m_teamCommands.addFile(); });
-    addCommand(fileMenu, QStringLiteral("newTeam"), QStringLiteral("&New Team"), Qt::Key_F9,
-               [this] { m_teamCommands.newTeam(); });
-    addCommand(fileMenu, QStringLiteral("openSelectedTeam"), QStringLiteral("&Open"), Qt::Key_F3,
-               [this] { openSelectedTeam(); });
-    addCommand(fileMenu, QStringLiteral("loadText"), QStringLiteral("&Load Text"), Qt::Key_F8,
-               [this] { m_transfers.loadText(); });
-    addCommand(fileMenu, QStringLiteral("mergeText"), QStringLiteral("&Merge Text"), Qt::SHIFT | Qt::Key_F8,
-               [this] { m_transfers.mergeText(); });
-    addCommand(fileMenu, QStringLiteral("mergeFolder"), QStringLiteral("Merge &Folder"),
-               Qt::CTRL | Qt::SHIFT | Qt::Key_F8, [this] { m_transfers.mergeFolder(); });
-    addCommand(fileMenu, QStringLiteral("exportText"), QStringLiteral("&Export Text"), Qt::Key_F11,
-               [this] { m_transfers.exportText(); });
-    addCommand(fileMenu, QStringLiteral("exportCsv"), QStringLiteral("Export &CSV"), Qt::CTRL | Qt::Key_F11,
-               [this] { m_transfers.exportCsv(); });
-    addCommand(fileMenu, QStringLiteral("exportWorkbook"), QStringLiteral("Export &Workbook"), Qt::SHIFT | Qt::Key_F11,
-               [this] { m_transfers.exportWorkbook(); });
-    addCommand(fileMenu, QStringLiteral("renameTeam"), QStringLiteral("&Rename"), Qt::Key_F6,
-               [this] { m_teamCommands.renameAt(selectedRow()); });
-    addCommand(fileMenu, QStringLiteral("deleteTeam"), QStringLiteral("&Delete"), Qt::Key_F7,
-               [this] { m_teamCommands.deleteAt(selectedRow()); });
-    addCommand(fileMenu, QStringLiteral("exitProgram"), QStringLiteral("E&xit"), Qt::Key_F4, [this] { exitProgram(); });
-    m_windowMenu = menuBar()->addMenu(QStringLiteral("&Window"));
-    m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
-    addCommand(m_windowMenu, QStringLiteral("showAllWindows"), QStringLiteral("&Show All"), Qt::Key_F12,
-               [this] { showAllWindows(); });
-    addCommand(m_windowMenu, QStringLiteral("showTeamTable"), QStringLiteral("&Team Table"), Qt::CTRL | Qt::Key_T,
-               [this] { showTeamTable(); });
-    addCommand(m_windowMenu, QStringLiteral("showPickList"), QStringLiteral("&Pick List"), Qt::CTRL | Qt::Key_L,
-               [this] { showPickList(); });
-    m_windowSeparator = m_windowMenu->addSeparator();
-    QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
-    addCommand(helpMenu, QStringLiteral("showHelpIndex"), QStringLiteral("&Index"), QKeySequence(),
-               [this] { showHelpIndex(); });
-    addCommand(helpMenu, QStringLiteral("showAbout"), QStringLiteral("&About"), QKeySequence(),
-               [this] { showAbout(); });
-    addPickCommands(*this, nullptr, *m_pickList, [this]() -> std::optional<QString> {
-        const int i = selectedRow();
-        return i == -1 ? std::nullopt : std::optional(m_teamRows->row(i));
-    });
+    createMenus();
 
     // The design size: 208 x 533 below the menu bar.
     setFixedSize(208, 533 + menuBar()->sizeHint().height());
@@ -123,6 +85,55 @@ MainWindow::MainWindow(const ProgramFolder &folder, QWidget *parent)
     guarded([this] { m_pickList->load(); });
 }
 
+void MainWindow::createMenus()
+{
+    struct Command
+    {
+        const char *name;
+        const char *caption;
+        QKeySequence key;
+        std::function<void()> run;
+    };
+    const auto addMenu = [this](const char *title, const QList<Command> &commands) {
+        QMenu *menu = menuBar()->addMenu(QString::fromLatin1(title));
+        for (const Command &command : commands) {
+            QAction *action = menu->addAction(QString::fromLatin1(command.caption));
+            action->setObjectName(QString::fromLatin1(command.name));
+            action->setShortcut(command.key);
+            // The main window's keys work from every window of the program, team windows included.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+            connect(action, &QAction::triggered, this, [run = command.run] { guarded(run); });
+        }
+        return menu;
+    };
+    addMenu("&File",
+            {{"addFile", "&Add File", Qt::Key_F10, [this] { m_teamCommands.addFile(); }},
+             {"newTeam", "&New Team", Qt::Key_F9, [this] { m_teamCommands.newTeam(); }},
+             {"openSelectedTeam", "&Open", Qt::Key_F3, [this] { openSelectedTeam(); }},
+             {"loadText", "&Load Text", Qt::Key_F8, [this] { m_transfers.loadText(); }},
+             {"mergeText", "&Merge Text", Qt::SHIFT | Qt::Key_F8, [this] { m_transfers.mergeText(); }},
+             {"mergeFolder", "Merge &Folder", Qt::CTRL | Qt::SHIFT | Qt::Key_F8, [this] { m_transfers.mergeFolder(); }},
+             {"exportText", "&Export Text", Qt::Key_F11, [this] { m_transfers.exportText(); }},
+             {"exportCsv", "Export &CSV", Qt::CTRL | Qt::Key_F11, [this] { m_transfers.exportCsv(); }},
+             {"exportWorkbook", "Export &Workbook", Qt::SHIFT | Qt::Key_F11, [this] { m_transfers.exportWorkbook(); }},
+             {"renameTeam", "&Rename", Qt::Key_F6, [this] { m_teamCommands.renameAt(selectedRow()); }},
+             {"deleteTeam", "&Delete", Qt::Key_F7, [this] { m_teamCommands.deleteAt(selectedRow()); }},
+             {"exitProgram", "E&xit", Qt::Key_F4, [this] { exitProgram(); }}});
+    m_windowMenu = addMenu("&Window",
+                           {{"showAllWindows", "&Show All", Qt::Key_F12, [this] { showAllWindows(); }},
+                            {"showTeamTable", "&Team Table", Qt::CTRL | Qt::Key_T, [this] { showTeamTable(); }},
+                            {"showPickList", "&Pick List", Qt::CTRL | Qt::Key_L, [this] { showPickList(); }}});
+    m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
+    m_windowSeparator = m_windowMenu->addSeparator();
+    addMenu("&Help",
+            {{"showHelpIndex", "&Index", QKeySequence(), [this] { showHelpIndex(); }},
+             {"showAbout", "&About", QKeySequence(), [this] { showAbout(); }}});
+    addPickCommands(*this, nullptr, *m_pickList, [this]() -> std::optional<QString> {
+        const int i = selectedRow();
+        return i == -1 ? std::nullopt : std::optional(m_teamRows->row(i));
+    });
+}
+
 MainWindow::~MainWindow()
 {
     // They show the team list and the pick list, which go with this window.
@@ -132,18 +143,6 @@ MainWindow::~MainWindow()
 
 // Out of line: the About window's class is complete only here.
 void MainWindow::setAboutDialog(AboutDialog *aboutDialog) { m_aboutDialog = aboutDialog; }
-
-QAction *MainWindow::addCommand(QMenu *menu, const QString &objectName, const QString &caption, QKeySequence shortcut,
-                                std::function<void()> command)
-{
-    QAction *action = menu->addAction(caption);
-    action->setObjectName(objectName);
-    action->setShortcut(shortcut);
-    // The main window's keys work from every window of the program, team windows included.
-    action->setShortcutContext(Qt::ApplicationShortcut);
-    connect(action, &QAction::triggered, this, [command = std::move(command)] { guarded(command); });
-    return action;
-}
 
 int MainWindow::selectedRow() const { return lastSelectedRow(m_teamView); }
 
@@ -382,17 +381,6 @@ TeamStore::Batch::Listing MainWindow::importListing()
         }
     };
     return {list, [this](const QStringList &rows) { removeImportedRows(rows); }};
-}
-
-bool MainWindow::hasUnsavedChanges(const QString &teamName) const
-{
-    for (const TeamWindow *window : teamWindows()) {
-        for (const TeamPanel *panel : window->panels()) {
-            if (panel->isModified() && m_store->isOneTeam(panel->teamName(), teamName))
-                return true;
-        }
-    }
-    return false;
 }
 
 void MainWindow::followRename(const QString &oldName, const QString &newName)

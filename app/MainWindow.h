@@ -54,8 +54,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *addCommand(QMenu *menu, const QString &objectName, const QString &caption, QKeySequence shortcut,
-                        std::function<void()> command);
+    // The menus and their commands, each run inside guarded().
+    void createMenus();
     void loadTeamList();
     void saveTeamList();
     int selectedRow() const;
@@ -76,8 +76,6 @@ private:
     void removeImportedRows(const QStringList &rows);
     // How Load Text and the merges list the teams they write, as they go.
     TeamStore::Batch::Listing importListing();
-    // Whether a team window shows the team with changes not saved.
-    bool hasUnsavedChanges(const QString &teamName) const;
 
     ProgramFolder m_folder;
     TeamStore *m_store;

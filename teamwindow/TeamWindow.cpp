@@ -207,6 +207,13 @@ void TeamWindow::save()
     }
 }
 
+bool TeamWindow::hasUnsavedChanges(const QString &teamName) const
+{
+    return std::any_of(m_panels.cbegin(), m_panels.cend(), [&](const TeamPanel *panel) {
+        return panel->isModified() && m_store.isOneTeam(panel->teamName(), teamName);
+    });
+}
+
 bool TeamWindow::isModified() const
 {
     return std::any_of(m_panels.cbegin(), m_panels.cend(), [](const TeamPanel *panel) { return panel->isModified(); });

@@ -52,7 +52,8 @@ public:
     // The team was renamed: every panel of it saves to the new name's file,
     // and the captions and the list follow.
     void followRename(const QString &oldName, const QString &newName);
-    const QList<TeamPanel *> &panels() const { return m_panels; }
+    // Whether a panel shows the team, under its name or one that finds its file, with changes not saved.
+    bool hasUnsavedChanges(const QString &teamName) const;
     // Saves the one team, or in an alliance the teams selected in the list;
     // with none selected it says so and saves nothing.
     void save();
