@@ -5,9 +5,9 @@
 #include "picklist/PickCommands.h"
 #include "picklist/PickListDocument.h"
 #include "picklist/PickListModel.h"
-#include "teamwindow/TeamWindow.h"
 #include "widgets/Dialogs.h"
 #include "widgets/Guard.h"
+#include "widgets/TeamDrag.h"
 #include "widgets/WindowCommands.h"
 
 #include <QBoxLayout>
@@ -30,7 +30,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override
     {
-        if (TeamWindow::acceptsDrag(*event))
+        if (carriesTeams(*event))
             QListView::dragEnterEvent(event);
         else
             event->ignore();
@@ -38,7 +38,7 @@ protected:
 
     void dragMoveEvent(QDragMoveEvent *event) override
     {
-        if (TeamWindow::acceptsDrag(*event))
+        if (carriesTeams(*event))
             QListView::dragMoveEvent(event);
         else
             event->ignore();
@@ -46,7 +46,7 @@ protected:
 
     void dropEvent(QDropEvent *event) override
     {
-        if (TeamWindow::acceptsDrag(*event))
+        if (carriesTeams(*event))
             QListView::dropEvent(event);
         else
             event->ignore();

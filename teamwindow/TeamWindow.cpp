@@ -8,6 +8,7 @@
 #include "widgets/Dialogs.h"
 #include "widgets/Guard.h"
 #include "widgets/ListBoxes.h"
+#include "widgets/TeamDrag.h"
 
 #include <QCloseEvent>
 #include <QDragMoveEvent>
@@ -177,16 +178,9 @@ void TeamWindow::followRename(const QString &oldName, const QString &newName)
     updateCaption();
 }
 
-bool TeamWindow::acceptsDrag(const QDropEvent &drag)
-{
-    // Qt names the source only of a drag started in this program.
-    return drag.source() != nullptr && drag.mimeData()->hasFormat(teamNamesMimeType);
-}
-
 void TeamWindow::drop(const QDropEvent &drop)
 {
-    const QByteArray names = drop.mimeData()->data(teamNamesMimeType);
-    for (const QString &teamName : teamNamesFromMime(names))
+    for (const QString &teamName : droppedTeams(drop))
         addTeam(teamName);
 }
 
@@ -279,7 +273,7 @@ bool TeamWindow::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
-        if (acceptsDrag(*drag)) {
+        if (carriesTeams(*drag)) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
         } else {
@@ -289,7 +283,7 @@ bool TeamWindow::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Drop: {
         auto *dropped = static_cast<QDropEvent *>(event);
-        if (acceptsDrag(*dropped)) {
+        if (carriesTeams(*dropped)) {
             dropped->setDropAction(Qt::CopyAction);
             dropped->accept();
             guarded([&] { drop(*dropped); });

@@ -58,9 +58,6 @@ public:
     // with none selected it says so and saves nothing.
     void save();
 
-    // The list of names takes drags of team names from this program only: a
-    // second copy on another folder sends the same kind of drag.
-    static bool acceptsDrag(const QDropEvent &drag);
     bool isModified() const;
     // Asks whether to save changed teams; false when the user cancels, or
     // keeps a file another window or program changed as it is.

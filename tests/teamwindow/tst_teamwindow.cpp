@@ -7,6 +7,7 @@
 #include "tests/support/Program.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "widgets/Guard.h"
+#include "widgets/TeamDrag.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -56,7 +57,7 @@ DragOutcome dragOnto(QWidget *receiver, QObject *source, std::unique_ptr<QMimeDa
         QDragMoveEvent move(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
         for (QDropEvent *event : {static_cast<QDropEvent *>(&enter), static_cast<QDropEvent *>(&move), &drop}) {
-            outcome.judged.append(TeamWindow::acceptsDrag(*event));
+            outcome.judged.append(carriesTeams(*event));
             QCoreApplication::sendEvent(receiver, event);
             outcome.taken.append(event->isAccepted());
         }
