@@ -46,12 +46,13 @@ constexpr int stripLines = 4;
 
 // The threads every picture is reduced on, started once for all pictures and
 // panels rather than for each batch of lines; the application object waits
-// for them to end as it goes, so none outlives it.
+// for them to end as it goes, so none outlives it. Never destroyed: a static
+// pool could be gone before the application object that waits for it.
 QThreadPool &reductionThreads()
 {
-    static QThreadPool threads;
-    [[maybe_unused]] static const bool endedWithApplication = (qAddPostRoutine([] { threads.waitForDone(); }), true);
-    return threads;
+    static QThreadPool *const threads = new QThreadPool;
+    [[maybe_unused]] static const bool endedWithApplication = (qAddPostRoutine([] { threads->waitForDone(); }), true);
+    return *threads;
 }
 
 // A batch of lines reduced on reductionThreads() while the next is read, or

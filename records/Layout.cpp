@@ -24,13 +24,14 @@ QSize parsePanelSize(const QString &line)
 }
 
 // A rectangle works out its right and bottom edges as start + size - 1, and
-// every step of that must be a whole number too.
+// its size again as end - start + 1: every step of both must be a whole
+// number too.
 QRect boundsOf(int left, int top, int width, int height)
 {
     const auto fits = [](qint64 start, int size) {
         constexpr qint64 lowest = std::numeric_limits<int>::min();
         constexpr qint64 highest = std::numeric_limits<int>::max();
-        return start + size - 1 >= lowest && start + size <= highest;
+        return size > lowest && start + size - 1 >= lowest && start + size <= highest;
     };
     if (!fits(left, width) || !fits(top, height))
         throw Failure::rangeCheck();

@@ -223,6 +223,10 @@ void TestBadFiles::layoutFile_data()
     QTest::newRow("bottom edge below the whole numbers")
         << crlfLines({"330 420", "checkbox", "8", "-2147483648", "90", "0", "Fast"}) << Fault::None
         << QStringList{"Range check error"} << QString();
+    // Found by fuzz_layout: a width of the lowest whole number takes a rectangle's own width past them.
+    QTest::newRow("width of the lowest whole number")
+        << crlfLines({"330 420", "image", "1", "2", "-2147483648", "20", "picture"}) << Fault::None
+        << QStringList{"Range check error"} << QString();
     QTest::newRow("right edge at the largest whole number")
         << crlfLines({"330 420", "checkbox", "2147483647", "8", "1", "17", "Fast"}) << Fault::None
         << QStringList{"Range check error"} << QString();
