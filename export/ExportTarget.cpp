@@ -59,10 +59,10 @@ void forEachTeamFile(const ProgramFolder &folder, const QStringList &rows, Expor
             outcome.notBare.append(row);
         } else if (!seen.contains(row)) {
             seen.insert(row);
-            const QString path = files.pathOf(row);
+            const TeamFileLookup::Found found = files.find(row);
             // Read, not written: a link leading nowhere is a team without a file.
-            if (FileServices::readableFileExists(path)) {
-                write(row, path);
+            if (FileServices::readableFileExists(found.path, found.state)) {
+                write(row, found.path);
                 ++outcome.exported;
             } else {
                 outcome.withoutFile.append(row);

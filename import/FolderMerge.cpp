@@ -107,8 +107,9 @@ public:
         if (!m_planner.start(team, file))
             return file;
         // Found there as the other copy finds it, "ALPHA.ROB" from a Windows machine too.
-        const QString otherPath = m_otherFiles.pathOf(team.name);
-        if (!FileServices::readableFileExists(otherPath)) {
+        const TeamFileLookup::Found found = m_otherFiles.find(team.name);
+        const QString &otherPath = found.path;
+        if (!FileServices::readableFileExists(otherPath, found.state)) {
             MergePlanner::skip(team, MergeTeam::Skip::NoFileThere);
             return file;
         }

@@ -147,6 +147,21 @@ bool readableFileExists(const QString &name)
     return ::stat(QFile::encodeName(name).constData(), &status) == 0 && !S_ISDIR(status.st_mode);
 }
 
+bool readableFileExists(const QString &name, const NameState &state)
+{
+    switch (state.kind) {
+    case NameState::Kind::None:
+    case NameState::Kind::Folder:
+        return false;
+    case NameState::Kind::Link:
+        return readableFileExists(name);
+    case NameState::Kind::File:
+    case NameState::Kind::Other:
+        break;
+    }
+    return true;
+}
+
 bool isLink(const QString &name) { return !namesNoFile(name) && QFileInfo(name).isSymbolicLink(); }
 
 NameState stateOf(const QString &name)

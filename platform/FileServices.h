@@ -35,6 +35,9 @@ struct NameState
     bool takesName() const { return kind != Kind::None && kind != Kind::Folder; }
 };
 NameState stateOf(const QString &name);
+// readableFileExists() of a name whose state was just looked at: a second
+// look only for a link, whose target the state does not say.
+bool readableFileExists(const QString &name, const NameState &state);
 // The program writes, creates and renames only its own files: fails with
 // "NAME is a link; the program writes only its own files" for a link.
 void refuseLink(const QString &name);

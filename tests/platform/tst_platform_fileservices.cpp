@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +41,8 @@ class TestFileServices : public QObject
 private slots:
     void fileExists_data();
     void fileExists();
+    void readableFromState_data();
+    void readableFromState();
     void renameFile_data();
     void renameFile();
     void deleteFile_data();
@@ -70,6 +73,38 @@ void TestFileServices::fileExists()
     fillFolder(folder);
     name.replace("<folder>", folder.path());
     QCOMPARE(FileServices::fileExists(pathIn(folder, name)), exists);
+}
+
+void TestFileServices::readableFromState_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("readable");
+
+    QTest::newRow("file") << "file" << true;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("named pipe") << "pipe" << true;
+    QTest::newRow("link to a file") << "toFile" << true;
+    QTest::newRow("link to a folder") << "toFolder" << false;
+    QTest::newRow("link leading nowhere") << "toNothing" << false;
+    QTest::newRow("missing") << "missing" << false;
+}
+
+// From the state just looked at, as from the name alone, with a second look for a link only.
+void TestFileServices::readableFromState()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, readable);
+    TestFolder folder;
+    folder.write("file", "x");
+    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe")).constData(), 0600), 0);
+    QVERIFY(QFile::link(folder.filePath("file"), folder.filePath("toFile")));
+    QVERIFY(QFile::link(folder.filePath("folder"), folder.filePath("toFolder")));
+    QVERIFY(QFile::link(folder.filePath("nothing"), folder.filePath("toNothing")));
+    const QString path = folder.filePath(name);
+
+    QCOMPARE(FileServices::readableFileExists(path), readable);
+    QCOMPARE(FileServices::readableFileExists(path, FileServices::stateOf(path)), readable);
 }
 
 void TestFileServices::renameFile_data()
